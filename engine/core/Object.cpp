@@ -1,0 +1,122 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Object::Object(std::string objectName) : name(std::move(objectName)) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->_parent)
+    if (!o->_active) return false;
+  return true;
+}
+
+void Object::SetActive(bool active) {
+  if (_active == active) return;
+  const bool was = activeInHierarchy();
+  _active = active;
+  if (activeInHierarchy() != was) PropagateActive(was);
+}
+
+// Runs OnEnable/OnDisable (and a first Awake) through the part of the tree whose effective
+// activity changed.
+void Object::PropagateActive(bool wasActive) {
+  const bool now = !wasActive;
+  if (now && Engine::Exists()) Engine::Get().world().ObjectActivated(this);
+  if (!now) {
+    for (size_t i = 0; i < _components.size(); ++i) {
+      Component* c = _components[i].get();
+      if (c->_awake && c->_enabled && !c->_destroyed) c->OnDisable();
+    }
+  }
+  const auto kids = _children;
+  for (Object* child : kids)
+    if (child->_active && !child->_destroyed) child->PropagateActive(wasActive);
+}
+
+Object* Object::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return _children[static_cast<size_t>(index)];
+}
+
+void Object::RemoveChild(Object* child) { std::erase(_children, child); }
+
+bool Object::IsChildOf(const Object* ancestor) const {
+  for (const Object* o = _parent; o; o = o->_parent)
+    if (o == ancestor) return true;
+  return false;
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->_parent) o = o->_parent;
+  return o;
+}
+
+void Object::SetParent(Object* newParent, bool worldPositionStays) {
+  if (newParent == _parent || newParent == this || (newParent && newParent->IsChildOf(this))) return;
+  const bool was = activeInHierarchy();
+  const Affine world = LocalToWorld();
+  const float worldZ = position().z;
+  if (_parent) _parent->RemoveChild(this);
+  _parent = newParent;
+  if (_parent) _parent->_children.push_back(this);
+  if (worldPositionStays) {
+    const Affine parentWorld = _parent ? _parent->LocalToWorld() : Affine{};
+    const Affine local = parentWorld.Inverse() * world;
+    const Vec2 s = local.Scale();
+    localPosition = {local.tx, local.ty, worldZ - (_parent ? _parent->position().z : 0.0f)};
+    localRotation = local.RotationDegrees();
+    localScale = {s.x, s.y, localScale.z};
+  }
+  if (activeInHierarchy() != was) PropagateActive(was);
+}
+
+Affine Object::LocalMatrix() const {
+  return Affine::Trs(localPosition.xy(), localRotation, {localScale.x, localScale.y});
+}
+
+Affine Object::LocalToWorld() const {
+  Affine m = LocalMatrix();
+  for (const Object* o = _parent; o; o = o->_parent) m = o->LocalMatrix() * m;
+  return m;
+}
+
+Vec3 Object::position() const {
+  const Affine m = LocalToWorld();
+  float z = 0;
+  for (const Object* o = this; o; o = o->_parent) z += o->localPosition.z;
+  return {m.tx, m.ty, z};
+}
+
+void Object::position(Vec3 world) {
+  if (!_parent) {
+    localPosition = world;
+    return;
+  }
+  const Vec2 local = _parent->InverseTransformPoint(world.xy());
+  localPosition = {local.x, local.y, world.z - _parent->position().z};
+}
+
+float Object::rotation() const { return LocalToWorld().RotationDegrees(); }
+
+void Object::rotation(float worldDegrees) {
+  localRotation = _parent ? worldDegrees - _parent->rotation() : worldDegrees;
+}
+
+Vec2 Object::lossyScale() const { return LocalToWorld().Scale(); }
+
+void Object::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->_object = this;
+  _components.push_back(std::move(component));
+  if (Engine::Exists()) Engine::Get().world().ComponentAttached(raw);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/core/WallClock.h"
+
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+// Ticks between 1601-01-01 and 1970-01-01.
+constexpr int64_t kFileTimeUnixOffset = 116444736000000000;
+}  // namespace
+
+DateTime WallClock::Now() {
+  using namespace std::chrono;
+  switch (_mode) {
+    case Mode::System: return time_point_cast<Ticks>(system_clock::now());
+    case Mode::Fixed: return _base;
+    case Mode::Pinned: {
+      const auto elapsed = duration<double>(Time::timeAsDouble() - _gameTimeAtPin);
+      return _base + duration_cast<Ticks>(elapsed);
+    }
+  }
+  return _base;
+}
+
+void WallClock::Pin(DateTime start) {
+  _mode = Mode::Pinned;
+  _base = start;
+  _gameTimeAtPin = Time::timeAsDouble();
+}
+
+void WallClock::Set(DateTime now) {
+  _mode = Mode::Fixed;
+  _base = now;
+}
+
+void WallClock::Advance(std::chrono::duration<double> by) {
+  _base = Now() + std::chrono::duration_cast<Ticks>(by);
+  if (_mode == Mode::Pinned) _gameTimeAtPin = Time::timeAsDouble();
+  if (_mode == Mode::System) _mode = Mode::Fixed;
+}
+
+void WallClock::UseSystemClock() { _mode = Mode::System; }
+
+DateTime WallClock::FromUnixSeconds(double seconds) {
+  return DateTime(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
+}
+
+double WallClock::ToUnixSeconds(DateTime t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+int64_t WallClock::UtcOffsetSeconds(DateTime t) {
+  const std::time_t secs = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+  std::tm local{};
+  localtime_r(&secs, &local);
+  return local.tm_gmtoff;
+}
+
+double WallClock::LocalSecondsSinceEpoch(DateTime t) {
+  return ToUnixSeconds(t) + static_cast<double>(UtcOffsetSeconds(t));
+}
+
+int64_t WallClock::ToFileTime(DateTime t) { return t.time_since_epoch().count() + kFileTimeUnixOffset; }
+
+DateTime WallClock::FromFileTime(int64_t fileTime) {
+  if (fileTime < 0 || fileTime > kMaxFileTime)
+    throw std::out_of_range("not a valid FILETIME: " + std::to_string(fileTime));
+  return DateTime(Ticks(fileTime - kFileTimeUnixOffset));
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/routine/Scheduler.h"
+
+namespace engine {
+
+// Components attached while a template is being built wake only once it is complete, so Awake
+// sees the values the template set.
+struct World::InstantiateScope {
+  World& world;
+  explicit InstantiateScope(World& w) : world(w) { ++world._instantiating; }
+  ~InstantiateScope() {
+    if (--world._instantiating > 0) return;
+    auto pending = std::move(world._pendingAwake);
+    world._pendingAwake.clear();
+    for (auto& ref : pending) {
+      Component* c = ref.get();
+      if (c && !c->_awake && c->gameObject().activeInHierarchy()) world.AwakeAndEnable(c);
+    }
+  }
+};
+
+World::~World() { DestroyAll(); }
+
+Object* World::CreateObject(std::string name, Object* parent) {
+  auto owned = std::make_unique<Object>(std::move(name));
+  Object* obj = owned.get();
+  obj->_id = _nextId++;
+  _objects.push_back(std::move(owned));
+  if (parent) obj->SetParent(parent, false);
+  return obj;
+}
+
+Object* World::Instantiate(const Prefab& prefab, Object* parent) {
+  InstantiateScope scope(*this);
+  Object* obj = CreateObject(prefab.name(), parent);
+  prefab.Build(*obj);
+  return obj;
+}
+
+Object* World::Instantiate(const Prefab& prefab, Vec3 worldPosition, float worldRotation, Object* parent) {
+  InstantiateScope scope(*this);
+  Object* obj = CreateObject(prefab.name(), parent);
+  prefab.Build(*obj);
+  obj->position(worldPosition);
+  obj->rotation(worldRotation);
+  return obj;
+}
+
+void World::ComponentAttached(Component* c) {
+  _pendingStart.emplace_back(c);
+  if (_instantiating > 0) {
+    _pendingAwake.emplace_back(c);
+    return;
+  }
+  if (c->gameObject().activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void World::AwakeAndEnable(Component* c) {
+  c->_awake = true;
+  c->Awake();
+  if (!c->_destroyed && c->_enabled && c->gameObject().activeInHierarchy()) c->OnEnable();
+}
+
+void World::ObjectActivated(Object* obj) {
+  for (size_t i = 0; i < obj->_components.size(); ++i) {
+    Component* c = obj->_components[i].get();
+    if (c->_destroyed) continue;
+    if (!c->_awake) {
+      if (_instantiating == 0) AwakeAndEnable(c);
+    } else if (c->_enabled) {
+      c->OnEnable();
+    }
+  }
+}
+
+void World::RunStarts() {
+  auto pending = std::move(_pendingStart);
+  _pendingStart.clear();
+  for (auto& ref : pending) {
+    Component* c = ref.get();
+    if (!c || c->_started) continue;
+    if (!c->_awake || !c->isActiveAndEnabled()) {
+      _pendingStart.push_back(ref);  // starts on the first frame it is active and enabled
+      continue;
+    }
+    c->_started = true;
+    c->Start();
+  }
+}
+
+void World::RunUpdates() {
+  const size_t count = _objects.size();
+  for (size_t i = 0; i < count; ++i) {
+    Object* obj = _objects[i].get();
+    if (obj->_destroyed || !obj->activeInHierarchy()) continue;
+    const size_t components = obj->_components.size();
+    for (size_t k = 0; k < components && !obj->_destroyed; ++k) {
+      Component* c = obj->_components[k].get();
+      if (c->_started && c->_enabled && !c->_destroyed && obj->activeInHierarchy()) c->Update();
+    }
+  }
+}
+
+void World::Destroy(Object* object) {
+  if (!object || object->_destroyed || object->_destroyQueued) return;
+  object->_destroyQueued = true;
+  _destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Object* object, float delaySeconds) {
+  if (!object) return;
+  if (delaySeconds <= 0) return Destroy(object);
+  Ref<Object> ref(object);
+  Engine::Get().scheduler().Schedule(nullptr, "Destroy", delaySeconds, [this, ref] {
+    if (ref) Destroy(ref.get());
+  });
+}
+
+void World::DestroyImmediate(Object* object) {
+  if (!object || object->_destroyed) return;
+  DestroyTree(object);
+}
+
+void World::DestroyTree(Object* obj) {
+  obj->_destroyed = true;
+  _hasDead = true;
+  const bool wasActive = obj->activeInHierarchy();
+  for (size_t i = 0; i < obj->_components.size(); ++i) {
+    Component* c = obj->_components[i].get();
+    if (c->_awake && c->_enabled && wasActive) c->OnDisable();
+    if (c->_awake) c->OnDestroy();
+    c->_destroyed = true;
+    c->_life.End();
+  }
+  const auto kids = obj->_children;
+  for (Object* child : kids)
+    if (!child->_destroyed) DestroyTree(child);
+  if (obj->_parent && !obj->_parent->_destroyed) obj->_parent->RemoveChild(obj);
+  obj->_life.End();
+}
+
+void World::DontDestroyOnLoad(Object* object) {
+  if (object) object->root()->_dontDestroyOnLoad = true;
+}
+
+void World::EndOfFrame() {
+  // Handlers run by a destruction may queue more; keep going until the queue is empty.
+  while (!_destroyQueue.empty()) {
+    auto queue = std::move(_destroyQueue);
+    _destroyQueue.clear();
+    for (auto& ref : queue)
+      if (Object* o = ref.get(); o && !o->_destroyed) DestroyTree(o);
+  }
+  if (_hasDead) {
+    std::erase_if(_objects, [](auto& o) { return o->_destroyed; });
+    std::erase_if(_pendingStart, [](auto& r) { return !r; });
+    _hasDead = false;
+  }
+}
+
+void World::DestroyAllButSurvivors() {
+  const size_t count = _objects.size();
+  for (size_t i = 0; i < count; ++i) {
+    Object* o = _objects[i].get();
+    if (!o->_destroyed && !o->_parent && !o->_dontDestroyOnLoad) DestroyTree(o);
+  }
+}
+
+void World::DestroyAll() {
+  for (size_t i = 0; i < _objects.size(); ++i) {
+    Object* o = _objects[i].get();
+    if (!o->_destroyed && !o->_parent) DestroyTree(o);
+  }
+  _destroyQueue.clear();
+  _objects.clear();
+  _pendingStart.clear();
+  _pendingAwake.clear();
+}
+
+Object* World::Find(std::string_view name) const {
+  for (auto& o : _objects)
+    if (!o->_destroyed && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+Object* World::FindIncludingInactive(std::string_view name) const {
+  for (auto& o : _objects)
+    if (!o->_destroyed && o->name == name) return o.get();
+  return nullptr;
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+  for (auto& o : _objects)
+    if (!o->_destroyed && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<Object*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (auto& o : _objects)
+    if (!o->_destroyed && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<Object*> World::Objects() const {
+  std::vector<Object*> out;
+  out.reserve(_objects.size());
+  for (auto& o : _objects)
+    if (!o->_destroyed) out.push_back(o.get());
+  return out;
+}
+
+size_t World::ObjectCount() const {
+  return std::count_if(_objects.begin(), _objects.end(), [](auto& o) { return !o->_destroyed; });
+}
+
+Object* CreateObject(std::string name, Object* parent) {
+  return Engine::Get().world().CreateObject(std::move(name), parent);
+}
+Object* Instantiate(const Prefab& prefab, Object* parent) {
+  return Engine::Get().world().Instantiate(prefab, parent);
+}
+Object* Instantiate(const Prefab& prefab, Vec3 worldPosition, float worldRotation, Object* parent) {
+  return Engine::Get().world().Instantiate(prefab, worldPosition, worldRotation, parent);
+}
+void Destroy(Object* object) { Engine::Get().world().Destroy(object); }
+void Destroy(Object* object, float delaySeconds) { Engine::Get().world().Destroy(object, delaySeconds); }
+void DestroyImmediate(Object* object) { Engine::Get().world().DestroyImmediate(object); }
+void DontDestroyOnLoad(Object* object) { Engine::Get().world().DontDestroyOnLoad(object); }
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+// Owns every scene object and runs their lifecycle: Awake, Start, Update, destruction.
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class World {
+ public:
+  World() = default;
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // The copy keeps the local transform the template gives it, under `parent`.
+  Object* Instantiate(const Prefab& prefab, Object* parent = nullptr);
+  // The copy is placed at a world position and rotation, under `parent`.
+  Object* Instantiate(const Prefab& prefab, Vec3 worldPosition, float worldRotation, Object* parent = nullptr);
+
+  // Removed at the end of this frame; children go with their parent.
+  void Destroy(Object* object);
+  void Destroy(Object* object, float delaySeconds);
+  // Gone at once (handles read empty); the memory is reclaimed at the end of the frame.
+  void DestroyImmediate(Object* object);
+  void DontDestroyOnLoad(Object* object);
+
+  Object* Find(std::string_view name) const;  // active objects only
+  Object* FindIncludingInactive(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (auto& o : _objects)
+      if (!o->IsDestroyed() && o->activeInHierarchy())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // Every live object in creation order.
+  std::vector<Object*> Objects() const;
+  size_t ObjectCount() const;
+
+  // Frame steps, called by the engine.
+  void RunStarts();
+  void RunUpdates();
+  void EndOfFrame();
+  // Scene change: destroys every root object not marked to survive.
+  void DestroyAllButSurvivors();
+  void DestroyAll();
+
+  // Called by Object when a component is attached.
+  void ComponentAttached(Component* component);
+  void ObjectActivated(Object* object);
+
+ private:
+  struct InstantiateScope;
+  void DestroyTree(Object* object);
+  void AwakeAndEnable(Component* c);
+
+  std::vector<std::unique_ptr<Object>> _objects;
+  std::vector<Ref<Component>> _pendingStart;
+  std::vector<Ref<Object>> _destroyQueue;
+  int _instantiating = 0;
+  std::vector<Ref<Component>> _pendingAwake;
+  bool _hasDead = false;
+  uint64_t _nextId = 1;
+};
+
+// Shorthands for the current engine's world.
+Object* CreateObject(std::string name, Object* parent = nullptr);
+Object* Instantiate(const Prefab& prefab, Object* parent = nullptr);
+Object* Instantiate(const Prefab& prefab, Vec3 worldPosition, float worldRotation, Object* parent = nullptr);
+void Destroy(Object* object);
+void Destroy(Object* object, float delaySeconds);
+void DestroyImmediate(Object* object);
+void DontDestroyOnLoad(Object* object);
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+InputSystem::InputSystem(const EngineConfig& config) { (void)config; }
+void InputSystem::Poll(Engine& engine) { (void)engine; }
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Probe : public Component {
+ public:
+  std::string id = "p";
+  void Awake() override { gLog.push_back(id + ".Awake"); }
+  void OnEnable() override { gLog.push_back(id + ".OnEnable"); }
+  void Start() override { gLog.push_back(id + ".Start"); }
+  void Update() override { gLog.push_back(id + ".Update"); }
+  void OnDisable() override { gLog.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { gLog.push_back(id + ".OnDestroy"); }
+};
+
+class ObjectTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gLog.clear();
+  }
+};
+
+TEST_F(ObjectTest, LifecycleRunsInOrderAcrossFrames) {
+  Object* o = CreateObject("o");
+  o->AddComponent<Probe>();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  Frames(2);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+  gLog.clear();
+  Destroy(o);
+  EXPECT_TRUE(gLog.empty()) << "Destroy takes effect at the end of the frame";
+  Frames(1);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"p.Update", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(ObjectTest, TemplateValuesAreSetBeforeAwake) {
+  std::string seen;
+  class Reader : public Component {
+   public:
+    std::string* out = nullptr;
+    std::string value;
+    void Awake() override { *out = value; }
+  };
+  Prefab prefab("Thing", [&](Object& o) {
+    auto* r = o.AddComponent<Reader>();
+    r->out = &seen;
+    r->value = "configured";
+  });
+  Object* copy = Instantiate(prefab, Vec3{1, 2, 0}, 30, nullptr);
+  EXPECT_EQ(seen, "configured");
+  EXPECT_EQ(copy->name, "Thing");
+  EXPECT_FLOAT_EQ(copy->position().x, 1);
+  EXPECT_FLOAT_EQ(copy->rotation(), 30);
+}
+
+TEST_F(ObjectTest, RefReadsEmptyOnceObjectIsDestroyed) {
+  Object* parent = CreateObject("parent");
+  Object* child = CreateObject("child", parent);
+  auto* probe = child->AddComponent<Probe>();
+  Ref<Object> parentRef(parent);
+  Ref<Probe> probeRef(probe);
+  Destroy(parent);
+  EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(probeRef) << "children and their components go with their parent";
+  EXPECT_EQ(world().ObjectCount(), 0u);
+}
+
+TEST_F(ObjectTest, DestroyImmediateEmptiesHandlesAtOnceButKeepsMemoryForTheFrame) {
+  Object* o = CreateObject("o");
+  Ref<Object> ref(o);
+  DestroyImmediate(o);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(o->IsDestroyed()) << "the memory is still valid inside this frame";
+  EXPECT_EQ(world().Find("o"), nullptr);
+}
+
+TEST_F(ObjectTest, DestroyFromInsideUpdateOfAnotherObject) {
+  class Killer : public Component {
+   public:
+    Ref<Object> target;
+    void Update() override {
+      if (target) Destroy(target.get());
+      Destroy(&gameObject());
+    }
+  };
+  Object* victim = CreateObject("victim");
+  victim->AddComponent<Probe>();
+  Object* killer = CreateObject("killer");
+  killer->AddComponent<Killer>()->target = victim;
+  Frames(1);
+  EXPECT_EQ(world().ObjectCount(), 0u);
+  Frames(1);
+  EXPECT_EQ(world().ObjectCount(), 0u);
+}
+
+TEST_F(ObjectTest, DelayedDestroy) {
+  Object* o = CreateObject("o");
+  Ref<Object> ref(o);
+  Destroy(o, 0.5f);
+  Frames(30);
+  EXPECT_TRUE(ref);
+  Frames(1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectTest, DeactivationDisablesSubtreeAndDefersStart) {
+  Object* parent = CreateObject("parent");
+  Object* child = CreateObject("child", parent);
+  parent->SetActive(false);
+  auto* probe = child->AddComponent<Probe>();
+  EXPECT_TRUE(gLog.empty()) << "Awake waits until the object is active";
+  Frames(2);
+  EXPECT_TRUE(gLog.empty());
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+  gLog.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnDisable"}));
+  EXPECT_FALSE(probe->isActiveAndEnabled());
+}
+
+TEST_F(ObjectTest, WorldTransformFollowsParent) {
+  Object* parent = CreateObject("parent");
+  parent->localPosition = {2, 0, 0};
+  parent->localRotation = 90;
+  parent->localScale = {2, 2, 1};
+  Object* child = CreateObject("child", parent);
+  child->localPosition = {1, 0, 0};
+  EXPECT_NEAR(child->position().x, 2, 1e-5);
+  EXPECT_NEAR(child->position().y, 2, 1e-5);
+  EXPECT_NEAR(child->rotation(), 90, 1e-4);
+  // Re-parenting with the world position kept.
+  Object* other = CreateObject("other");
+  other->localPosition = {-1, -1, 0};
+  child->SetParent(other, true);
+  EXPECT_NEAR(child->position().x, 2, 1e-5);
+  EXPECT_NEAR(child->position().y, 2, 1e-5);
+  EXPECT_NEAR(child->localPosition.x, 3, 1e-5);
+  EXPECT_NEAR(child->lossyScale().x, 2, 1e-5);
+}
+
+TEST_F(ObjectTest, FindAndTags) {
+  Object* a = CreateObject("a");
+  a->tag = "Knife";
+  Object* b = CreateObject("b");
+  b->tag = "Knife";
+  b->SetActive(false);
+  EXPECT_EQ(world().Find("a"), a);
+  EXPECT_EQ(world().Find("b"), nullptr);
+  EXPECT_EQ(world().FindIncludingInactive("b"), b);
+  EXPECT_EQ(world().FindGameObjectsWithTag("Knife").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// A headless engine per test, with a fixed seed and a pinned wall clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/World.h"
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Rng::SetProcessSeed(1234);
+    engine::Random::Reset();
+    eng = std::make_unique<engine::Engine>(engine::EngineConfig{});
+    engine::WallClock::Set(engine::WallClock::FromUnixSeconds(1'800'000'000));
+  }
+  void TearDown() override {
+    eng.reset();
+    engine::WallClock::UseSystemClock();
+    engine::Rng::SetProcessSeed(std::nullopt);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng->Frame();
+  }
+  // Runs frames until game time reaches `seconds` from now.
+  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  engine::World& world() { return eng->world(); }
+
+  std::unique_ptr<engine::Engine> eng;
+};
+
+}  // namespace testing_support
