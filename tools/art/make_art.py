@@ -1,0 +1,36 @@
+"""Writes every SVG of the game's art under assets/. Run: python3 tools/art/make_art.py"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import bosses  # noqa: E402
+import chips  # noqa: E402
+import logs  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+
+def Write(resource, svg):
+    path = os.path.join(ROOT, resource + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        out.write(svg.Text())
+
+
+def Main():
+    for n, skin in enumerate(logs.SKINS):
+        Write("Sprites/%d/1" % n, logs.SkinFace(skin))
+        palette = dict(face=skin["face"], ring=skin["ring"], bark=skin["bark"])
+        Write("Sprites/%d/2" % n, chips.Chunk(palette, skin["name"]))
+        Write("Sprites/%d/3" % n, chips.BarkPiece(palette, skin["name"]))
+        Write("Sprites/%d/4" % n, chips.Splinter(palette, skin["name"]))
+    for name, (face, _) in bosses.BOSSES.items():
+        Write("Sprites/Boses/%s/1" % name, face())
+        for k, chip in enumerate(bosses.Burst(name)):
+            Write("Sprites/Boses/%s/%d" % (name, k + 2), chip)
+
+
+if __name__ == "__main__":
+    Main()
