@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bosses  # noqa: E402
 import chips  # noqa: E402
+import knives  # noqa: E402
 import logs  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -20,6 +21,8 @@ def Write(resource, svg):
 
 
 def Main():
+    for n, knife in enumerate(knives.KNIVES):
+        Write("Sprites/Knives/%d" % n, knife())
     for n, skin in enumerate(logs.SKINS):
         Write("Sprites/%d/1" % n, logs.SkinFace(skin))
         palette = dict(face=skin["face"], ring=skin["ring"], bark=skin["bark"])
