@@ -3,7 +3,8 @@
 //
 // Usage: svgpreview OUT.png [--width PX] [--bg RRGGBB] [--size WxH] FILE.svg ... [--size WxH] FILE.svg ...
 // --size applies to the files after it (default 128x128); the picture is fitted inside WxH keeping
-// its aspect, as IMG_LoadSizedSVG_RW does. --break starts a new row.
+// its aspect, as IMG_LoadSizedSVG_RW does. --break starts a new row. --on DX,DY draws the next file
+// over the previous cell, centred on it and shifted by (DX, DY), to mock up a scene.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -21,6 +22,9 @@ constexpr int kGridStep = 16;
 struct Cell {
   SDL_Surface* surface = nullptr;
   bool rowBreak = false;
+  bool stacked = false;
+  int dx = 0;
+  int dy = 0;
 };
 
 struct Options {
@@ -52,6 +56,7 @@ bool ParseArgs(int argc, char** argv, Options& options) {
   int width = 128;
   int height = 128;
   bool failed = false;
+  Cell next;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--size" && i + 1 < argc) {
@@ -62,10 +67,14 @@ bool ParseArgs(int argc, char** argv, Options& options) {
       options.background = static_cast<Uint32>(std::strtoul(argv[++i], nullptr, 16));
     } else if (arg == "--break") {
       options.cells.push_back({nullptr, true});
+    } else if (arg == "--on" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%d,%d", &next.dx, &next.dy) != 2) return false;
+      next.stacked = true;
     } else {
-      SDL_Surface* surface = LoadSvg(arg, width, height);
-      if (surface == nullptr) failed = true;
-      else options.cells.push_back({surface, false});
+      next.surface = LoadSvg(arg, width, height);
+      if (next.surface == nullptr) failed = true;
+      else options.cells.push_back(next);
+      next = Cell{};
     }
   }
   return !failed;
@@ -76,7 +85,13 @@ int Layout(const Options& options, std::vector<SDL_Rect>& places) {
   int x = kPad;
   int y = kPad;
   int rowHeight = 0;
+  SDL_Rect base{0, 0, 0, 0};
   for (const Cell& cell : options.cells) {
+    if (cell.stacked && cell.surface) {
+      places.push_back({base.x + (base.w - cell.surface->w) / 2 + cell.dx, base.y + (base.h - cell.surface->h) / 2 + cell.dy,
+                        cell.surface->w, cell.surface->h});
+      continue;
+    }
     if (cell.rowBreak || (cell.surface && x + cell.surface->w + kPad > options.sheetWidth && x > kPad)) {
       x = kPad;
       y += rowHeight + kPad;
@@ -86,7 +101,8 @@ int Layout(const Options& options, std::vector<SDL_Rect>& places) {
       places.push_back({0, 0, 0, 0});
       continue;
     }
-    places.push_back({x, y, cell.surface->w, cell.surface->h});
+    base = {x, y, cell.surface->w, cell.surface->h};
+    places.push_back(base);
     x += cell.surface->w + kPad;
     rowHeight = std::max(rowHeight, cell.surface->h);
   }
@@ -141,7 +157,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < options.cells.size(); ++i) {
     SDL_Surface* surface = options.cells[i].surface;
     if (surface == nullptr) continue;
-    DrawFrame(sheet, places[i], frame);
+    if (!options.cells[i].stacked) DrawFrame(sheet, places[i], frame);
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(surface, nullptr, sheet, &places[i]);
     SDL_FreeSurface(surface);

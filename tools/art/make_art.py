@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import bosses  # noqa: E402
 import chips  # noqa: E402
+import items  # noqa: E402
 import knives  # noqa: E402
 import logs  # noqa: E402
 
@@ -21,6 +22,15 @@ def Write(resource, svg):
 
 
 def Main():
+    Write("Sprites/Pickups/orange", items.Orange())
+    Write("Sprites/Pickups/key", items.Key())
+    Write("Sprites/Pickups/heart", items.Heart())
+    Write("Sprites/Particles/hit", items.Hit())
+    Write("Sprites/Particles/splash", items.Splash())
+    Write("Sprites/Particles/juice", items.Juice())
+    Write("Sprites/Particles/star", items.Sparkle())
+    for n, spec in enumerate(items.BACKGROUNDS):
+        Write("Sprites/Backgrounds/%d" % n, items.Background(spec))
     for n, knife in enumerate(knives.KNIVES):
         Write("Sprites/Knives/%d" % n, knife())
     for n, skin in enumerate(logs.SKINS):
