@@ -4,7 +4,8 @@
 // Usage: svgpreview OUT.png [--width PX] [--bg RRGGBB] [--size WxH] FILE.svg ... [--size WxH] FILE.svg ...
 // --size applies to the files after it (default 128x128); the picture is fitted inside WxH keeping
 // its aspect, as IMG_LoadSizedSVG_RW does. --break starts a new row. --on DX,DY draws the next file
-// over the previous cell, centred on it and shifted by (DX, DY), to mock up a scene.
+// over the previous cell, centred on it and shifted by (DX, DY), to mock up a scene. --tint RRGGBB
+// multiplies the next file by a colour, as the game tints white UI pictures.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -25,6 +26,7 @@ struct Cell {
   bool stacked = false;
   int dx = 0;
   int dy = 0;
+  Uint32 tint = 0xffffff;
 };
 
 struct Options {
@@ -70,6 +72,8 @@ bool ParseArgs(int argc, char** argv, Options& options) {
     } else if (arg == "--on" && i + 1 < argc) {
       if (std::sscanf(argv[++i], "%d,%d", &next.dx, &next.dy) != 2) return false;
       next.stacked = true;
+    } else if (arg == "--tint" && i + 1 < argc) {
+      next.tint = static_cast<Uint32>(std::strtoul(argv[++i], nullptr, 16));
     } else {
       next.surface = LoadSvg(arg, width, height);
       if (next.surface == nullptr) failed = true;
@@ -159,6 +163,8 @@ int main(int argc, char** argv) {
     if (surface == nullptr) continue;
     if (!options.cells[i].stacked) DrawFrame(sheet, places[i], frame);
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    Uint32 tint = options.cells[i].tint;
+    SDL_SetSurfaceColorMod(surface, (tint >> 16) & 0xff, (tint >> 8) & 0xff, tint & 0xff);
     SDL_BlitSurface(surface, nullptr, sheet, &places[i]);
     SDL_FreeSurface(surface);
   }

@@ -10,6 +10,7 @@ import chips  # noqa: E402
 import items  # noqa: E402
 import knives  # noqa: E402
 import logs  # noqa: E402
+import ui  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -22,6 +23,8 @@ def Write(resource, svg):
 
 
 def Main():
+    for name, svg in ui.Files().items():
+        Write("Sprites/UI/" + name, svg)
     Write("Sprites/Pickups/orange", items.Orange())
     Write("Sprites/Pickups/key", items.Key())
     Write("Sprites/Pickups/heart", items.Heart())

@@ -115,6 +115,15 @@ class Svg:
     def Close(self):
         self._body.append("</g>")
 
+    def Embed(self, other, transform, prefix="e"):
+        """Draws another picture inside this one; its gradient ids get a prefix so they stay apart."""
+        def Rename(text):
+            return text.replace('id="', 'id="%s' % prefix).replace("url(#", "url(#%s" % prefix)
+        self._defs += [Rename(d) for d in other._defs]
+        self.Open(transform=transform)
+        self._body += [Rename(b) for b in other._body]
+        self.Close()
+
     def Text(self):
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
                 % (self.width, self.height, self.width, self.height))
