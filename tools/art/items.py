@@ -118,7 +118,7 @@ def Sparkle():
 BACKGROUNDS = [
     dict(name="blue", colours=("#27427c", "#142452", "#060a1e"), glow="#6ea0ff", motif="stars"),
     dict(name="plum", colours=("#5a2858", "#361638", "#120716"), glow="#ff8ae0", motif="bokeh"),
-    dict(name="teal", colours=("#195e5b", "#0d3b3a", "#031312"), glow="#7affe8", motif="waves"),
+    dict(name="teal", colours=("#16524f", "#0b3433", "#031110"), glow="#7affe8", motif="waves"),
     dict(name="forest", colours=("#2a5030", "#14301c", "#040d07"), glow="#b6ff9a", motif="trees"),
     dict(name="dusk", colours=("#62302a", "#3a1a1a", "#100609"), glow="#ffb070", motif="bokeh", strength=0.6),
 ]
