@@ -1,0 +1,351 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <pwd.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "prefs.db";
+constexpr int kBusyTimeoutMs = 250;
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+
+// Values of the type column.
+constexpr int kTypeInt = 1;
+constexpr int kTypeString = 2;
+
+// The value column has no declared type, so SQLite keeps each value exactly as it was bound
+// (a declared type would give it an affinity that turns the text "12" into the integer 12).
+constexpr const char* kSchemaSql =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+constexpr const char* kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kSetSql =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+
+// The open connection and its cached statements; all null while closed.
+struct Store {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    fs::path file;             // empty while the store lives in memory
+    bool unavailable = false;  // even the in-memory store failed; calls return defaults
+};
+
+Store store;
+
+enum class Verdict { Usable, Damaged, Unavailable };
+
+struct Attempt {
+    Verdict verdict;
+    std::string reason;
+};
+
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Attempt Failure(sqlite3* db, int rc, std::string_view what) {
+    std::string reason = fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, std::move(reason)};
+}
+
+// Runs one statement to the end; the first column of its first row goes to firstValue.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    bool first = true;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && first && firstValue) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            *firstValue = text ? text : "";
+        }
+        first = first && rc != SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void CloseStore() {
+    for (sqlite3_stmt** slot : {&store.get, &store.set, &store.remove, &store.removeAll}) {
+        sqlite3_finalize(*slot);
+    }
+    if (store.db && sqlite3_close(store.db) != SQLITE_OK) {
+        spdlog::error("PlayerPrefs: closing the database failed: {}", sqlite3_errmsg(store.db));
+    }
+    store = Store{};
+}
+
+// Creates the table when missing and prepares the cached statements. A statement that does not
+// prepare against an existing table means the file holds a schema we cannot read.
+Attempt PrepareStatements() {
+    int rc = Run(store.db, kSchemaSql);
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kGetSql, &store.get},
+        {kSetSql, &store.set},
+        {kDeleteSql, &store.remove},
+        {kDeleteAllSql, &store.removeAll},
+    };
+    for (const auto& [sql, slot] : statements) {
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_prepare_v3(store.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+    }
+    if (rc == SQLITE_OK) return {Verdict::Usable, {}};
+    Attempt attempt = Failure(store.db, rc, "schema unreadable");
+    if ((rc & 0xff) == SQLITE_ERROR) attempt.verdict = Verdict::Damaged;
+    return attempt;
+}
+
+// Opens the file into the store and checks it before anything writes to it, so a damaged file
+// moves aside exactly as it was found. The store keeps the connection even on failure;
+// CloseStore releases it.
+Attempt OpenFile(const fs::path& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &store.db, kOpenFlags, nullptr);
+    if (rc != SQLITE_OK) return Failure(store.db, rc, "cannot open");
+    sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
+
+    std::string check;
+    if ((rc = Run(store.db, "PRAGMA quick_check", &check)) != SQLITE_OK) {
+        return Failure(store.db, rc, "quick_check failed");
+    }
+    if (check != "ok") return {Verdict::Damaged, "quick_check: " + check};
+    if (Attempt prepared = PrepareStatements(); prepared.verdict != Verdict::Usable) return prepared;
+
+    std::string mode;
+    if ((rc = Run(store.db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
+        return Failure(store.db, rc, "cannot switch to WAL");
+    }
+    if (mode != "wal") {
+        spdlog::warn("PlayerPrefs: {} runs in journal mode '{}' instead of WAL", file.string(), mode);
+    }
+    if ((rc = Run(store.db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
+        return Failure(store.db, rc, "cannot set synchronous mode");
+    }
+    return {Verdict::Usable, {}};
+}
+
+void OpenInMemory() {
+    CloseStore();
+    const int rc = sqlite3_open_v2(":memory:", &store.db, kOpenFlags, nullptr);
+    const Attempt attempt = rc == SQLITE_OK ? PrepareStatements() : Failure(store.db, rc, "cannot open");
+    if (attempt.verdict != Verdict::Usable) {
+        spdlog::error("PlayerPrefs: the in-memory store failed too ({}); preferences read as defaults",
+                      attempt.reason);
+        CloseStore();
+        store.unavailable = true;
+    }
+}
+
+// Keeps the game running on a throwaway store when no profile file can be used.
+bool FallBackToMemory(std::string_view reason) {
+    spdlog::error("PlayerPrefs: {}; keeping preferences in memory, nothing will be saved", reason);
+    OpenInMemory();
+    return false;
+}
+
+// Every call goes through here, so a game that never opened a profile still works.
+bool Ready() {
+    if (!store.db && !store.unavailable) FallBackToMemory("used while no profile is open");
+    return store.db != nullptr;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Renames the damaged file so a fresh profile can take its place. Its -wal/-shm companions move
+// with it and keep SQLite's naming, so the moved file can still be opened and inspected.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+    const std::string stamped = file.string() + ".damaged-" + UtcStamp();
+    fs::path target = stamped;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n) target = stamped + "-" + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path from = file.string() + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, target.string() + suffix, ec);
+        if (ec) spdlog::warn("PlayerPrefs: could not move {} aside: {}", from.string(), ec.message());
+    }
+    return target;
+}
+
+// Binds the key as parameter 1 and resets the cached statement on the way out, so it is ready
+// for the next call and holds no pointer into the caller's strings.
+class BoundStatement {
+public:
+    BoundStatement(sqlite3_stmt* stmt, std::string_view key) : _stmt(stmt) { BindText(1, key); }
+    ~BoundStatement() {
+        sqlite3_reset(_stmt);
+        sqlite3_clear_bindings(_stmt);
+    }
+    BoundStatement(const BoundStatement&) = delete;
+    BoundStatement& operator=(const BoundStatement&) = delete;
+
+    // An empty view may carry a null pointer, which SQLite would bind as NULL.
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text64(_stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+    }
+    void BindInt(int index, int value) { sqlite3_bind_int(_stmt, index, value); }
+
+    // Steps a write; logs when it could not be committed.
+    void Write(std::string_view action, std::string_view key) {
+        if (sqlite3_step(_stmt) != SQLITE_DONE) {
+            spdlog::error("PlayerPrefs: cannot {} '{}': {}", action, key, sqlite3_errmsg(store.db));
+        }
+    }
+    // Steps a lookup; true when the key has a row, whose columns are then readable.
+    bool Fetch(std::string_view key) {
+        const int rc = sqlite3_step(_stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            spdlog::error("PlayerPrefs: cannot read '{}': {}", key, sqlite3_errmsg(store.db));
+        }
+        return rc == SQLITE_ROW;
+    }
+    bool HoldsType(int type, int columnType) const {
+        return sqlite3_column_int(_stmt, 0) == type && sqlite3_column_type(_stmt, 1) == columnType;
+    }
+    sqlite3_stmt* Raw() const { return _stmt; }
+
+private:
+    sqlite3_stmt* _stmt;
+};
+
+}  // namespace
+
+bool PlayerPrefs::Open(const fs::path& profileFolder) {
+    CloseStore();
+    std::error_code ec;
+    fs::create_directories(profileFolder, ec);
+    if (ec) {
+        return FallBackToMemory(
+            fmt::format("cannot create profile folder {}: {}", profileFolder.string(), ec.message()));
+    }
+    const fs::path file = profileFolder / kFileName;
+    Attempt attempt = OpenFile(file);
+    if (attempt.verdict == Verdict::Damaged) {
+        // Closing would otherwise checkpoint the WAL into the damaged file and delete it.
+        sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        CloseStore();
+        std::string error;
+        const std::optional<fs::path> moved = MoveAside(file, error);
+        if (!moved) {
+            return FallBackToMemory(fmt::format("{} is damaged ({}) and could not be moved aside: {}",
+                                                file.string(), attempt.reason, error));
+        }
+        spdlog::error("PlayerPrefs: {} is damaged ({}); moved it to {} and started a fresh profile",
+                      file.string(), attempt.reason, moved->string());
+        attempt = OpenFile(file);
+    }
+    if (attempt.verdict != Verdict::Usable) {
+        CloseStore();
+        return FallBackToMemory(fmt::format("cannot use {} ({})", file.string(), attempt.reason));
+    }
+    store.file = file;
+    return true;
+}
+
+void PlayerPrefs::Close() { CloseStore(); }
+
+bool PlayerPrefs::IsOpen() { return store.db && !store.file.empty(); }
+
+fs::path PlayerPrefs::DatabasePath() { return store.file; }
+
+fs::path PlayerPrefs::DefaultProfileFolder() {
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "splinter";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return fs::path(home ? home : ".") / ".local" / "share" / "splinter";
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    if (!Ready()) return defaultValue;
+    BoundStatement get(store.get, key);
+    if (!get.Fetch(key) || !get.HoldsType(kTypeInt, SQLITE_INTEGER)) return defaultValue;
+    const sqlite3_int64 value = sqlite3_column_int64(get.Raw(), 1);
+    using Limits = std::numeric_limits<int>;
+    return value < Limits::min() || value > Limits::max() ? defaultValue : static_cast<int>(value);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    if (!Ready()) return;
+    BoundStatement set(store.set, key);
+    set.BindInt(2, kTypeInt);
+    set.BindInt(3, value);
+    set.Write("save", key);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    if (!Ready()) return std::string(defaultValue);
+    BoundStatement get(store.get, key);
+    if (!get.Fetch(key) || !get.HoldsType(kTypeString, SQLITE_TEXT)) return std::string(defaultValue);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.Raw(), 1));
+    return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get.Raw(), 1)));
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    if (!Ready()) return;
+    BoundStatement set(store.set, key);
+    set.BindInt(2, kTypeString);
+    set.BindText(3, value);
+    set.Write("save", key);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    if (!Ready()) return false;
+    BoundStatement get(store.get, key);
+    return get.Fetch(key);
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    if (!Ready()) return;
+    BoundStatement remove(store.remove, key);
+    remove.Write("delete", key);
+}
+
+void PlayerPrefs::DeleteAll() {
+    if (!Ready()) return;
+    if (sqlite3_step(store.removeAll) != SQLITE_DONE) {
+        spdlog::error("PlayerPrefs: cannot delete all keys: {}", sqlite3_errmsg(store.db));
+    }
+    sqlite3_reset(store.removeAll);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The player's saved preferences: 32-bit integers and strings by key, one SQLite file per profile.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Main thread only.
+//
+// Durability: the file runs in WAL mode with synchronous=NORMAL and every Set/Delete is its own
+// committed transaction before the call returns. A commit hands the WAL frames to the kernel
+// with write(), so a process killed at any moment (even SIGKILL) keeps every completed write;
+// only a power cut or OS crash can drop the last few commits, and the file stays consistent even
+// then. That trade keeps fsync off the frame path.
+//
+// Robustness: a file that is not a database, fails quick_check or holds a schema we cannot use is
+// moved aside to "prefs.db.damaged-<UTC time>" (with its -wal/-shm) and a fresh profile starts.
+// When no file can be used at all, or a call comes before Open, the store keeps working in
+// memory and says so once in the log; nothing is saved then.
+//
+// Keys are exact byte strings: any UTF-8, quotes and semicolons included. A key holds one value
+// of one type; reading it as the other type returns the default.
+class PlayerPrefs {
+public:
+    PlayerPrefs() = delete;
+
+    // Opens (creating the folder and file) <profileFolder>/prefs.db, closing any store already
+    // open. Returns false when it had to fall back to memory.
+    static bool Open(const std::filesystem::path& profileFolder);
+    static void Close();
+    // True while a profile file is open; false when closed or running in memory.
+    static bool IsOpen();
+    // $XDG_DATA_HOME/splinter, else $HOME/.local/share/splinter.
+    static std::filesystem::path DefaultProfileFolder();
+    // The open profile file; empty when closed or running in memory.
+    static std::filesystem::path DatabasePath();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+};
+
+}  // namespace engine
