@@ -1,8 +1,121 @@
 #include "engine/audio/Audio.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/MixerBackend.h"
+#include "engine/audio/SilentBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
 namespace engine {
 
-Audio::Audio(const EngineConfig& config) { (void)config; }
-void Audio::EndFrame() {}
+namespace {
+// A long run without a device keeps the most recent plays rather than growing without end.
+constexpr size_t kMaxRecords = 100000;
+
+std::unique_ptr<AudioBackend> OpenBackend(const EngineConfig& config) {
+  if (config.headless) return std::make_unique<SilentBackend>();
+  std::string error;
+  if (auto mixer = MixerBackend::Open(&error)) {
+    spdlog::info("Audio: {} Hz, {} channels, {} voices", mixer->frequency(), mixer->channels(),
+                 MixerBackend::kChannels);
+    return mixer;
+  }
+  spdlog::warn("Audio: no sound device ({}); the game runs without sound", error);
+  return std::make_unique<SilentBackend>();
+}
+}  // namespace
+
+Audio::Audio(const EngineConfig& config) : Audio(OpenBackend(config)) {}
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend)) {}
+
+Audio::~Audio() {
+  for (auto& v : _voices) _backend->Stop(v.handle);
+}
+
+void Audio::EndFrame() {
+  std::erase_if(_voices, [this](const Voice& v) {
+    if (_backend->IsPlaying(v.handle)) return false;
+    _backend->Stop(v.handle);  // lets the backend forget it
+    return true;
+  });
+}
+
+void Audio::MasterVolume(float volume) {
+  _master = std::clamp(volume, 0.0f, 1.0f);
+  for (auto& v : _voices) _backend->SetGain(v.handle, Gain(v));
+}
+
+float Audio::Gain(const Voice& voice) const { return voice.muted ? 0.0f : voice.volume * _master; }
+
+VoiceId Audio::Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName) {
+  if (!clip) return 0;
+  Voice v;
+  v.id = _nextId++;
+  v.clip = std::move(clip);
+  v.sourceName = std::move(sourceName);
+  v.volume = std::clamp(volume, 0.0f, 1.0f);
+  v.muted = muted;
+  v.loop = loop;
+  v.startTime = Time::timeAsDouble();
+  if (_backend->IsSilent()) Record(v);
+  v.handle = _backend->Start(*v.clip, loop, Gain(v));
+  if (v.handle.generation == 0) return 0;
+  _voices.push_back(std::move(v));
+  return _voices.back().id;
+}
+
+void Audio::Record(const Voice& v) {
+  if (_records.size() >= kMaxRecords) _records.erase(_records.begin(), _records.begin() + kMaxRecords / 2);
+  _records.push_back({v.clip->name(), v.volume, v.muted, v.loop, Time::frameCount(), v.startTime, v.sourceName});
+}
+
+void Audio::Stop(VoiceId id) {
+  Voice* v = Find(id);
+  if (!v) return;
+  _backend->Stop(v->handle);
+  _voices.erase(_voices.begin() + (v - _voices.data()));
+}
+
+void Audio::SetVolume(VoiceId id, float volume, bool muted) {
+  Voice* v = Find(id);
+  if (!v) return;
+  v->volume = std::clamp(volume, 0.0f, 1.0f);
+  v->muted = muted;
+  _backend->SetGain(v->handle, Gain(*v));
+}
+
+bool Audio::IsPlaying(VoiceId id) const {
+  const Voice* v = Find(id);
+  return v && _backend->IsPlaying(v->handle);
+}
+
+double Audio::PlaybackTime(VoiceId id) const {
+  if (!IsPlaying(id)) return 0;
+  const Voice* v = Find(id);
+  const double elapsed = Time::timeAsDouble() - v->startTime;
+  const double length = v->clip->lengthSeconds();
+  return v->loop && length > 0 ? std::fmod(elapsed, length) : std::min(elapsed, length);
+}
+
+std::vector<PlayingSound> Audio::Playing() const {
+  std::vector<PlayingSound> out;
+  for (const auto& v : _voices)
+    if (_backend->IsPlaying(v.handle))
+      out.push_back({v.id, v.clip->name(), v.sourceName, v.volume, v.muted, v.loop, v.startTime,
+                     VoiceEndTime(*v.clip, v.loop, v.startTime)});
+  return out;
+}
+
+Audio::Voice* Audio::Find(VoiceId id) {
+  auto it = std::find_if(_voices.begin(), _voices.end(), [id](const Voice& v) { return v.id == id; });
+  return it == _voices.end() ? nullptr : &*it;
+}
+
+const Audio::Voice* Audio::Find(VoiceId id) const { return const_cast<Audio*>(this)->Find(id); }
 
 }  // namespace engine

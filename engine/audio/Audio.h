@@ -1,14 +1,96 @@
-// The audio device: SDL2_mixer when windowed, a silent recorder when headless.
+// The audio device: SDL2_mixer when windowed, a silent recorder when headless or when no
+// sound device opens. Game code plays sounds through AudioSource; this holds the voices.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 
 struct EngineConfig;
 
+// Identifies a voice started through Audio; 0 is no voice.
+using VoiceId = uint64_t;
+
+// One sound started while the backend was silent, in the order started.
+struct PlayRecord {
+  std::string clipName;
+  float volume = 1;    // source volume times one-shot scale, before master volume
+  bool muted = false;  // the source was muted: the sound ran its course without being heard
+  bool loop = false;
+  uint64_t frame = 0;  // Time::frameCount() when it started
+  double time = 0;     // Time::timeAsDouble() when it started
+  std::string sourceObjectName;
+  bool audible() const { return !muted && volume > 0; }
+};
+
+// A voice that is playing now, muted ones included.
+struct PlayingSound {
+  VoiceId id = 0;
+  std::string clipName;
+  std::string sourceObjectName;
+  float volume = 1;  // as in PlayRecord; follows later changes of the source
+  bool muted = false;
+  bool loop = false;
+  double startTime = 0;  // game seconds
+  double endTime = 0;    // game seconds; infinity while looping
+};
+
 class Audio {
  public:
   explicit Audio(const EngineConfig& config);
+  explicit Audio(std::unique_ptr<AudioBackend> backend);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Called by the engine at the end of every frame: forgets voices that have ended.
   void EndFrame();
+
+  bool IsSilent() const { return _backend->IsSilent(); }
+  float MasterVolume() const { return _master; }
+  // 0..1; applies at once to every playing voice.
+  void MasterVolume(float volume);
+
+  // Kept only while the backend is silent (headless runs, no sound device).
+  const std::vector<PlayRecord>& Recorded() const { return _records; }
+  void ClearRecords() { _records.clear(); }
+  std::vector<PlayingSound> Playing() const;
+
+  // Voices, for AudioSource. `volume` is 0..1 before master volume; a muted voice plays at
+  // zero loudness. Returns 0 when there is no clip or the device drops the voice.
+  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName);
+  void Stop(VoiceId id);
+  void SetVolume(VoiceId id, float volume, bool muted);
+  bool IsPlaying(VoiceId id) const;
+  // Seconds into the clip, wrapping while looping; 0 once the voice has ended.
+  double PlaybackTime(VoiceId id) const;
+
+ private:
+  struct Voice {
+    VoiceId id = 0;
+    VoiceHandle handle;
+    std::shared_ptr<AudioClip> clip;
+    std::string sourceName;
+    float volume = 1;
+    bool muted = false;
+    bool loop = false;
+    double startTime = 0;
+  };
+  float Gain(const Voice& voice) const;
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+  void Record(const Voice& voice);
+
+  std::unique_ptr<AudioBackend> _backend;
+  std::vector<Voice> _voices;
+  std::vector<PlayRecord> _records;
+  float _master = 1;
+  VoiceId _nextId = 1;
 };
 
 }  // namespace engine

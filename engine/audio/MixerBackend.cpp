@@ -1,0 +1,147 @@
+#include "engine/audio/MixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
+constexpr int kResamplerTailFrames = 4096;
+
+int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+// A clip in the device's format. The chunk points into `pcm`, so it is freed first.
+struct MixerBackend::DeviceCopy {
+  std::vector<uint8_t> pcm;
+  Mix_Chunk* chunk = nullptr;
+  DeviceCopy() = default;
+  DeviceCopy(const DeviceCopy&) = delete;
+  DeviceCopy& operator=(const DeviceCopy&) = delete;
+  ~DeviceCopy() {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+};
+
+std::unique_ptr<MixerBackend> MixerBackend::Open(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    if (error) *error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<MixerBackend>(new MixerBackend(frequency, format, channels));
+}
+
+MixerBackend::MixerBackend(int frequency, uint16_t format, int channels)
+    : _frequency(frequency), _format(format), _channels(channels), _slots(kChannels) {}
+
+MixerBackend::~MixerBackend() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+uint64_t MixerBackend::FormatKey() const {
+  return (static_cast<uint64_t>(_frequency) << 32) | (static_cast<uint64_t>(_format) << 16) |
+         static_cast<uint64_t>(_channels);
+}
+
+// Converts once per clip and device format; a clip that cannot be converted keeps an empty
+// copy so the failure is logged only once.
+MixerBackend::DeviceCopy* MixerBackend::CopyFor(const AudioClip& clip) {
+  if (clip._deviceCopy && clip._deviceFormat == FormatKey()) return static_cast<DeviceCopy*>(clip._deviceCopy.get());
+  auto copy = std::make_shared<DeviceCopy>();
+  clip._deviceCopy = copy;
+  clip._deviceFormat = FormatKey();
+  copy->pcm = Convert(clip);
+  if (!copy->pcm.empty()) copy->chunk = Mix_QuickLoad_RAW(copy->pcm.data(), static_cast<Uint32>(copy->pcm.size()));
+  return copy.get();
+}
+
+// SDL's resampler holds back the last few hundred input frames even when flushed, so the clip
+// is followed by silence and the result cut to the clip's own length.
+std::vector<uint8_t> MixerBackend::Convert(const AudioClip& clip) const {
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(),
+                                               _format, static_cast<Uint8>(_channels), _frequency);
+  if (!stream) {
+    spdlog::error("Audio clip \"{}\": cannot convert to the device format: {}", clip.name(), SDL_GetError());
+    return {};
+  }
+  const std::vector<int16_t> tail(static_cast<size_t>(kResamplerTailFrames * clip.channels()), 0);
+  SDL_AudioStreamPut(stream, clip.samples().data(), static_cast<int>(clip.samples().size() * sizeof(int16_t)));
+  SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * sizeof(int16_t)));
+  SDL_AudioStreamFlush(stream);
+  std::vector<uint8_t> pcm(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+  const int got = SDL_AudioStreamGet(stream, pcm.data(), static_cast<int>(pcm.size()));
+  SDL_FreeAudioStream(stream);
+  const size_t frameBytes = static_cast<size_t>(_channels) * SDL_AUDIO_BITSIZE(_format) / 8;
+  const auto frames = static_cast<size_t>(std::llround(clip.lengthSeconds() * _frequency));
+  pcm.resize(std::min(static_cast<size_t>(std::max(got, 0)), frames * frameBytes));
+  return pcm;
+}
+
+std::span<const uint8_t> MixerBackend::DevicePcm(const AudioClip& clip) const {
+  if (!clip._deviceCopy || clip._deviceFormat != FormatKey()) return {};
+  return static_cast<const DeviceCopy*>(clip._deviceCopy.get())->pcm;
+}
+
+int MixerBackend::PickChannel() const {
+  int oldest = -1;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (!Mix_Playing(ch)) return ch;
+    const Slot& s = _slots[static_cast<size_t>(ch)];
+    if (!s.loop && (oldest < 0 || s.generation < _slots[static_cast<size_t>(oldest)].generation)) oldest = ch;
+  }
+  return oldest;
+}
+
+VoiceHandle MixerBackend::Start(const AudioClip& clip, bool loop, float gain) {
+  DeviceCopy* copy = CopyFor(clip);
+  if (!copy->chunk) return {};
+  const int ch = PickChannel();
+  if (ch < 0) {
+    if (!_reportedFull) spdlog::warn("Audio: all {} channels hold loops; \"{}\" is not played", kChannels, clip.name());
+    _reportedFull = true;
+    return {};
+  }
+  Mix_Volume(ch, ToMixVolume(gain));
+  if (Mix_PlayChannel(ch, copy->chunk, loop ? -1 : 0) < 0) {
+    spdlog::warn("Audio: cannot play \"{}\": {}", clip.name(), Mix_GetError());
+    return {};
+  }
+  const uint64_t generation = _nextGeneration++;
+  _slots[static_cast<size_t>(ch)] = {generation, loop};
+  return {ch, generation};
+}
+
+bool MixerBackend::Owns(VoiceHandle voice) const {
+  return voice.generation != 0 && voice.channel >= 0 && voice.channel < kChannels &&
+         _slots[static_cast<size_t>(voice.channel)].generation == voice.generation;
+}
+
+void MixerBackend::Stop(VoiceHandle voice) {
+  if (!Owns(voice)) return;
+  Mix_HaltChannel(voice.channel);
+  _slots[static_cast<size_t>(voice.channel)] = {};
+}
+
+void MixerBackend::SetGain(VoiceHandle voice, float gain) {
+  if (Owns(voice)) Mix_Volume(voice.channel, ToMixVolume(gain));
+}
+
+bool MixerBackend::IsPlaying(VoiceHandle voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// The SDL2_mixer backend: one device at 44100 Hz stereo with a fixed set of channels. Clips
+// are converted to the device's format on first play.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class MixerBackend final : public AudioBackend {
+ public:
+  // Enough for a burst of knife hits, pickups and clicks on top of music and a ticking loop.
+  static constexpr int kChannels = 24;
+  static constexpr int kRequestedRate = 44100;
+
+  // Opens the default sound device; nullptr with the reason in `error` when it cannot.
+  static std::unique_ptr<MixerBackend> Open(std::string* error = nullptr);
+  ~MixerBackend() override;
+  MixerBackend(const MixerBackend&) = delete;
+  MixerBackend& operator=(const MixerBackend&) = delete;
+
+  bool IsSilent() const override { return false; }
+  // With every channel busy, the oldest non-looping voice gives up its channel; loops are
+  // never cut. Only when every channel holds a loop is the new voice dropped.
+  VoiceHandle Start(const AudioClip& clip, bool loop, float gain) override;
+  void Stop(VoiceHandle voice) override;
+  void SetGain(VoiceHandle voice, float gain) override;
+  bool IsPlaying(VoiceHandle voice) const override;
+
+  // The format the device opened with (SDL audio format code).
+  int frequency() const { return _frequency; }
+  int channels() const { return _channels; }
+  uint16_t format() const { return _format; }
+  // The clip as the device plays it; empty before its first play here.
+  std::span<const uint8_t> DevicePcm(const AudioClip& clip) const;
+
+ private:
+  struct DeviceCopy;
+  // Who holds each channel. Generations grow with every start, so they also order voices by age.
+  struct Slot {
+    uint64_t generation = 0;
+    bool loop = false;
+  };
+  MixerBackend(int frequency, uint16_t format, int channels);
+  uint64_t FormatKey() const;
+  DeviceCopy* CopyFor(const AudioClip& clip);
+  std::vector<uint8_t> Convert(const AudioClip& clip) const;
+  int PickChannel() const;
+  bool Owns(VoiceHandle voice) const;
+
+  int _frequency;
+  uint16_t _format;
+  int _channels;
+  std::vector<Slot> _slots;
+  uint64_t _nextGeneration = 1;
+  bool _reportedFull = false;
+};
+
+}  // namespace engine

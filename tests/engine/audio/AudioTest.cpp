@@ -1,0 +1,360 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds, int rate = 44100, int channels = 1) {
+  const auto frames = static_cast<size_t>(std::lround(seconds * rate));
+  std::vector<int16_t> samples(frames * static_cast<size_t>(channels));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i * 97) % 2000 - 1000);
+  return AudioClip::FromSamples(name, std::move(samples), rate, channels);
+}
+
+std::vector<std::string> PlayingClips(const Audio& audio) {
+  std::vector<std::string> names;
+  for (const auto& p : audio.Playing()) names.push_back(p.clipName);
+  return names;
+}
+
+class AudioTest : public testing_support::EngineTest {
+ protected:
+  Audio& audio() { return eng->audio(); }
+  int Emitters() {
+    return static_cast<int>(
+        std::ranges::count_if(world().Objects(), [](Object* o) { return o->name == "One shot audio"; }));
+  }
+  AudioSource* Source(const std::string& objectName, std::shared_ptr<AudioClip> clip, bool loop = false) {
+    auto* s = CreateObject(objectName)->AddComponent<AudioSource>();
+    s->clip = std::move(clip);
+    s->loop = loop;
+    return s;
+  }
+};
+
+TEST(AudioClipTest, LengthCountsFramesNotSamples) {
+  struct Case {
+    size_t samples;
+    int rate;
+    int channels;
+    double seconds;
+  } cases[] = {
+      {22050, 44100, 2, 0.25},  // 0.25 s stereo
+      {11025, 44100, 1, 0.25},
+      {11025, 22050, 1, 0.5},
+      {22051, 44100, 2, 0.25},  // a trailing half frame is dropped
+      {0, 44100, 1, 0.0},
+  };
+  for (const auto& c : cases) {
+    auto clip = AudioClip::FromSamples("c", std::vector<int16_t>(c.samples), c.rate, c.channels);
+    ASSERT_TRUE(clip) << c.samples << " samples at " << c.rate << " Hz";
+    EXPECT_NEAR(clip->length(), c.seconds, 1e-6)
+        << c.samples << " samples, " << c.channels << " channels at " << c.rate << " Hz";
+    EXPECT_EQ(clip->samples().size() % static_cast<size_t>(c.channels), 0u);
+  }
+}
+
+TEST(AudioClipTest, RejectsFormatsTheDeviceCannotTake) {
+  struct Case {
+    int rate;
+    int channels;
+  } cases[] = {{44100, 0}, {44100, 3}, {0, 1}, {-44100, 1}, {1000, 1}, {400000, 2}};
+  for (const auto& c : cases)
+    EXPECT_FALSE(AudioClip::FromSamples("bad", std::vector<int16_t>(100), c.rate, c.channels))
+        << c.rate << " Hz, " << c.channels << " channels";
+}
+
+TEST_F(AudioTest, TwoClipsAtPointInOneFrameOverlapAndTheirEmittersGoWhenDone) {
+  ASSERT_TRUE(audio().IsSilent()) << "headless engines record instead of playing";
+  Frames(1);
+  const uint64_t frame = Time::frameCount();
+  AudioSource::PlayClipAtPoint(Clip("hit", 0.25), Vec3{1, 2, 0});
+  AudioSource::PlayClipAtPoint(Clip("apple", 0.25), Vec3{0, 0, 0}, 0.5f);
+
+  ASSERT_EQ(audio().Recorded().size(), 2u);
+  EXPECT_EQ(audio().Recorded()[0].clipName, "hit");
+  EXPECT_EQ(audio().Recorded()[1].clipName, "apple");
+  for (const auto& r : audio().Recorded()) {
+    EXPECT_EQ(r.frame, frame) << r.clipName;
+    EXPECT_EQ(r.sourceObjectName, "One shot audio") << r.clipName;
+    EXPECT_TRUE(r.audible()) << r.clipName;
+  }
+  EXPECT_FLOAT_EQ(audio().Recorded()[1].volume, 0.5f);
+  EXPECT_EQ(Emitters(), 2);
+  EXPECT_FLOAT_EQ(world().Find("One shot audio")->position().x, 1);
+
+  // 0.25 s is 15 frames: both still sound on the 14th frame after, neither on the 15th.
+  Frames(14);
+  EXPECT_EQ(PlayingClips(audio()), (std::vector<std::string>{"hit", "apple"})) << "neither cuts the other off";
+  EXPECT_EQ(Emitters(), 2);
+  Frames(1);
+  EXPECT_TRUE(audio().Playing().empty());
+  EXPECT_EQ(Emitters(), 0) << "temporary emitters remove themselves once their sound ends";
+  EXPECT_EQ(audio().Recorded().size(), 2u) << "records outlive the sounds";
+  audio().ClearRecords();
+  EXPECT_TRUE(audio().Recorded().empty());
+}
+
+TEST_F(AudioTest, EmitterOutlivesASceneChangeUntilItsSoundEnds) {
+  Frames(1);
+  AudioSource::PlayClipAtPoint(Clip("click", 0.2), Vec3{});
+  world().DestroyAllButSurvivors();
+  Frames(1);
+  EXPECT_EQ(Emitters(), 1);
+  EXPECT_EQ(PlayingClips(audio()), (std::vector<std::string>{"click"}));
+  Seconds(0.2);
+  EXPECT_EQ(Emitters(), 0);
+}
+
+TEST_F(AudioTest, ClipWithoutLoopStopsAfterItsLengthInGameTime) {
+  auto* s = Source("speaker", Clip("tick", 0.25));
+  Frames(1);
+  s->Play();
+  Frames(14);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 14.0 / 60.0, 1e-4);
+  Frames(1);
+  EXPECT_FALSE(s->isPlaying()) << "0.25 s have passed";
+  EXPECT_FLOAT_EQ(s->time(), 0);
+}
+
+TEST_F(AudioTest, LoopingSourcePlaysUntilStoppedAndFollowsVolumeChanges) {
+  auto* s = Source("music", Clip("theme", 0.1), /*loop=*/true);
+  Frames(1);
+  s->Play();
+  Seconds(1.05);
+  ASSERT_TRUE(s->isPlaying()) << "a loop outlasts its clip";
+  EXPECT_LT(s->time(), 0.1f) << "time wraps round the clip";
+  ASSERT_EQ(audio().Recorded().size(), 1u) << "a loop is one play, not one per turn";
+  EXPECT_TRUE(audio().Recorded()[0].loop);
+  EXPECT_TRUE(std::isinf(audio().Playing().at(0).endTime));
+
+  s->volume(0.4f);  // a fade step while playing
+  EXPECT_FLOAT_EQ(audio().Playing().at(0).volume, 0.4f);
+
+  s->Stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_TRUE(audio().Playing().empty());
+  Seconds(0.5);
+  EXPECT_FALSE(s->isPlaying()) << "stays stopped";
+}
+
+TEST_F(AudioTest, MutedSourcePlaysSilentlyAndIsRecordedAsMuted) {
+  auto* s = Source("buttons", Clip("click", 0.3));
+  s->mute(true);
+  Frames(1);
+  s->Play();
+  s->PlayOneShot(Clip("ding", 0.3));
+  ASSERT_EQ(audio().Recorded().size(), 2u);
+  for (const auto& r : audio().Recorded()) {
+    EXPECT_TRUE(r.muted) << r.clipName;
+    EXPECT_FALSE(r.audible()) << r.clipName;
+    EXPECT_FLOAT_EQ(r.volume, 1.0f) << r.clipName << ": volume is kept, the mute flag silences it";
+  }
+  EXPECT_TRUE(s->isPlaying()) << "muted sounds still run their course";
+
+  s->mute(false);
+  for (const auto& p : audio().Playing()) EXPECT_FALSE(p.muted) << p.clipName << " unmuted while playing";
+  Seconds(0.3);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, OneShotPlaysOverTheSourcesOwnClip) {
+  auto* s = Source("efx", Clip("countdown", 0.5), /*loop=*/true);
+  s->volume(0.8f);
+  Frames(1);
+  s->Play();
+  s->PlayOneShot(Clip("tick", 0.2), 0.5f);
+  EXPECT_EQ(PlayingClips(audio()), (std::vector<std::string>{"countdown", "tick"}));
+  EXPECT_FLOAT_EQ(audio().Recorded().at(1).volume, 0.4f) << "source volume times the one-shot scale";
+  EXPECT_EQ(audio().Recorded().at(1).sourceObjectName, "efx");
+
+  s->PlayOneShot(Clip("tick2", 0.2));
+  s->Play();  // restarting the clip leaves one-shots alone
+  EXPECT_EQ(PlayingClips(audio()), (std::vector<std::string>{"tick", "tick2", "countdown"}));
+  Seconds(0.3);
+  EXPECT_EQ(PlayingClips(audio()), (std::vector<std::string>{"countdown"}));
+  EXPECT_TRUE(s->isPlaying());
+
+  s->PlayOneShot(Clip("long", 2.0));
+  s->Stop();
+  EXPECT_TRUE(audio().Playing().empty()) << "Stop ends one-shots too";
+}
+
+TEST_F(AudioTest, DisablingOrDestroyingASourceStopsWhatItPlays) {
+  struct Case {
+    const char* name;
+    void (*act)(AudioSource&);
+  } cases[] = {
+      {"disable component", [](AudioSource& s) { s.enabled(false); }},
+      {"deactivate object", [](AudioSource& s) { s.gameObject().SetActive(false); }},
+      {"destroy object", [](AudioSource& s) { Destroy(&s.gameObject()); }},
+      {"destroy parent", [](AudioSource& s) { Destroy(s.gameObject().parent()); }},
+  };
+  for (const auto& c : cases) {
+    Ref<Object> parent(CreateObject("parent"));
+    auto* s = Source("speaker", Clip("theme", 1.0), /*loop=*/true);
+    s->gameObject().SetParent(parent.get());
+    Frames(1);
+    s->Play();
+    s->PlayOneShot(Clip("hit", 1.0));
+    ASSERT_EQ(audio().Playing().size(), 2u) << c.name;
+    c.act(*s);
+    Frames(1);
+    EXPECT_TRUE(audio().Playing().empty()) << c.name << " leaves " << audio().Playing().size() << " playing";
+    if (parent) Destroy(parent.get());
+    Frames(1);
+  }
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsOnTheFirstFrameAndAgainWhenReenabled) {
+  auto* s = Source("music", Clip("theme", 1.0), /*loop=*/true);
+  s->playOnAwake = true;
+  EXPECT_FALSE(s->isPlaying()) << "waits for its first frame so it can be configured first";
+  Frames(1);
+  EXPECT_TRUE(s->isPlaying());
+  s->gameObject().SetActive(false);
+  EXPECT_FALSE(s->isPlaying());
+  s->gameObject().SetActive(true);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(audio().Recorded().size(), 2u);
+}
+
+TEST_F(AudioTest, NothingPlaysWithoutAClipOrWhileDisabled) {
+  auto* s = Source("speaker", nullptr);
+  Frames(1);
+  s->Play();
+  s->PlayOneShot(nullptr);
+  AudioSource::PlayClipAtPoint(nullptr, Vec3{});
+  s->clip = Clip("hit", 0.2);
+  s->enabled(false);
+  s->Play();
+  s->PlayOneShot(s->clip);
+  EXPECT_TRUE(audio().Recorded().empty()) << audio().Recorded().size() << " sounds recorded";
+  EXPECT_EQ(Emitters(), 0);
+}
+
+// Puts an SDL audio driver in place for one test and restores what was there.
+class ScopedAudioDriver {
+ public:
+  explicit ScopedAudioDriver(const char* driver) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
+    setenv("SDL_AUDIODRIVER", driver, 1);
+  }
+  ~ScopedAudioDriver() {
+    if (_old)
+      setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  std::optional<std::string> _old;
+};
+
+EngineConfig Windowed() {
+  EngineConfig config;
+  config.headless = false;
+  return config;
+}
+
+TEST(AudioDeviceTest, FallsBackToSilentWhenNoDeviceOpens) {
+  ScopedAudioDriver driver("no_such_driver");
+  Audio audio(Windowed());
+  EXPECT_TRUE(audio.IsSilent());
+  EXPECT_NE(audio.Play(Clip("hit", 0.2), 1, false, false, "speaker"), 0u) << "sounds still run, silently";
+  EXPECT_EQ(audio.Recorded().size(), 1u);
+}
+
+// The SDL2_mixer backend on SDL's dummy driver, which takes audio without a sound card.
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    mixer = MixerBackend::Open(&error);
+    if (!mixer) GTEST_SKIP() << "the mixer does not open here: " << error;
+  }
+  ScopedAudioDriver driver{"dummy"};
+  std::unique_ptr<MixerBackend> mixer;
+};
+
+TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
+  ASSERT_EQ(mixer->format(), AUDIO_S16SYS) << "the device keeps the sample format it was asked for";
+  const int deviceChannels = mixer->channels();
+  struct Case {
+    int rate;
+    int channels;
+  } cases[] = {{22050, 1}, {44100, 2}, {48000, 1}, {8000, 2}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.rate) + " Hz x" + std::to_string(c.channels) + " to " +
+                             std::to_string(mixer->frequency()) + " Hz x" + std::to_string(deviceChannels);
+    // A steady level survives resampling unchanged, so the middle of the copy must hold it.
+    const auto frames = static_cast<size_t>(c.rate / 4);
+    auto clip = AudioClip::FromSamples("level", std::vector<int16_t>(frames * c.channels, 1000), c.rate, c.channels);
+    const VoiceHandle voice = mixer->Start(*clip, false, 1);
+    EXPECT_TRUE(mixer->IsPlaying(voice)) << what;
+
+    const auto pcm = mixer->DevicePcm(*clip);
+    const size_t deviceFrames = pcm.size() / sizeof(int16_t) / deviceChannels;
+    EXPECT_EQ(pcm.size() % (sizeof(int16_t) * deviceChannels), 0u) << what;
+    EXPECT_NEAR(static_cast<double>(deviceFrames), 0.25 * mixer->frequency(), 1) << what << ": length kept";
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.data());
+    for (int ch = 0; ch < deviceChannels && deviceFrames > 0; ++ch)
+      EXPECT_NEAR(samples[deviceFrames / 2 * deviceChannels + ch], 1000, 2) << what << ", channel " << ch;
+
+    mixer->Stop(voice);
+    EXPECT_FALSE(mixer->IsPlaying(voice)) << what;
+  }
+}
+
+TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
+  auto clip = Clip("long", 3.0);
+  const VoiceHandle music = mixer->Start(*clip, true, 1);
+  std::vector<VoiceHandle> shots;
+  for (int i = 0; i < MixerBackend::kChannels + 6; ++i) shots.push_back(mixer->Start(*clip, false, 1));
+  EXPECT_TRUE(mixer->IsPlaying(music));
+  const int cut = 7;  // one channel holds the loop
+  for (int i = 0; i < static_cast<int>(shots.size()); ++i)
+    EXPECT_EQ(mixer->IsPlaying(shots[static_cast<size_t>(i)]), i >= cut) << "one-shot " << i;
+}
+
+TEST(AudioDeviceTest, WindowedAudioPlaysThroughTheMixerAtSourceTimesMasterVolume) {
+  ScopedAudioDriver driver("dummy");
+  Audio audio(Windowed());
+  if (audio.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
+  audio.MasterVolume(0.5f);
+  const VoiceId voice = audio.Play(Clip("hit", 2.0), 0.5f, false, false, "speaker");
+  ASSERT_TRUE(audio.IsPlaying(voice));
+  int channel = -1;
+  for (int ch = 0; ch < MixerBackend::kChannels; ++ch)
+    if (Mix_Playing(ch)) channel = ch;
+  ASSERT_GE(channel, 0);
+  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+  audio.SetVolume(voice, 0.5f, true);
+  EXPECT_EQ(Mix_Volume(channel, -1), 0) << "muted";
+  EXPECT_TRUE(audio.IsPlaying(voice)) << "muted voices keep running";
+  EXPECT_TRUE(audio.Recorded().empty()) << "only the silent backend records";
+  audio.Stop(voice);
+  EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+}  // namespace
