@@ -1,0 +1,89 @@
+// Makes every sound effect and the music loop from code at start-up, so no audio file ships.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// 16-bit PCM; stereo samples are interleaved left, right.
+struct PcmBuffer {
+  int sampleRate = 44100;
+  int channels = 1;
+  std::vector<int16_t> samples;
+
+  float DurationSeconds() const;
+};
+
+class Synth {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  // Builds the named sound. `variant` shifts pitch by a few percent and reseeds the noise, the
+  // same way every time, so the game can make a few variants of an effect and pick one at random.
+  // An unknown name logs a warning and gives an empty buffer.
+  static PcmBuffer Make(std::string_view recipeName, uint32_t variant = 0);
+  static std::vector<std::string> RecipeNames();
+  static bool Has(std::string_view recipeName);
+
+  // A complete RIFF/WAVE file image (16-bit PCM), ready for Mix_LoadWAV_RW from memory.
+  static std::vector<uint8_t> ToWav(const PcmBuffer& pcm);
+
+  enum class Wave : uint8_t { Sine, Triangle, Saw, Noise };
+  enum class Filter : uint8_t { None, Lowpass, Highpass, Bandpass };
+
+  // The building blocks the recipes are made of, open so tools and tests can make sounds too.
+  // One layer of a sound: a waveform or noise with a pitch sweep, phase modulation, one filter
+  // and an envelope (linear attack, exponential decay, linear release at the end).
+  // Times in seconds, frequencies in Hz, gain linear.
+  struct Tone {
+    float start = 0.0f;
+    float length = 0.1f;
+    Wave wave = Wave::Sine;
+    float hz = 440.0f;
+    float endHz = 0.0f;         // exponential glide target; 0 holds the pitch
+    float glide = 0.0f;         // glide time; 0 glides over the whole length
+    float attack = 0.001f;
+    float decay = 0.0f;         // time to fall to 1/e; 0 holds the level
+    float release = 0.004f;
+    float gain = 0.5f;
+    float pan = 0.0f;           // -1 left .. +1 right; ignored on mono tapes
+    float fmRatio = 0.0f;       // modulator frequency as a multiple of the pitch; 0 is off
+    float fmIndex = 0.0f;       // peak phase deviation in radians
+    float fmDecay = 0.0f;       // time for the index to fall to 1/e; 0 holds it
+    float vibratoHz = 0.0f;
+    float vibratoDepth = 0.0f;  // fraction of the pitch
+    Filter filter = Filter::None;
+    float cutoffHz = 1000.0f;
+    float endCutoffHz = 0.0f;   // exponential cutoff sweep target; 0 holds the cutoff
+    float cutoffGlide = 0.0f;   // sweep time; 0 sweeps over the whole length
+    float q = 0.707f;
+  };
+
+  // A sound being built: float samples in about -1..1, interleaved when stereo (1 or 2 channels).
+  // Layers that run past the end wrap round to the start when `loop` is set, so a loop joins
+  // without a seam; otherwise they are cut off.
+  struct Tape {
+    int channels = 1;
+    bool loop = false;
+    uint32_t seed = 1;
+    std::vector<float> samples;
+
+    Tape(float lengthSeconds, int channelCount, uint32_t seedValue);
+    size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
+    float Random();                   // 0..1, advancing `seed`
+    float Random(float lo, float hi);
+    void Mix(const Tone& tone);
+    // Adds another tape at `start` seconds: a mono one panned, a stereo one side by side.
+    void Add(const Tape& other, float start, float gain, float pan = 0.0f);
+  };
+
+ private:
+  // Removes DC, normalises to `peakLevel` through a soft clip of the given drive and, for one-shots,
+  // fades the ends; then rounds to 16 bits.
+  static PcmBuffer Finish(Tape& tape, float peakLevel, float drive);
+};
+
+}  // namespace engine

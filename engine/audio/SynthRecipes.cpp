@@ -1,0 +1,439 @@
+// The game's sounds, each a few layers of Synth::Tone, and the lookup by name. `p` is the
+// variant's pitch factor.
+#include "engine/audio/Synth.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <span>
+
+namespace engine {
+namespace {
+
+using Tape = Synth::Tape;
+using Wave = Synth::Wave;
+using Filter = Synth::Filter;
+
+float Midi(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
+
+void Noise(Tape& t, float start, Filter filter, float cutoffHz, float q, float decay, float gain) {
+  t.Mix({.start = start, .length = decay * 6.0f + 0.002f, .wave = Wave::Noise, .attack = 0.0005f,
+         .decay = decay, .gain = gain, .filter = filter, .cutoffHz = cutoffHz, .q = q});
+}
+
+// A pitched drop that reads as a drum body.
+void Kick(Tape& t, float start, float hz, float endHz, float decay, float gain) {
+  t.Mix({.start = start, .length = decay * 4.0f, .hz = hz, .endHz = endHz, .glide = decay * 0.7f,
+         .decay = decay, .release = decay, .gain = gain});
+}
+
+// Struck bar or bell: a sine with a decaying modulator for the bright strike.
+void Bell(Tape& t, float start, float hz, float decay, float gain, float ratio = 3.0f,
+          float index = 1.5f) {
+  t.Mix({.start = start, .length = decay * 4.0f, .hz = hz, .attack = 0.001f, .decay = decay,
+         .release = decay, .gain = gain, .fmRatio = ratio, .fmIndex = index,
+         .fmDecay = decay * 0.2f});
+}
+
+struct BrassNote {
+  float start, length, hz, gain;
+  float attack, release;
+  float bright;  // where the lowpass ends up, as a multiple of the pitch
+};
+
+// Two detuned saws behind a lowpass that opens as the note speaks.
+void Brass(Tape& t, const BrassNote& n) {
+  for (float detune : {0.997f, 1.003f}) {
+    t.Mix({.start = n.start, .length = n.length, .wave = Wave::Saw, .hz = n.hz * detune,
+           .attack = n.attack, .release = n.release, .gain = n.gain, .vibratoHz = 5.0f,
+           .vibratoDepth = 0.003f, .filter = Filter::Lowpass, .cutoffHz = n.hz * 2.0f,
+           .endCutoffHz = n.hz * n.bright, .cutoffGlide = n.attack + 0.05f, .q = 1.1f});
+  }
+}
+
+// Tiny random high tings scattered over a span.
+void Sparkle(Tape& t, float from, float to, int count, float gain) {
+  for (int i = 0; i < count; ++i) {
+    const float at = t.Random(from, to);
+    Bell(t, at, t.Random(3500.0f, 7000.0f), 0.03f, gain * t.Random(0.4f, 1.0f), 2.0f, 1.0f);
+  }
+}
+
+// A hard tap on wood: a click, a falling body and the grain's ring.
+void WoodKnock(Tape& t, float start, float p, float gain) {
+  Noise(t, start, Filter::Highpass, 2500.0f * p, 0.7f, 0.004f, 0.9f * gain);
+  t.Mix({.start = start, .length = 0.2f, .hz = 230.0f * p, .endHz = 130.0f * p, .glide = 0.03f,
+         .decay = 0.045f, .release = 0.05f, .gain = gain});
+  Noise(t, start, Filter::Bandpass, 950.0f * p, 5.0f, 0.03f, 1.6f * gain);
+  t.Mix({.start = start, .length = 0.15f, .wave = Wave::Triangle, .hz = 410.0f * p, .decay = 0.04f,
+         .release = 0.05f, .gain = 0.25f * gain});
+  t.Mix({.start = start, .length = 0.1f, .hz = 1130.0f * p, .decay = 0.02f, .gain = 0.15f * gain});
+}
+
+// Air rushing past: band-passed noise whose centre rises as the blade nears, then falls.
+Tape KnifeThrow(float p, uint32_t seed) {
+  Tape t(0.24f, 1, seed);
+  t.Mix({.start = 0.0f, .length = 0.13f, .wave = Wave::Noise, .attack = 0.06f, .decay = 0.03f,
+         .release = 0.03f, .gain = 1.0f, .filter = Filter::Bandpass, .cutoffHz = 600.0f * p,
+         .endCutoffHz = 2400.0f * p, .q = 2.2f});
+  t.Mix({.start = 0.07f, .length = 0.17f, .wave = Wave::Noise, .attack = 0.015f, .decay = 0.05f,
+         .release = 0.05f, .gain = 1.0f, .filter = Filter::Bandpass, .cutoffHz = 2400.0f * p,
+         .endCutoffHz = 700.0f * p, .q = 2.2f});
+  t.Mix({.start = 0.05f, .length = 0.08f, .wave = Wave::Noise, .attack = 0.03f, .decay = 0.02f,
+         .release = 0.03f, .gain = 0.15f, .filter = Filter::Highpass, .cutoffHz = 5000.0f * p});
+  return t;
+}
+
+Tape WoodHit(float p, uint32_t seed) {
+  Tape t(0.22f, 1, seed);
+  WoodKnock(t, 0.0f, p, 1.0f);
+  // The blade quivers for a moment after it sticks.
+  t.Mix({.start = 0.004f, .length = 0.2f, .hz = 2600.0f * p, .decay = 0.045f, .release = 0.05f,
+         .gain = 0.04f, .fmRatio = 2.0f, .fmIndex = 0.5f, .vibratoHz = 38.0f, .vibratoDepth = 0.01f});
+  return t;
+}
+
+Tape LastHit(float p, uint32_t seed) {
+  Tape t(0.56f, 1, seed);
+  t.Mix({.start = 0.0f, .length = 0.3f, .wave = Wave::Noise, .attack = 0.0005f, .decay = 0.04f,
+         .release = 0.1f, .gain = 1.3f, .filter = Filter::Lowpass, .cutoffHz = 9000.0f * p,
+         .endCutoffHz = 1200.0f * p, .cutoffGlide = 0.1f});
+  Kick(t, 0.0f, 140.0f * p, 45.0f * p, 0.13f, 0.9f);
+  Kick(t, 0.0f, 220.0f * p, 110.0f * p, 0.07f, 0.6f);
+  WoodKnock(t, 0.0f, p * 0.85f, 1.0f);
+  for (int i = 0; i < 12; ++i) {  // splinters, thickest at first
+    const float r = t.Random();
+    Noise(t, 0.01f + 0.3f * r * r * r, Filter::Bandpass, t.Random(1500.0f, 5000.0f) * p, 3.0f,
+          t.Random(0.005f, 0.014f), 1.4f * (1.0f - r * 0.6f));
+  }
+  for (int i = 0; i < 4; ++i) {  // chunks landing
+    const float at = t.Random(0.15f, 0.5f);
+    Noise(t, at, Filter::Bandpass, t.Random(700.0f, 1600.0f) * p, 4.0f, 0.015f, 0.5f);
+    t.Mix({.start = at, .length = 0.08f, .hz = t.Random(400.0f, 900.0f) * p, .decay = 0.02f,
+           .gain = 0.15f});
+  }
+  return t;
+}
+
+// Knife on knife: inharmonic partials over a short, hard strike.
+Tape MetalStrike(float p, uint32_t seed) {
+  Tape t(0.38f, 1, seed);
+  Noise(t, 0.0f, Filter::Highpass, 5000.0f * p, 0.7f, 0.005f, 0.7f);
+  t.Mix({.start = 0.0f, .length = 0.38f, .hz = 1480.0f * p, .decay = 0.09f, .release = 0.1f,
+         .gain = 0.8f, .fmRatio = 1.414f, .fmIndex = 4.0f, .fmDecay = 0.04f});
+  const float partials[][3] = {{1.006f, 0.13f, 0.2f}, {1.574f, 0.12f, 0.35f},
+                               {2.507f, 0.07f, 0.25f}, {3.561f, 0.05f, 0.15f}};
+  for (const auto& [ratio, decay, gain] : partials) {
+    t.Mix({.start = 0.0f, .length = 0.38f, .hz = 1480.0f * ratio * p, .decay = decay,
+           .release = 0.1f, .gain = gain});
+  }
+  return t;
+}
+
+Tape AppleSplat(float p, uint32_t seed) {
+  Tape t(0.32f, 1, seed);
+  t.Mix({.start = 0.0f, .length = 0.3f, .wave = Wave::Noise, .attack = 0.002f, .decay = 0.07f,
+         .release = 0.08f, .gain = 1.0f, .filter = Filter::Lowpass, .cutoffHz = 3500.0f * p,
+         .endCutoffHz = 350.0f * p, .cutoffGlide = 0.12f, .q = 1.5f});
+  // The squish: a resonance sliding down reads as wet flesh giving way.
+  t.Mix({.start = 0.005f, .length = 0.2f, .wave = Wave::Noise, .attack = 0.005f, .decay = 0.05f,
+         .release = 0.06f, .gain = 1.4f, .filter = Filter::Bandpass, .cutoffHz = 1400.0f * p,
+         .endCutoffHz = 300.0f * p, .cutoffGlide = 0.1f, .q = 4.0f});
+  t.Mix({.start = 0.0f, .length = 0.15f, .hz = 420.0f * p, .endHz = 90.0f * p, .glide = 0.06f,
+         .decay = 0.045f, .release = 0.05f, .gain = 0.7f});
+  Noise(t, 0.0f, Filter::Bandpass, 1800.0f * p, 2.0f, 0.015f, 0.6f);
+  for (int i = 0; i < 5; ++i) {  // droplets: quick rising blips
+    const float hz = t.Random(900.0f, 1500.0f) * p;
+    t.Mix({.start = t.Random(0.03f, 0.22f), .length = 0.03f, .hz = hz, .endHz = hz * 1.8f,
+           .decay = 0.012f, .release = 0.01f, .gain = 0.18f - 0.02f * static_cast<float>(i)});
+  }
+  return t;
+}
+
+// Two shakes of a small key ring: quick bright tings with a lower clink under each.
+Tape KeyJingle(float p, uint32_t seed) {
+  Tape t(0.55f, 1, seed);
+  for (float shake : {0.0f, 0.2f}) {
+    float at = shake;
+    for (int i = 0; i < 4; ++i) {
+      Bell(t, at, t.Random(2500.0f, 4500.0f) * p, t.Random(0.04f, 0.08f), 0.5f - 0.08f * i, 1.41f, 1.0f);
+      at += t.Random(0.025f, 0.06f);
+    }
+    Bell(t, shake + 0.01f, 1900.0f * p, 0.05f, 0.25f, 1.73f, 1.2f);
+  }
+  return t;
+}
+
+Tape ExtraLife(float p, uint32_t seed) {
+  Tape t(0.85f, 1, seed);
+  const float notes[] = {84, 88, 91, 96};
+  for (int i = 0; i < 4; ++i) {
+    const bool last = i == 3;
+    Bell(t, 0.07f * i, Midi(notes[i]) * p, last ? 0.18f : 0.11f, 0.5f);
+    Bell(t, 0.07f * i, Midi(notes[i] + 12) * p, 0.05f, 0.12f, 1.0f, 0.5f);
+  }
+  Sparkle(t, 0.22f, 0.55f, 6, 0.1f);
+  return t;
+}
+
+Tape ButtonClick(float p, uint32_t seed) {
+  Tape t(0.05f, 1, seed);
+  Noise(t, 0.0f, Filter::Highpass, 3000.0f * p, 0.7f, 0.0025f, 0.6f);
+  t.Mix({.start = 0.0f, .length = 0.05f, .hz = 1400.0f * p, .endHz = 900.0f * p, .glide = 0.01f,
+         .decay = 0.012f, .release = 0.01f, .gain = 0.8f});
+  t.Mix({.start = 0.0f, .length = 0.05f, .wave = Wave::Triangle, .hz = 520.0f * p,
+         .decay = 0.01f, .release = 0.01f, .gain = 0.3f});
+  return t;
+}
+
+Tape CountdownTick(float p, uint32_t seed) {
+  Tape t(0.12f, 1, seed);
+  Noise(t, 0.0f, Filter::Highpass, 4000.0f * p, 0.7f, 0.003f, 0.4f);
+  t.Mix({.start = 0.0f, .length = 0.12f, .hz = 1250.0f * p, .decay = 0.025f, .release = 0.04f,
+         .gain = 0.8f, .fmRatio = 2.0f, .fmIndex = 1.2f, .fmDecay = 0.01f});
+  t.Mix({.start = 0.0f, .length = 0.06f, .hz = 2500.0f * p, .decay = 0.012f, .gain = 0.25f});
+  return t;
+}
+
+// A drum flam into a low D minor brass swell with a rumble under it.
+Tape BossStart(float p, uint32_t seed) {
+  Tape t(1.6f, 1, seed);
+  for (float at : {0.0f, 0.07f}) {
+    const float gain = at == 0.0f ? 0.45f : 1.0f;
+    Kick(t, at, 95.0f * p, 38.0f * p, 0.3f, gain);
+    Kick(t, at, 190.0f * p, 95.0f * p, 0.12f, 0.6f * gain);  // the part a phone speaker plays
+    Noise(t, at, Filter::Lowpass, 2500.0f * p, 0.9f, 0.12f, 0.7f * gain);
+    Noise(t, at, Filter::Highpass, 2000.0f * p, 0.7f, 0.006f, 0.5f * gain);
+  }
+  for (float note : {38.0f, 45.0f, 50.0f, 53.0f}) {
+    Brass(t, {.start = 0.1f, .length = 1.45f, .hz = Midi(note) * p, .gain = 0.13f, .attack = 0.8f,
+              .release = 0.5f, .bright = 14.0f});
+  }
+  t.Mix({.start = 0.1f, .length = 1.45f, .wave = Wave::Noise, .attack = 0.6f, .release = 0.5f,
+         .gain = 0.35f, .filter = Filter::Lowpass, .cutoffHz = 160.0f * p, .q = 0.7f});
+  return t;
+}
+
+// Three brass pickups up a C major triad into a held chord with a timpani and a cymbal.
+Tape BossEnd(float p, uint32_t seed) {
+  Tape t(1.6f, 1, seed);
+  const float pickups[] = {72, 76, 79};
+  for (int i = 0; i < 3; ++i) {
+    Brass(t, {.start = 0.1f * i, .length = 0.09f, .hz = Midi(pickups[i]) * p, .gain = 0.2f,
+              .attack = 0.015f, .release = 0.03f, .bright = 8.0f});
+    Noise(t, 0.1f * i, Filter::Bandpass, 2000.0f * p, 0.8f, 0.04f, 0.25f);
+  }
+  for (float note : {60.0f, 72.0f, 76.0f, 79.0f, 84.0f}) {
+    Brass(t, {.start = 0.32f, .length = 1.22f, .hz = Midi(note) * p,
+              .gain = note == 84.0f ? 0.2f : 0.13f, .attack = 0.03f, .release = 0.45f, .bright = 7.0f});
+  }
+  Kick(t, 0.32f, 98.0f * p, 60.0f * p, 0.25f, 0.8f);
+  Kick(t, 0.32f, 196.0f * p, 120.0f * p, 0.1f, 0.4f);
+  Noise(t, 0.32f, Filter::Highpass, 5000.0f * p, 0.7f, 0.25f, 0.25f);
+  Sparkle(t, 0.35f, 1.1f, 8, 0.08f);
+  return t;
+}
+
+// A quick run up two octaves of the major pentatonic.
+Tape Unlock(float p, uint32_t seed) {
+  Tape t(0.9f, 1, seed);
+  const float notes[] = {79, 81, 84, 86, 88, 91, 93, 96};
+  for (int i = 0; i < 8; ++i) {
+    const bool last = i == 7;
+    Bell(t, 0.045f * i, Midi(notes[i]) * p, last ? 0.16f : 0.08f, last ? 0.45f : 0.35f, 4.0f, 1.2f);
+  }
+  Sparkle(t, 0.2f, 0.7f, 10, 0.1f);
+  return t;
+}
+
+// Plays many times a second while a pick flashes, so it is short, soft and pure.
+Tape RandomUnlockFlash(float p, uint32_t seed) {
+  Tape t(0.07f, 1, seed);
+  t.Mix({.start = 0.0f, .length = 0.07f, .hz = 1320.0f * p, .endHz = 1760.0f * p, .glide = 0.02f,
+         .decay = 0.025f, .release = 0.02f, .gain = 0.8f, .fmRatio = 1.0f, .fmIndex = 1.0f,
+         .fmDecay = 0.01f});
+  return t;
+}
+
+Tape Gift(float p, uint32_t seed) {
+  Tape t(1.0f, 1, seed);
+  Bell(t, 0.0f, Midi(79) * p, 0.12f, 0.4f, 4.0f, 1.2f);
+  Bell(t, 0.0f, Midi(83) * p, 0.12f, 0.3f, 4.0f, 1.2f);
+  for (float note : {84.0f, 88.0f, 91.0f}) Bell(t, 0.14f, Midi(note) * p, 0.22f, 0.35f, 4.0f, 1.2f);
+  Bell(t, 0.14f, Midi(96) * p, 0.1f, 0.15f, 1.0f, 0.5f);
+  Sparkle(t, 0.16f, 0.7f, 8, 0.09f);
+  return t;
+}
+
+// Background loop: 12 bars at 120 beats a minute over C Am F G. Four bars of groove with a soft
+// arpeggio, then two melody phrases. The loop stays in key, so it ignores the variant's pitch;
+// the variant only changes the hi-hat touch.
+constexpr float kBeat = 0.5f;
+constexpr float kEighth = kBeat / 2;
+constexpr float kBar = kBeat * 4;
+constexpr int kBars = 12;
+
+struct Chord {
+  float bass;
+  float notes[3];
+};
+constexpr Chord kChords[] = {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}},
+                             {43, {59, 62, 67}}};
+
+struct MelodyNote {
+  int eighth;  // from the start of the phrase
+  float note;
+};
+constexpr MelodyNote kPhraseA[] = {
+    {0, 76}, {2, 79}, {3, 81}, {4, 79}, {6, 76}, {8, 72}, {10, 76}, {11, 74}, {12, 72}, {14, 69},
+    {16, 69}, {17, 72}, {18, 74}, {20, 77}, {22, 76}, {23, 74}, {24, 74}, {26, 71}, {27, 74}, {28, 79}};
+constexpr MelodyNote kPhraseB[] = {
+    {0, 79}, {1, 81}, {2, 84}, {4, 81}, {5, 79}, {6, 76}, {8, 76}, {10, 79}, {12, 76}, {13, 74},
+    {14, 72}, {16, 72}, {18, 74}, {19, 76}, {20, 77}, {22, 81}, {24, 79}, {26, 74}, {27, 71}, {28, 67}};
+
+void Drums(Tape& t, float bar, int barIndex) {
+  for (float beat : {0.0f, 2.0f}) Kick(t, bar + beat * kBeat, 120.0f, 55.0f, 0.08f, 0.45f);
+  if (barIndex % 2 == 1) Kick(t, bar + 2.5f * kBeat, 120.0f, 55.0f, 0.06f, 0.25f);
+  for (float beat : {1.0f, 3.0f}) {
+    Noise(t, bar + beat * kBeat, Filter::Bandpass, 1800.0f, 0.8f, 0.06f, 0.45f);
+    Kick(t, bar + beat * kBeat, 200.0f, 160.0f, 0.04f, 0.2f);
+  }
+  for (int e = 0; e < 8; ++e) {
+    const bool offbeat = e % 2 == 1;
+    t.Mix({.start = bar + e * kEighth, .length = 0.08f, .wave = Wave::Noise, .decay = offbeat ? 0.03f : 0.018f,
+           .gain = (offbeat ? 0.2f : 0.12f) * t.Random(0.8f, 1.0f), .pan = 0.3f,
+           .filter = Filter::Highpass, .cutoffHz = 8000.0f});
+  }
+}
+
+void BassAndChords(Tape& t, float bar, const Chord& chord) {
+  const int bassEighths[] = {0, 2, 3, 5, 6, 7};
+  const float bassSteps[] = {0, 0, 12, 0, 7, 12};
+  for (int i = 0; i < 6; ++i) {
+    const float at = bar + bassEighths[i] * kEighth;
+    const float hz = Midi(chord.bass + bassSteps[i]);
+    t.Mix({.start = at, .length = 0.22f, .wave = Wave::Saw, .hz = hz, .decay = 0.2f, .release = 0.05f,
+           .gain = 0.3f, .filter = Filter::Lowpass, .cutoffHz = 900.0f, .endCutoffHz = 300.0f,
+           .cutoffGlide = 0.15f});
+    t.Mix({.start = at, .length = 0.22f, .hz = hz, .decay = 0.2f, .release = 0.05f, .gain = 0.3f});
+  }
+  for (int beat = 0; beat < 4; ++beat) {  // off-beat stabs keep it bouncing
+    for (float note : chord.notes) {
+      t.Mix({.start = bar + (beat + 0.5f) * kBeat, .length = 0.2f, .hz = Midi(note), .decay = 0.12f,
+             .release = 0.06f, .gain = 0.11f, .pan = beat % 2 ? 0.35f : -0.35f, .fmRatio = 1.0f,
+             .fmIndex = 1.2f, .fmDecay = 0.05f});
+    }
+  }
+  for (float note : chord.notes) {  // a quiet pad under everything
+    t.Mix({.start = bar, .length = kBar, .wave = Wave::Triangle, .hz = Midi(note - 12), .attack = 0.4f,
+           .release = 0.4f, .gain = 0.05f, .filter = Filter::Lowpass, .cutoffHz = 1200.0f});
+  }
+}
+
+void Melody(Tape& t, float phraseStart, std::span<const MelodyNote> phrase) {
+  for (const MelodyNote& n : phrase) {
+    Bell(t, phraseStart + n.eighth * kEighth, Midi(n.note), 0.1f, 0.35f, 4.0f, 0.7f);
+  }
+}
+
+// The groove repeats every four bars, so it is made once and laid down three times. The marimba
+// sits on its own tape and comes back as two ping-pong echoes a dotted eighth apart.
+Tape MusicMain(float /*pitch*/, uint32_t seed) {
+  Tape groove(kBar * 4, 2, seed);
+  groove.loop = true;
+  for (int b = 0; b < 4; ++b) {
+    Drums(groove, b * kBar, b);
+    BassAndChords(groove, b * kBar, kChords[b]);
+  }
+  Tape marimba(kBar * kBars, 1, seed ^ 0x5bd1e995u);
+  marimba.loop = true;
+  for (int b = 0; b < 4; ++b) {  // a soft arpeggio before the tune comes in
+    for (int e = 0; e < 8; ++e) {
+      Bell(marimba, b * kBar + e * kEighth, Midi(kChords[b].notes[e % 3] + 12), 0.1f, 0.15f, 4.0f, 0.7f);
+    }
+  }
+  Melody(marimba, 4 * kBar, kPhraseA);
+  Melody(marimba, 8 * kBar, kPhraseB);
+
+  Tape t(kBar * kBars, 2, seed);
+  t.loop = true;
+  for (int b = 0; b < kBars; b += 4) t.Add(groove, b * kBar, 1.0f);
+  const float echoes[][3] = {{0.0f, 1.0f, 0.0f}, {1.5f, 0.3f, -0.5f}, {3.0f, 0.1f, 0.5f}};
+  for (const auto& [eighths, gain, pan] : echoes) t.Add(marimba, eighths * kEighth, gain, pan);
+  return t;
+}
+
+struct Recipe {
+  std::string_view name;
+  float peak;   // linear peak level of the finished sound
+  float drive;  // soft-clip drive, 0.1 to 3; 1 is gentle, higher squashes the peaks for punch
+  Tape (*render)(float pitch, uint32_t seed);
+};
+
+constexpr Recipe kRecipes[] = {
+    {"knife_throw", 0.7f, 1.2f, KnifeThrow},
+    {"wood_hit", 0.89f, 2.0f, WoodHit},
+    {"last_hit", 0.89f, 2.5f, LastHit},
+    {"metal_strike", 0.8f, 1.6f, MetalStrike},
+    {"apple_splat", 0.85f, 2.0f, AppleSplat},
+    {"key_jingle", 0.7f, 1.2f, KeyJingle},
+    {"extra_life", 0.75f, 1.2f, ExtraLife},
+    {"button_click", 0.7f, 1.5f, ButtonClick},
+    {"countdown_tick", 0.75f, 1.4f, CountdownTick},
+    {"boss_start", 0.89f, 1.8f, BossStart},
+    {"boss_end", 0.85f, 1.3f, BossEnd},
+    {"unlock", 0.75f, 1.2f, Unlock},
+    {"random_unlock_flash", 0.55f, 1.2f, RandomUnlockFlash},
+    {"gift", 0.75f, 1.1f, Gift},
+    {"music_main", 0.25f, 1.0f, MusicMain},  // about -12 dBFS, under the effects
+};
+
+uint32_t Fnv1a(std::string_view text) {
+  uint32_t hash = 2166136261u;
+  for (char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return hash;
+}
+
+uint32_t MixBits(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
+}
+
+// Variant 0 is the sound as designed; odd variants go up, even ones down, by 1.5 to 4 percent.
+float VariantPitch(uint32_t variant) {
+  if (variant == 0) return 1.0f;
+  const float amount = 0.015f + 0.025f * static_cast<float>(MixBits(variant) % 1000u) / 999.0f;
+  return variant % 2 == 1 ? 1.0f + amount : 1.0f / (1.0f + amount);
+}
+
+}  // namespace
+
+PcmBuffer Synth::Make(std::string_view recipeName, uint32_t variant) {
+  for (const Recipe& recipe : kRecipes) {
+    if (recipe.name != recipeName) continue;
+    const uint32_t seed = MixBits(Fnv1a(recipeName) ^ MixBits(variant + 1));
+    Tape tape = recipe.render(VariantPitch(variant), seed);
+    return Finish(tape, recipe.peak, recipe.drive);
+  }
+  spdlog::warn("Synth: no sound recipe named '{}'; the sound stays silent", recipeName);
+  return {};
+}
+
+std::vector<std::string> Synth::RecipeNames() {
+  std::vector<std::string> names;
+  for (const Recipe& recipe : kRecipes) names.emplace_back(recipe.name);
+  return names;
+}
+
+bool Synth::Has(std::string_view recipeName) {
+  return std::any_of(std::begin(kRecipes), std::end(kRecipes),
+                     [&](const Recipe& r) { return r.name == recipeName; });
+}
+
+}  // namespace engine
