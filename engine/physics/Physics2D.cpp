@@ -1,7 +1,108 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactBuffer.h"
+#include "engine/physics/Rigidbody2D.h"
+
 namespace engine {
 
-void Physics2D::Step(float deltaSeconds) { (void)deltaSeconds; }
+namespace {
+
+// Calls `handler` on every live component of `object`; components added by a handler wait for
+// the next contact.
+template <class Handler>
+void CallComponents(Object& object, Handler&& handler) {
+  const size_t count = object.components().size();
+  for (size_t i = 0; i < count && i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    if (c->LifetimeToken().Alive()) handler(*c);
+  }
+}
+
+// Runs one side of a pair: `self` is the collider whose handlers run, `other` what it touched.
+void Notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool trigger) {
+  if (!self || !other) return;
+  Object& own = self->gameObject();
+  Rigidbody2D* rb = self->attachedRigidbody();
+  Ref<Object> bodyObject(rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr);
+  auto call = [&](Component& c) {
+    if (!other) return;
+    if (trigger) {
+      c.OnTriggerEnter2D(*other);
+    } else {
+      c.OnCollisionEnter2D(other->gameObject());
+    }
+  };
+  CallComponents(own, call);
+  if (bodyObject && self) CallComponents(*bodyObject, call);
+}
+
+}  // namespace
+
+Physics2D::Physics2D()
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), _contacts(std::make_unique<ContactBuffer>()) {
+  _world->SetContactListener(_contacts.get());
+}
+
+// Components release their bodies in OnDestroy, which the engine runs before this.
+Physics2D::~Physics2D() = default;
+
+Vec2 Physics2D::gravity() const {
+  const b2Vec2 g = _world->GetGravity();
+  return {g.x, g.y};
+}
+
+void Physics2D::gravity(Vec2 value) { _world->SetGravity({value.x, value.y}); }
+
+int Physics2D::BodyCount() const { return _world->GetBodyCount(); }
+
+void Physics2D::Add(Rigidbody2D* body) { _bodies.push_back(body); }
+void Physics2D::Remove(Rigidbody2D* body) { std::erase(_bodies, body); }
+void Physics2D::Add(Collider2D* collider) { _colliders.push_back(collider); }
+void Physics2D::Remove(Collider2D* collider) { std::erase(_colliders, collider); }
+
+void Physics2D::Step(float deltaSeconds) {
+  if (!(deltaSeconds > 0)) return;
+  _pendingSeconds += deltaSeconds;
+  const int due = static_cast<int>(std::floor(_pendingSeconds / kStepSeconds + 1e-3));
+  _pendingSeconds -= due * static_cast<double>(kStepSeconds);
+  // The float step and the engine's double step differ in the last bits; drop that dust so it
+  // never adds up to an extra step.
+  if (_pendingSeconds < 1e-3 * kStepSeconds) _pendingSeconds = 0;
+  for (int i = 0; i < std::min(due, kMaxStepsPerCall); ++i) StepOnce();
+}
+
+void Physics2D::StepOnce() {
+  SyncFromObjects();
+  _inStep = true;
+  _world->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
+  _inStep = false;
+  WriteToObjects();
+  DeliverContacts();
+}
+
+// No component code runs in here, so the lists are stable while they are walked.
+void Physics2D::SyncFromObjects() {
+  for (Rigidbody2D* body : _bodies) body->SyncFromObject();
+  for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->Sync();
+}
+
+void Physics2D::WriteToObjects() {
+  for (Rigidbody2D* body : _bodies) body->WriteToObject();
+}
+
+void Physics2D::DeliverContacts() {
+  for (const ContactPair& pair : _contacts->Take()) {
+    if (!pair.a || !pair.b || !pair.a->isActiveAndEnabled() || !pair.b->isActiveAndEnabled()) continue;
+    Notify(pair.a, pair.b, pair.trigger);
+    Notify(pair.b, pair.a, pair.trigger);
+  }
+}
 
 }  // namespace engine
