@@ -104,13 +104,14 @@ void Graphics::EnsureOffscreen() {
     spdlog::error("could not create the off-screen renderer ({})", SDL_GetError());
     return;
   }
-  _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets);
+  _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
 }
 
 SDL_Surface* Graphics::RenderOffscreen() {
   EnsureOffscreen();
   if (!_offRenderer) return nullptr;
-  DrawFrame(_offRenderer, *_offTextures, {static_cast<float>(_offSurface->w), static_cast<float>(_offSurface->h)});
+  DrawFrame(_offRenderer, *_offTextures, {static_cast<float>(_offSurface->w), static_cast<float>(_offSurface->h)},
+            _offSurface);
   SDL_RenderPresent(_offRenderer);
   _offTextures->EndFrame();
   return _offSurface;
@@ -119,7 +120,7 @@ SDL_Surface* Graphics::RenderOffscreen() {
 void Graphics::Render(World& world) {
   (void)world;  // renderers and cameras are found through their own registries
   if (_renderer) {
-    DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer));
+    DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
     SDL_RenderPresent(_renderer);
     _windowTextures->EndFrame();
   }
@@ -145,9 +146,10 @@ void Graphics::SaveScreenshots() {
   }
 }
 
-void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels) {
+void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels,
+                         SDL_Surface* softwareTarget) {
   const Viewport viewport = Viewport::Fit(_logical, outputPixels);
-  SdlPainter painter(renderer, textures, _assets, viewport);
+  SdlPainter painter(renderer, textures, _assets, viewport, softwareTarget);
   Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : Color::Black();
   const bool letterboxed = !viewport.Fills();

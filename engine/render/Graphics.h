@@ -67,7 +67,7 @@ class Graphics {
  private:
   void OpenWindow(Vec2 size);
   void EnsureOffscreen();
-  void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels);
+  void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SDL_Surface* softwareTarget);
   void SaveScreenshots();
 
   Vec2 _logical;

@@ -117,9 +117,7 @@ void ParticleSystem::Draw(SdlPainter& painter) {
   const Affine& toPixel = painter.worldToPixel();
   const float unitPixels = toPixel.Scale().x;
   std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
   vertices.reserve(_particles.size() * 4);
-  indices.reserve(_particles.size() * 6);
   // A picture keeps its proportions: the longer side is the particle's size.
   const bool textured = material && !material->mainTexture.empty();
   Vec2 shape{1, 1};
@@ -140,16 +138,14 @@ void ParticleSystem::Draw(SdlPainter& painter) {
     const Vec2 ay = Vec2{-dir.y, dir.x} * (half * shape.y);
     const Vec2 corners[4] = {p.position - ax + ay, p.position + ax + ay, p.position + ax - ay, p.position - ax - ay};
     constexpr SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const int base = static_cast<int>(vertices.size());
     for (int i = 0; i < 4; ++i) {
       const Vec2 px = toPixel.Apply(corners[i]);
       vertices.push_back({{px.x, px.y}, color, kUv[i]});
     }
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   SDL_Texture* texture =
       textured ? painter.textures().Sprite(material->mainTexture, {largest, largest}) : painter.textures().White();
-  painter.DrawTriangles(texture, vertices, indices);
+  painter.DrawQuads(texture, vertices);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SoftwareBlitter.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/TextureCache.h"
 
@@ -17,8 +18,9 @@ SDL_FPoint Point(Vec2 v) { return {v.x, v.y}; }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, TextureCache& textures, SpriteAssets& assets, const Viewport& viewport)
-    : _renderer(renderer), _textures(textures), _assets(assets), _viewport(viewport) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, TextureCache& textures, SpriteAssets& assets, const Viewport& viewport,
+                       SDL_Surface* softwareTarget)
+    : _renderer(renderer), _textures(textures), _assets(assets), _viewport(viewport), _target(softwareTarget) {}
 
 SDL_Color SdlPainter::ToSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
@@ -121,6 +123,7 @@ void SdlPainter::DrawSurface(std::string_view key, const std::function<SDL_Surfa
 void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {
   const SDL_Color color = ToSdl(tint);
   if (color.a == 0) return;
+  if (BlitDirect(texture, corners, color, flipX, flipY)) return;
   const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
   const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
   const SDL_Vertex v[4] = {{Point(corners[0]), color, {u0, v0}},
@@ -128,6 +131,38 @@ void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tin
                            {Point(corners[2]), color, {u1, v1}},
                            {Point(corners[3]), color, {u0, v1}}};
   SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+}
+
+bool SdlPainter::BlitDirect(SDL_Texture* texture, const Vec2 corners[4], SDL_Color color, bool flipX, bool flipY) {
+  if (!SoftwareBlitter::kAvailable || !_target || SoftwareBlitter::Upright(corners)) return false;
+  const SDL_Surface* pixels = _textures.PixelsOf(texture);
+  if (!pixels) return false;
+  SDL_RenderFlush(_renderer);  // what SDL has queued lies underneath
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(_renderer, &clip);
+  if (SDL_RectEmpty(&clip)) clip = {0, 0, _target->w, _target->h};
+  SoftwareBlitter::Quad(_target, clip, pixels, corners, color, flipX, flipY);
+  return true;
+}
+
+void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& corners) {
+  const size_t quads = corners.size() / 4;
+  if (_target && _textures.PixelsOf(texture)) {
+    for (size_t q = 0; q < quads; ++q) {
+      const SDL_Vertex* v = &corners[q * 4];
+      const Vec2 c[4] = {{v[0].position.x, v[0].position.y}, {v[1].position.x, v[1].position.y},
+                         {v[2].position.x, v[2].position.y}, {v[3].position.x, v[3].position.y}};
+      if (!BlitDirect(texture, c, v[0].color, false, false))
+        SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+    }
+    return;
+  }
+  _scratchIndices.clear();
+  for (size_t q = 0; q < quads; ++q) {
+    const int base = static_cast<int>(q * 4);
+    for (int i : kQuadIndices) _scratchIndices.push_back(base + i);
+  }
+  DrawTriangles(texture, corners, _scratchIndices);
 }
 
 void SdlPainter::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,

@@ -16,7 +16,10 @@ class TextureCache;
 
 class SdlPainter : public Painter {
  public:
-  SdlPainter(SDL_Renderer* renderer, TextureCache& textures, SpriteAssets& assets, const Viewport& viewport);
+  // `softwareTarget`: the surface a software renderer draws into, when the caller owns it;
+  // turned quads are then drawn straight into it.
+  SdlPainter(SDL_Renderer* renderer, TextureCache& textures, SpriteAssets& assets, const Viewport& viewport,
+             SDL_Surface* softwareTarget = nullptr);
 
   Vec2 ScreenSize() const override { return _viewport.logical; }
   void DrawSprite(std::string_view path, const Rect& rect, float angleDegrees, Color tint) override;
@@ -37,7 +40,8 @@ class SdlPainter : public Painter {
   // One textured quad; corners in output pixels, in the order top-left, top-right,
   // bottom-right, bottom-left of the picture.
   void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tint, bool flipX = false, bool flipY = false);
-  // Many quads with one texture in a single call (particles).
+  // Many quads with one texture (particles): four vertices per quad, in DrawQuad's order.
+  void DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& corners);
   void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
   static SDL_Color ToSdl(Color c);
@@ -46,12 +50,16 @@ class SdlPainter : public Painter {
   // Rectangle in points turned about its centre, as output-pixel corners.
   void Corners(const Rect& rect, float angleDegrees, Vec2 out[4]) const;
   SDL_Texture* SpriteTexture(std::string_view path, const Rect& rect);
+  // Draws into the software target when SDL would use its slow triangle path; false when
+  // SDL should draw the quad.
+  bool BlitDirect(SDL_Texture* texture, const Vec2 corners[4], SDL_Color color, bool flipX, bool flipY);
 
   SDL_Renderer* _renderer;
   TextureCache& _textures;
   SpriteAssets& _assets;
   Viewport _viewport;
   Affine _worldToPixel;
+  SDL_Surface* _target;
   std::vector<SDL_Vertex> _scratch;
   std::vector<int> _scratchIndices;
 };

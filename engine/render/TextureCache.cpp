@@ -34,13 +34,42 @@ SDL_Surface* Checker() {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, SpriteAssets& assets) : _renderer(renderer), _assets(assets) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool keepPixels)
+    : _renderer(renderer), _assets(assets), _keepPixels(keepPixels) {}
 
 TextureCache::~TextureCache() {
-  for (auto& [key, e] : _entries)
-    if (e.texture) SDL_DestroyTexture(e.texture);
-  if (_placeholder) SDL_DestroyTexture(_placeholder);
-  if (_white) SDL_DestroyTexture(_white);
+  for (auto& [key, e] : _entries) Release(e.texture);
+  Release(_placeholder);
+  Release(_white);
+}
+
+// Takes ownership of `surface`.
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (texture && _keepPixels) {
+    SDL_Surface* pixels = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                              ? surface
+                              : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (pixels) _pixels[texture] = pixels;
+    if (pixels == surface) return texture;
+  }
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+void TextureCache::Release(SDL_Texture* texture) {
+  if (!texture) return;
+  if (auto it = _pixels.find(texture); it != _pixels.end()) {
+    SDL_FreeSurface(it->second);
+    _pixels.erase(it);
+  }
+  SDL_DestroyTexture(texture);
+}
+
+const SDL_Surface* TextureCache::PixelsOf(SDL_Texture* texture) const {
+  auto it = _pixels.find(texture);
+  return it == _pixels.end() ? nullptr : it->second;
 }
 
 float TextureCache::BucketScale(float scale, int* step) {
@@ -101,15 +130,15 @@ SDL_Texture* TextureCache::Remember(std::string key, SDL_Surface* surface, bool 
   e.lastUsed = _frame;
   e.surface = isSurface;
   if (surface) {
-    e.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    e.bytes = static_cast<size_t>(surface->w) * surface->h * (_keepPixels ? 8 : 4);
+    e.texture = MakeTexture(surface);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-      e.bytes = static_cast<size_t>(surface->w) * surface->h * 4;
     } else {
+      e.bytes = 0;
       spdlog::warn("texture \"{}\" could not be created: {}", key, SDL_GetError());
     }
-    SDL_FreeSurface(surface);
   }
   _bytes += e.bytes;
   SDL_Texture* texture = e.texture;
@@ -126,7 +155,7 @@ void TextureCache::TrimToBudget() {
   for (auto it : idle) {
     if (_bytes <= _budget) break;
     _bytes -= it->second.bytes;
-    SDL_DestroyTexture(it->second.texture);
+    Release(it->second.texture);
     _entries.erase(it);
   }
 }
@@ -136,7 +165,7 @@ void TextureCache::EndFrame() {
   if (_frame % 60 != 0) return;
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (it->second.surface && it->second.lastUsed + kSurfaceIdleFrames < _frame) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      Release(it->second.texture);
       _bytes -= it->second.bytes;
       it = _entries.erase(it);
     } else {
@@ -147,9 +176,7 @@ void TextureCache::EndFrame() {
 
 SDL_Texture* TextureCache::Placeholder() {
   if (!_placeholder) {
-    SDL_Surface* s = Checker();
-    _placeholder = s ? SDL_CreateTextureFromSurface(_renderer, s) : nullptr;
-    if (s) SDL_FreeSurface(s);
+    _placeholder = MakeTexture(Checker());
     if (_placeholder) SDL_SetTextureScaleMode(_placeholder, SDL_ScaleModeNearest);
   }
   return _placeholder;
@@ -158,11 +185,8 @@ SDL_Texture* TextureCache::Placeholder() {
 SDL_Texture* TextureCache::White() {
   if (!_white) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s) {
-      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-      _white = SDL_CreateTextureFromSurface(_renderer, s);
-      SDL_FreeSurface(s);
-    }
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    _white = MakeTexture(s);
     if (_white) SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
   }
   return _white;

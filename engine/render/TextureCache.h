@@ -24,7 +24,8 @@ class TextureCache {
   static constexpr size_t kDefaultBudgetBytes = 96u << 20;
   static constexpr int kMaxRasterSide = 4096;
 
-  TextureCache(SDL_Renderer* renderer, SpriteAssets& assets);
+  // With keepPixels every texture keeps an RGBA32 copy of its pixels for SoftwareBlitter.
+  TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool keepPixels = false);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -37,6 +38,8 @@ class TextureCache {
   SDL_Texture* Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
   SDL_Texture* Placeholder();
   SDL_Texture* White();
+  // The RGBA32 pixels behind a texture of this cache; nullptr without keepPixels.
+  const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
 
   // Called once per rendered frame: releases surfaces not drawn for a few seconds.
   void EndFrame();
@@ -55,6 +58,8 @@ class TextureCache {
     bool surface = false;
   };
   SDL_Texture* Remember(std::string key, SDL_Surface* surface, bool isSurface);
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  void Release(SDL_Texture* texture);
   SDL_Texture* Find(const std::string& key);
   void TrimToBudget();
 
@@ -63,6 +68,8 @@ class TextureCache {
   std::unordered_map<std::string, Entry> _entries;
   SDL_Texture* _placeholder = nullptr;
   SDL_Texture* _white = nullptr;
+  bool _keepPixels;
+  std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
   size_t _budget = kDefaultBudgetBytes;
   size_t _bytes = 0;
   uint64_t _frame = 1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -107,6 +109,27 @@ TEST_F(ScreenshotTest, TurnsAndFlipsFollowTheObject) {
   }
 }
 
+// A turned 80-point square covers 6400 pixels at any angle and keeps its corners where the
+// turn puts them.
+TEST_F(ScreenshotTest, TurnedSpritesCoverTheirAreaAndNoMore) {
+  AddCamera();
+  auto* red = AddSprite("Sprites/red", {0, 0, 0});
+  for (float degrees : {0.0f, 30.0f, 45.0f, 137.0f, -71.0f}) {
+    red->gameObject().localRotation = degrees;
+    auto shot = Shot();
+    int covered = 0;
+    for (int y = 340; y < 460; ++y)
+      for (int x = 165; x < 285; ++x) covered += PixelAt(shot.get(), x, y) == kRed;
+    EXPECT_NEAR(covered, 6400, 6400 * 0.02) << degrees << " degrees";
+    // The corner (40, 40) of the square turns counter-clockwise; y is down on screen.
+    const float r = (degrees + 45) * kDegToRad, reach = 40 * std::sqrt(2.0f);
+    const int cx = static_cast<int>(225 + std::cos(r) * (reach - 3)), cy = static_cast<int>(400 - std::sin(r) * (reach - 3));
+    EXPECT_EQ(PixelAt(shot.get(), cx, cy), kRed) << "just inside the turned corner at " << degrees << " degrees";
+    const int ox = static_cast<int>(225 + std::cos(r) * (reach + 3)), oy = static_cast<int>(400 - std::sin(r) * (reach + 3));
+    EXPECT_EQ(PixelAt(shot.get(), ox, oy), ToRgba(kBackground)) << "just outside it at " << degrees << " degrees";
+  }
+}
+
 TEST_F(ScreenshotTest, TintAndAlphaBlendOverTheBackground) {
   auto* cam = AddCamera();
   cam->backgroundColor = Color::Black();
@@ -114,11 +137,14 @@ TEST_F(ScreenshotTest, TintAndAlphaBlendOverTheBackground) {
   white->color = {1, 0, 0, 1};
   white->alpha(0.5f);
   EXPECT_FLOAT_EQ(white->alpha(), 0.5f);
-  auto shot = Shot();
-  const Rgba got = PixelAt(shot.get(), 225, 400);
-  EXPECT_TRUE(got.Near({128, 0, 0, 255}, 3)) << "expected half red over black, got " << got;
+  for (float degrees : {0.0f, 33.0f}) {  // upright quads and turned ones take different paths
+    white->gameObject().localRotation = degrees;
+    auto shot = Shot();
+    const Rgba got = PixelAt(shot.get(), 225, 400);
+    EXPECT_TRUE(got.Near({128, 0, 0, 255}, 3)) << "expected half red over black at " << degrees << " degrees, got " << got;
+  }
   white->enabled(false);
-  shot = Shot("disabled");
+  auto shot = Shot("disabled");
   EXPECT_EQ(PixelAt(shot.get(), 225, 400), (Rgba{0, 0, 0, 255})) << "a disabled renderer draws nothing";
 }
 
