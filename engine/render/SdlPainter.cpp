@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 constexpr float kTwoPi = 6.2831853f;
+constexpr float kFarPixels = 1e6f;
 
 SDL_FPoint Point(Vec2 v) { return {v.x, v.y}; }
 
@@ -123,6 +124,7 @@ void SdlPainter::DrawSurface(std::string_view key, const std::function<SDL_Surfa
 void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {
   const SDL_Color color = ToSdl(tint);
   if (color.a == 0) return;
+  if (!Drawable(corners)) return;
   if (BlitDirect(texture, corners, color, flipX, flipY)) return;
   const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
   const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
@@ -131,6 +133,12 @@ void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tin
                            {Point(corners[2]), color, {u1, v1}},
                            {Point(corners[3]), color, {u0, v1}}};
   SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+}
+
+bool SdlPainter::Drawable(const Vec2 corners[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!(std::abs(corners[i].x) < kFarPixels && std::abs(corners[i].y) < kFarPixels)) return false;  // NaN too
+  return true;
 }
 
 bool SdlPainter::BlitDirect(SDL_Texture* texture, const Vec2 corners[4], SDL_Color color, bool flipX, bool flipY) {

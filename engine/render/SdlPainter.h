@@ -45,6 +45,9 @@ class SdlPainter : public Painter {
   void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
   static SDL_Color ToSdl(Color c);
+  // False for corners a degenerate transform (a runaway scale, NaN) produced: such quads are
+  // skipped rather than drawn as garbage.
+  static bool Drawable(const Vec2 corners[4]);
 
  private:
   // Rectangle in points turned about its centre, as output-pixel corners.

@@ -20,6 +20,8 @@ bool Inside(float a, float b, float& lo, float& hi) {
   return lo < hi;
 }
 
+constexpr float kFar = 1e6f;  // pixels; keeps every float-to-int conversion in range
+
 inline uint8_t Mul(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 }  // namespace
@@ -33,6 +35,8 @@ bool SoftwareBlitter::Upright(const Vec2 c[4]) {
 void SoftwareBlitter::Quad(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Surface* src, const Vec2 c[4],
                            SDL_Color tint, bool flipX, bool flipY) {
   if (!dst || !src || src->w <= 0 || src->h <= 0 || tint.a == 0) return;
+  for (int i = 0; i < 4; ++i)
+    if (!(std::abs(c[i].x) < kFar && std::abs(c[i].y) < kFar)) return;  // also false for NaN
   const Vec2 ex = c[1] - c[0], ey = c[3] - c[0];
   const float det = ex.x * ey.y - ex.y * ey.x;
   if (std::abs(det) < 1e-6f) return;

@@ -40,6 +40,7 @@ void SpriteRenderer::Draw(SdlPainter& painter) {
   WorldCorners(corners);
   const Affine& toPixel = painter.worldToPixel();
   for (Vec2& p : corners) p = toPixel.Apply(p);
+  if (!SdlPainter::Drawable(corners)) return;
   const Vec2 pixelSize{(corners[1] - corners[0]).Length(), (corners[3] - corners[0]).Length()};
   painter.DrawQuad(painter.textures().Sprite(sprite.path, pixelSize), corners, color, flipX, flipY);
 }

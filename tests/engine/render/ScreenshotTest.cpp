@@ -179,6 +179,19 @@ TEST_F(ScreenshotTest, DamagedSvgIsLoggedAndDrawnAsPlaceholder) {
   EXPECT_EQ(LogLines("Sprites/broken"), 1);
 }
 
+TEST_F(ScreenshotTest, DegenerateTransformsDrawNothingAndDoNotCrash) {
+  AddCamera();
+  const float nan = std::nanf("");
+  const Vec3 scales[] = {{0, 0, 1}, {1e30f, 1, 1}, {nan, 1, 1}, {1, -1e-30f, 1}};
+  for (const Vec3& scale : scales) {
+    auto* r = AddSprite("Sprites/red", {0, 0, 0});
+    r->gameObject().localScale = scale;
+    r->gameObject().localRotation = 30;
+  }
+  auto shot = Shot();
+  EXPECT_EQ(PixelAt(shot.get(), 225, 400), ToRgba(kBackground));
+}
+
 TEST_F(ScreenshotTest, OverlaysDrawAfterTheWorldInTheOrderAdded) {
   AddCamera();
   AddSprite("Sprites/red", {0, 0, 0}, 1000);
@@ -230,6 +243,23 @@ TEST_F(ScreenshotTest, GrowingSpriteIsRasterisedOncePerSizeBucket) {
   const int grown = graphics().offscreenTextures()->rasterisations() - first;
   EXPECT_LE(grown, 4) << "1.25 buckets from 1x to 2x; got " << grown << " rasterisations";
   EXPECT_GE(grown, 3);
+}
+
+TEST_F(ScreenshotTest, TextureMemoryStaysWithinItsBudget) {
+  AddCamera();
+  auto* r = AddSprite("Sprites/red", {0, 0, 0});
+  graphics().RenderOffscreen();
+  TextureCache& cache = *graphics().offscreenTextures();
+  constexpr size_t kBudget = 300'000;
+  cache.budgetBytes(kBudget);
+  for (float s = 0.5f; s < 3.0f; s *= 1.3f) {  // every step needs a new size bucket
+    r->gameObject().localScale = {s, s, 1};
+    graphics().RenderOffscreen();
+    // Only the texture drawn this frame may stand over the budget.
+    const size_t drawn = static_cast<size_t>(std::pow(std::ceil(100 * TextureCache::BucketScale(s * 0.8f)), 2)) * 8;
+    EXPECT_LE(cache.bytes(), std::max(kBudget, drawn)) << "scale " << s;
+  }
+  EXPECT_EQ(PixelAt(Shot().get(), 225, 400), kRed) << "still drawn after evictions";
 }
 
 TEST(TextureBuckets, RoundUpToPowersOfOneAndAQuarter) {
