@@ -24,6 +24,47 @@ constexpr float kFar = 1e6f;  // pixels; keeps every float-to-int conversion in 
 
 inline uint8_t Mul(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
+// One destination row: `count` pixels from `out`, texel coordinates in 16.16 fixed point.
+struct Row {
+  uint32_t* out;
+  int count;
+  const uint32_t* texels;
+  int pitch, maxX, maxY;
+  int64_t fx, fy, stepX, stepY;
+};
+
+// RGBA32 reads as 0xAABBGGRR in a little-endian word.
+template <bool kTinted>
+void DrawRow(const Row& row, SDL_Color tint) {
+  uint32_t* __restrict out = row.out;
+  const uint32_t* __restrict texels = row.texels;
+  const int pitch = row.pitch, maxX = row.maxX, maxY = row.maxY;
+  int64_t fx = row.fx, fy = row.fy;
+  for (int i = 0; i < row.count; ++i, fx += row.stepX, fy += row.stepY) {
+    const int sx = std::clamp(static_cast<int>(fx >> 16), 0, maxX);
+    const int sy = std::clamp(static_cast<int>(fy >> 16), 0, maxY);
+    uint32_t texel = texels[sy * pitch + sx];
+    unsigned a = texel >> 24;
+    if constexpr (kTinted) {
+      a = Mul(a, tint.a);
+      texel = (Mul((texel >> 16) & 0xff, tint.b) << 16) | (Mul((texel >> 8) & 0xff, tint.g) << 8) |
+              Mul(texel & 0xff, tint.r);
+    }
+    if (a == 0) continue;
+    if (a == 255) {
+      out[i] = texel | 0xff000000u;
+      continue;
+    }
+    const uint32_t d = out[i];
+    const unsigned na = 255 - a;
+    const unsigned r = ((texel & 0xff) * a + (d & 0xff) * na + 127) / 255;
+    const unsigned g = (((texel >> 8) & 0xff) * a + ((d >> 8) & 0xff) * na + 127) / 255;
+    const unsigned b = (((texel >> 16) & 0xff) * a + ((d >> 16) & 0xff) * na + 127) / 255;
+    const unsigned da = a + ((d >> 24) * na + 127) / 255;
+    out[i] = (da << 24) | (b << 16) | (g << 8) | r;
+  }
+}
+
 }  // namespace
 
 bool SoftwareBlitter::Upright(const Vec2 c[4]) {
@@ -70,26 +111,11 @@ void SoftwareBlitter::Quad(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Sur
     const int64_t stepX = static_cast<int64_t>(uStep * src->w * kOne);
     const int64_t stepY = static_cast<int64_t>(vStep * src->h * kOne);
     auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch);
-    for (int x = xa; x < xb; ++x, fx += stepX, fy += stepY) {
-      const int sx = std::clamp(static_cast<int>(fx >> 16), 0, src->w - 1);
-      const int sy = std::clamp(static_cast<int>(fy >> 16), 0, src->h - 1);
-      const uint32_t texel = texels[sy * texelPitch + sx];
-      const unsigned a = plain && tint.a == 255 ? texel >> 24 : Mul(texel >> 24, tint.a);
-      if (a == 0) continue;
-      // RGBA32 reads as 0xAABBGGRR in a little-endian word.
-      unsigned r = texel & 0xff, g = (texel >> 8) & 0xff, b = (texel >> 16) & 0xff;
-      if (!plain) r = Mul(r, tint.r), g = Mul(g, tint.g), b = Mul(b, tint.b);
-      if (a == 255) {
-        out[x] = 0xff000000u | (b << 16) | (g << 8) | r;
-        continue;
-      }
-      const uint32_t d = out[x];
-      const unsigned na = 255 - a;
-      r = (r * a + (d & 0xff) * na + 127) / 255;
-      g = (g * a + ((d >> 8) & 0xff) * na + 127) / 255;
-      b = (b * a + ((d >> 16) & 0xff) * na + 127) / 255;
-      const unsigned da = a + ((d >> 24) * na + 127) / 255;
-      out[x] = (da << 24) | (b << 16) | (g << 8) | r;
+    const Row row{out + xa, xb - xa, texels, texelPitch, src->w - 1, src->h - 1, fx, fy, stepX, stepY};
+    if (plain && tint.a == 255) {
+      DrawRow<false>(row, tint);
+    } else {
+      DrawRow<true>(row, tint);
     }
   }
 }
