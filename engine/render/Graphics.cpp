@@ -1,8 +1,208 @@
 #include "engine/render/Graphics.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlPainter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/Viewport.h"
+
 namespace engine {
 
-Graphics::Graphics(const EngineConfig& config) { (void)config; }
-void Graphics::Render(World& world) { (void)world; }
+namespace {
+
+Vec2 RendererOutput(SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Clear(SDL_Renderer* renderer, Color c) {
+  const SDL_Color s = SdlPainter::ToSdl(c);
+  SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, 255);
+  SDL_RenderClear(renderer);
+}
+
+}  // namespace
+
+Graphics::Graphics(const EngineConfig& config)
+    : _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
+      _assets(config.assetsDir) {
+  if (!config.headless) OpenWindow(_logical);
+}
+
+Graphics::~Graphics() {
+  _windowTextures.reset();
+  _offTextures.reset();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_offRenderer) SDL_DestroyRenderer(_offRenderer);
+  if (_offSurface) SDL_FreeSurface(_offSurface);
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Graphics::OpenWindow(Vec2 size) {
+  // The engine paces frames itself; vsync would fight the fixed 60 Hz loop.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    spdlog::error("no display ({}): running without a window", SDL_GetError());
+    return;
+  }
+  _videoStarted = true;
+  // A tall portrait window may not fit a landscape monitor: shrink it, keeping 9:16.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && size.y > usable.h * 0.92f)
+    size = size * (usable.h * 0.92f / size.y);
+  _window = SDL_CreateWindow("Splinter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
+                             static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!_window) {
+    spdlog::error("could not open the window ({}): running without one", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(_window, 90, 160);
+  _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+  if (!_renderer) {
+    spdlog::warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!_renderer) {
+    spdlog::error("could not create a renderer ({})", SDL_GetError());
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) spdlog::info("renderer: {}", info.name);
+  _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+}
+
+void Graphics::RequestScreenshot(std::filesystem::path png) { _screenshots.push_back(std::move(png)); }
+
+void Graphics::screenshotScale(float pixelsPerPoint) {
+  if (!(pixelsPerPoint > 0) || pixelsPerPoint == _screenshotScale) return;
+  _screenshotScale = pixelsPerPoint;
+  // The picture changes size: the next screenshot makes a fresh renderer.
+  _offTextures.reset();
+  if (_offRenderer) SDL_DestroyRenderer(_offRenderer);
+  if (_offSurface) SDL_FreeSurface(_offSurface);
+  _offRenderer = nullptr;
+  _offSurface = nullptr;
+}
+
+void Graphics::EnsureOffscreen() {
+  if (_offRenderer) return;
+  const int w = std::max(1, static_cast<int>(std::lround(_logical.x * _screenshotScale)));
+  const int h = std::max(1, static_cast<int>(std::lround(_logical.y * _screenshotScale)));
+  _offSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  _offRenderer = _offSurface ? SDL_CreateSoftwareRenderer(_offSurface) : nullptr;
+  if (!_offRenderer) {
+    spdlog::error("could not create the off-screen renderer ({})", SDL_GetError());
+    return;
+  }
+  _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
+}
+
+SDL_Surface* Graphics::RenderOffscreen() {
+  EnsureOffscreen();
+  if (!_offRenderer) return nullptr;
+  DrawFrame(_offRenderer, *_offTextures, {static_cast<float>(_offSurface->w), static_cast<float>(_offSurface->h)},
+            _offSurface);
+  SDL_RenderPresent(_offRenderer);
+  _offTextures->EndFrame();
+  return _offSurface;
+}
+
+void Graphics::Render(World& world) {
+  (void)world;  // renderers and cameras are found through their own registries
+  if (_renderer) {
+    DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
+    SDL_RenderPresent(_renderer);
+    _windowTextures->EndFrame();
+  }
+  if (!_screenshots.empty()) SaveScreenshots();
+}
+
+void Graphics::SaveScreenshots() {
+  auto files = std::move(_screenshots);
+  _screenshots.clear();
+  SDL_Surface* frame = RenderOffscreen();
+  for (const auto& file : files) {
+    if (!frame) {
+      spdlog::error("screenshot {} not saved: no off-screen renderer", file.string());
+      continue;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (IMG_SavePNG(frame, file.string().c_str()) != 0) {
+      spdlog::error("screenshot {} not saved: {}", file.string(), SDL_GetError());
+    } else {
+      spdlog::info("screenshot saved: {} ({}x{})", file.string(), frame->w, frame->h);
+    }
+  }
+}
+
+void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels,
+                         SDL_Surface* softwareTarget) {
+  const Viewport viewport = Viewport::Fit(_logical, outputPixels);
+  SdlPainter painter(renderer, textures, _assets, viewport, softwareTarget);
+  Camera* camera = Camera::main();
+  const Color background = camera ? camera->backgroundColor : Color::Black();
+  const bool letterboxed = !viewport.Fills();
+  if (letterboxed) {
+    Clear(renderer, kLetterbox);
+    const SDL_Rect clip{static_cast<int>(std::lround(viewport.offset.x)), static_cast<int>(std::lround(viewport.offset.y)),
+                        static_cast<int>(std::lround(_logical.x * viewport.scale)),
+                        static_cast<int>(std::lround(_logical.y * viewport.scale))};
+    SDL_RenderSetClipRect(renderer, &clip);
+    painter.FillRect({0, 0, _logical.x, _logical.y}, {background.r, background.g, background.b, 1});
+  } else {
+    Clear(renderer, background);
+  }
+  if (camera) {
+    const Affine logicalToPixel{viewport.scale, 0, 0, viewport.scale, viewport.offset.x, viewport.offset.y};
+    painter.worldToPixel(logicalToPixel * camera->WorldToLogical(true));
+    for (Renderer* r : Renderer::InDrawOrder()) r->Draw(painter);
+  }
+  // Overlays may add or remove overlays while drawing.
+  const auto overlays = _overlays;
+  for (const auto& [id, draw] : overlays)
+    if (draw) draw(painter);
+  if (letterboxed) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+Vec2 Graphics::WindowToLogical(int x, int y) const {
+  const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
+  if (!_window || !_renderer) return point;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  return Viewport::WindowToLogical(point, {static_cast<float>(w), static_cast<float>(h)}, RendererOutput(_renderer),
+                                   _logical);
+}
+
+void Graphics::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
+    // Textures were lost with the device; they are rasterised again on demand.
+    if (_renderer) _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _renderer) {
+    const Vec2 out = RendererOutput(_renderer);
+    spdlog::debug("window resized to {}x{} pixels", out.x, out.y);
+  }
+}
+
+int Graphics::AddOverlay(std::function<void(Painter&)> draw) {
+  _overlays.emplace_back(_nextOverlay, std::move(draw));
+  return _nextOverlay++;
+}
+
+void Graphics::RemoveOverlay(int id) {
+  std::erase_if(_overlays, [id](const auto& o) { return o.first == id; });
+}
 
 }  // namespace engine

@@ -1,16 +1,88 @@
-// The window and renderer, or an off-screen renderer for headless screenshots.
+// The window and its renderer, or an off-screen software renderer for headless screenshots.
+// Draws the world through the main camera, then the overlays (the UI canvas) in the order
+// they were added.
 #pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/SpriteAssets.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
 struct EngineConfig;
 class World;
+class Painter;
+class TextureCache;
 
 class Graphics {
  public:
+  static constexpr Color kLetterbox = Color::Hex(0x08080c);
+
+  // Windowed: opens the portrait window (logical size from the config, resizable,
+  // letterboxed, HiDPI). Headless: touches no SDL video at all.
   explicit Graphics(const EngineConfig& config);
-  bool RenderRequested() const { return false; }
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  // True while a screenshot waits for the next Render().
+  bool RenderRequested() const { return !_screenshots.empty(); }
+  // Draws the frame to the window (when there is one) and saves every pending screenshot.
   void Render(World& world);
+
+  // The next Render() saves the frame as a PNG of the logical size times screenshotScale().
+  void RequestScreenshot(std::filesystem::path png);
+  float screenshotScale() const { return _screenshotScale; }
+  // 1.6 turns the 450 x 800 screen into 720 x 1280 pictures.
+  void screenshotScale(float pixelsPerPoint);
+  // Draws the frame into the off-screen picture (made on first use) and returns it; the
+  // surface stays owned by Graphics and is valid until the next call.
+  SDL_Surface* RenderOffscreen();
+
+  Vec2 LogicalSize() const { return _logical; }
+  // Window coordinates (as in mouse events) to logical points, through HiDPI scaling and
+  // the letterbox. Headless: the window is the logical screen.
+  Vec2 WindowToLogical(int x, int y) const;
+  // Window events forwarded by the input poll: resizes and lost render devices.
+  void HandleEvent(const SDL_Event& event);
+  bool hasWindow() const { return _window != nullptr; }
+
+  // Overlays draw in logical points after the world, in the order added. The id removes one.
+  int AddOverlay(std::function<void(Painter&)> draw);
+  void RemoveOverlay(int id);
+
+  SpriteAssets& assets() { return _assets; }
+  // Textures of the off-screen renderer; nullptr until it exists.
+  TextureCache* offscreenTextures() { return _offTextures.get(); }
+
+ private:
+  void OpenWindow(Vec2 size);
+  void EnsureOffscreen();
+  void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SDL_Surface* softwareTarget);
+  void SaveScreenshots();
+
+  Vec2 _logical;
+  SpriteAssets _assets;
+  bool _videoStarted = false;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<TextureCache> _windowTextures;
+  float _screenshotScale = 1;
+  SDL_Surface* _offSurface = nullptr;
+  SDL_Renderer* _offRenderer = nullptr;
+  std::unique_ptr<TextureCache> _offTextures;
+  std::vector<std::filesystem::path> _screenshots;
+  std::vector<std::pair<int, std::function<void(Painter&)>>> _overlays;
+  int _nextOverlay = 1;
 };
 
 }  // namespace engine

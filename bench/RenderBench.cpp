@@ -1,0 +1,123 @@
+// Cost of drawing one frame on the software renderer at 720 x 1280, beside the bare cost of
+// clearing and presenting a software renderer of that size.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr float kScreenshotScale = 720.0f / 450.0f;
+
+// Pictures in the game's flat style: a blade with a gradient and outline, a round fruit, a chip.
+void WriteArt(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir / "Sprites");
+  std::ofstream(dir / "Sprites/knife.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="25" height="100">
+<defs><linearGradient id="g" x1="0" x2="1"><stop offset="0" stop-color="#d8dde3"/><stop offset="1" stop-color="#7d8793"/></linearGradient></defs>
+<path d="M12.5 2 L22 40 L22 60 L3 60 L3 40 Z" fill="url(#g)" stroke="#444c55" stroke-width="1.5"/>
+<rect x="7" y="60" width="11" height="38" rx="4" fill="#6b3f22" stroke="#3b2211" stroke-width="1.5"/></svg>)svg";
+  std::ofstream(dir / "Sprites/apple.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50">
+<defs><radialGradient id="o" cx="0.35" cy="0.35" r="0.7"><stop offset="0" stop-color="#ffc15a"/><stop offset="1" stop-color="#e36a12"/></radialGradient></defs>
+<circle cx="25" cy="27" r="21" fill="url(#o)" stroke="#8a3a06" stroke-width="2"/><ellipse cx="30" cy="6" rx="6" ry="3" fill="#3c9a3c"/></svg>)svg";
+  std::ofstream(dir / "Sprites/chip.svg") << R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="12">
+<path d="M1 6 L8 1 L19 3 L15 11 L4 10 Z" fill="#a8703e" stroke="#5c3514"/></svg>)svg";
+}
+
+class Scene {
+ public:
+  Scene(int sprites, int particlesPerSystem, bool turned) : _dir(std::filesystem::temp_directory_path() / ("splinter-render-bench-" + std::to_string(::getpid()))) {
+    WriteArt(_dir);
+    engine::Rng::SetProcessSeed(7);
+    engine::Random::Reset();
+    engine::EngineConfig config;
+    config.assetsDir = _dir;
+    _engine = std::make_unique<engine::Engine>(config);
+    _engine->graphics().screenshotScale(kScreenshotScale);
+    engine::CreateObject("cam")->AddComponent<engine::Camera>();
+    for (int i = 0; i < sprites; ++i) {
+      engine::Object* o = engine::CreateObject("sprite");
+      o->localPosition = {engine::Random::Range(-2.6f, 2.6f), engine::Random::Range(-4.6f, 4.6f), 0};
+      const float degrees = engine::Random::Range(0.0f, 360.0f);
+      o->localRotation = turned ? degrees : 0.0f;
+      o->AddComponent<engine::SpriteRenderer>(i % 4 == 0 ? "Sprites/apple" : "Sprites/knife")->sortingOrder = i % 3;
+    }
+    auto material = std::make_shared<engine::ParticleMaterial>();
+    material->mainTexture = "Sprites/chip";
+    for (int i = 0; i < 3; ++i) {
+      auto* ps = engine::CreateObject("burst")->AddComponent<engine::ParticleSystem>();
+      ps->gameObject().localPosition = {-1.5f + 1.5f * i, 0, 0};
+      ps->material = material;
+      ps->count = particlesPerSystem;
+      ps->lifetime = {100, 100};
+      ps->startSpeed = {0.5f, 2.5f};
+      ps->startSize = {0.1f, 0.25f};
+      ps->endSize = {0.05f, 0.1f};
+      ps->startRotation = {0, 360};
+      ps->angularSpeed = {-180, 180};
+      ps->sortingOrder = 5;
+    }
+    for (int i = 0; i < 30; ++i) _engine->Frame();  // particles spread out, textures rasterised
+  }
+  ~Scene() {
+    _engine.reset();
+    engine::Rng::SetProcessSeed(std::nullopt);
+    std::error_code ec;
+    std::filesystem::remove_all(_dir, ec);
+  }
+  engine::Graphics& graphics() { return _engine->graphics(); }
+
+ private:
+  std::filesystem::path _dir;
+  std::unique_ptr<engine::Engine> _engine;
+};
+
+// Arguments: sprites, particles (in three systems), sprites turned (1) or upright (0).
+void BM_RenderFrame(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1) / 3), state.range(2) != 0);
+  SDL_Surface* frame = scene.graphics().RenderOffscreen();
+  if (!frame || frame->w != kWidth || frame->h != kHeight) {
+    state.SkipWithError("off-screen frame is not 720 x 1280");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(scene.graphics().RenderOffscreen());
+}
+// The first is the game-like frame; the others show where its time goes.
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"sprites", "particles", "turned"})
+    ->Args({200, 300, 1})
+    ->Args({200, 300, 0})
+    ->Args({200, 0, 1})
+    ->Args({0, 300, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_BareClearAndPresent(benchmark::State& state) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(renderer, 29, 35, 54, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    benchmark::DoNotOptimize(surface->pixels);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "engine/render/SpriteAssets.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.good() || in.eof();
+}
+
+// Value of attribute `name` inside the tag text, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    const bool startsWord = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
+                                       tag[at - 1] == '\r');
+    size_t eq = at + name.size();
+    while (eq < tag.size() && tag[eq] == ' ') ++eq;
+    if (!startsWord || eq >= tag.size() || tag[eq] != '=') continue;
+    size_t open = eq + 1;
+    while (open < tag.size() && tag[open] == ' ') ++open;
+    if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+    const size_t close = tag.find(tag[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    return tag.substr(open + 1, close - open - 1);
+  }
+  return {};
+}
+
+// Parses a number with an optional unit into points (96 per inch); 0 when absent or relative.
+float Length(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  float value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc()) return 0;
+  const std::string_view unit(end, text.data() + text.size() - end);
+  if (unit.empty() || unit == "px") return value;
+  if (unit == "pt") return value * 96.0f / 72.0f;
+  if (unit == "in") return value * 96.0f;
+  if (unit == "mm") return value * 96.0f / 25.4f;
+  if (unit == "cm") return value * 96.0f / 2.54f;
+  return 0;  // percentages and em depend on a context we do not have
+}
+
+}  // namespace
+
+SpriteAssets::SpriteAssets(std::filesystem::path root) : _root(std::move(root)) {}
+
+const PictureFile& SpriteAssets::Get(std::string_view path) {
+  auto it = _files.find(std::string(path));
+  if (it == _files.end()) it = _files.emplace(std::string(path), Load(path)).first;
+  return it->second;
+}
+
+PictureFile SpriteAssets::Load(std::string_view path) const {
+  PictureFile file;
+  const auto svg = _root / (std::string(path) + ".svg");
+  const auto png = _root / (std::string(path) + ".png");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(svg, ec) && ReadFile(svg, file.bytes)) {
+    file.kind = PictureKind::Svg;
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    file.nativeSize = SvgSize(text);
+    if (file.nativeSize.x <= 0 || file.nativeSize.y <= 0) {
+      spdlog::warn("sprite \"{}\": {} has no usable width/height or viewBox", path, svg.string());
+      file = {};
+    }
+  } else if (std::filesystem::is_regular_file(png, ec) && ReadFile(png, file.bytes)) {
+    file.kind = PictureKind::Png;
+    SDL_Surface* image = IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
+    if (image) {
+      file.nativeSize = {static_cast<float>(image->w), static_cast<float>(image->h)};
+      SDL_FreeSurface(image);
+    } else {
+      spdlog::warn("sprite \"{}\": {} is not a readable PNG ({})", path, png.string(), SDL_GetError());
+      file = {};
+    }
+  } else {
+    spdlog::warn("sprite \"{}\" not found (looked for {} and .png)", path, svg.string());
+  }
+  return file;
+}
+
+Vec2 SpriteAssets::SvgSize(std::string_view document) {
+  size_t start = document.find("<svg");
+  while (start != std::string_view::npos && start + 4 < document.size() && document[start + 4] != ' ' &&
+         document[start + 4] != '\n' && document[start + 4] != '\t' && document[start + 4] != '\r')
+    start = document.find("<svg", start + 4);
+  if (start == std::string_view::npos) return {};
+  const size_t end = document.find('>', start);
+  const std::string_view tag = document.substr(start, end == std::string_view::npos ? document.npos : end - start);
+  Vec2 size{Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
+  if (size.x > 0 && size.y > 0) return size;
+  // viewBox="minX minY width height", separated by spaces or commas.
+  std::string box(Attribute(tag, "viewBox"));
+  for (char& ch : box)
+    if (ch == ',') ch = ' ';
+  float v[4] = {0, 0, 0, 0};
+  const char* p = box.data();
+  const char* last = box.data() + box.size();
+  for (float& value : v) {
+    while (p < last && *p == ' ') ++p;
+    auto [next, err] = std::from_chars(p, last, value);
+    if (err != std::errc()) return {};
+    p = next;
+  }
+  return {v[2], v[3]};
+}
+
+}  // namespace engine

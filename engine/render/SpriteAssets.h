@@ -1,0 +1,42 @@
+// Picture files by resource path: "Sprites/3/1" is <assets>/Sprites/3/1.svg, or .png when
+// there is no SVG. Holds the file bytes and native size; textures are made per renderer.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class PictureKind { Missing, Svg, Png };
+
+struct PictureFile {
+  PictureKind kind = PictureKind::Missing;
+  std::vector<unsigned char> bytes;
+  Vec2 nativeSize;  // points; {0, 0} when missing
+};
+
+class SpriteAssets {
+ public:
+  explicit SpriteAssets(std::filesystem::path root);
+
+  // Loaded on first use. A missing or unreadable picture is logged once per path and stays
+  // Missing; callers draw a placeholder for it.
+  const PictureFile& Get(std::string_view path);
+  const std::filesystem::path& root() const { return _root; }
+
+  // Width and height of an SVG document in points, from its width/height attributes or,
+  // failing those, its viewBox. {0, 0} when neither gives a size.
+  static Vec2 SvgSize(std::string_view document);
+
+ private:
+  PictureFile Load(std::string_view path) const;
+
+  std::filesystem::path _root;
+  std::unordered_map<std::string, PictureFile> _files;
+};
+
+}  // namespace engine

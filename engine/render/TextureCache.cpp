@@ -1,0 +1,195 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/SpriteAssets.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kBucketBase = 1.25f;
+constexpr int kMinStep = -24;
+constexpr int kMaxStep = 24;
+constexpr uint64_t kSurfaceIdleFrames = 300;
+
+SDL_Surface* Checker() {
+  constexpr int kSide = 16, kCell = 4;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  const Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
+  const Uint32 black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
+  for (int y = 0; y < kSide; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < kSide; ++x) row[x] = ((x / kCell + y / kCell) % 2 == 0) ? magenta : black;
+  }
+  return s;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool keepPixels)
+    : _renderer(renderer), _assets(assets), _keepPixels(keepPixels) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [key, e] : _entries) Release(e.texture);
+  Release(_placeholder);
+  Release(_white);
+}
+
+// Takes ownership of `surface`.
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (texture && _keepPixels) {
+    SDL_Surface* pixels = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                              ? surface
+                              : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (pixels) _pixels[texture] = pixels;
+    if (pixels == surface) return texture;
+  }
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+void TextureCache::Release(SDL_Texture* texture) {
+  if (!texture) return;
+  if (auto it = _pixels.find(texture); it != _pixels.end()) {
+    SDL_FreeSurface(it->second);
+    _pixels.erase(it);
+  }
+  SDL_DestroyTexture(texture);
+}
+
+const SDL_Surface* TextureCache::PixelsOf(SDL_Texture* texture) const {
+  auto it = _pixels.find(texture);
+  return it == _pixels.end() ? nullptr : it->second;
+}
+
+float TextureCache::BucketScale(float scale, int* step) {
+  int k = 0;
+  if (scale > 0 && std::isfinite(scale))
+    k = static_cast<int>(std::ceil(std::log(scale) / std::log(kBucketBase) - 1e-4f));
+  k = std::clamp(k, kMinStep, kMaxStep);
+  if (step) *step = k;
+  return std::pow(kBucketBase, static_cast<float>(k));
+}
+
+SDL_Texture* TextureCache::Find(const std::string& key) {
+  auto it = _entries.find(key);
+  if (it == _entries.end()) return nullptr;
+  it->second.lastUsed = _frame;
+  return it->second.texture ? it->second.texture : Placeholder();
+}
+
+SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
+  const PictureFile& file = _assets.Get(path);
+  if (file.kind == PictureKind::Missing) return Placeholder();
+  std::string key(path);
+  int step = 0;
+  float scale = 1;
+  if (file.kind == PictureKind::Svg) {
+    scale = BucketScale(std::max(pixelSize.x / file.nativeSize.x, pixelSize.y / file.nativeSize.y), &step);
+    scale = std::min(scale, kMaxRasterSide / std::max(file.nativeSize.x, file.nativeSize.y));
+    key += '#';
+    key += std::to_string(step);
+  }
+  if (SDL_Texture* t = Find(key)) return t;
+
+  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  SDL_Surface* surface = nullptr;
+  if (file.kind == PictureKind::Svg) {
+    const int w = std::max(1, static_cast<int>(std::ceil(file.nativeSize.x * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(file.nativeSize.y * scale)));
+    surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    ++_rasterisations;
+  } else {
+    surface = IMG_Load_RW(rw, 0);
+  }
+  SDL_RWclose(rw);
+  if (!surface) spdlog::warn("sprite \"{}\" could not be rasterised: {}", path, SDL_GetError());
+  return Remember(std::move(key), surface, false);
+}
+
+SDL_Texture* TextureCache::Surface(std::string_view key, const std::function<SDL_Surface*()>& make) {
+  std::string k = "@";
+  k += key;
+  if (SDL_Texture* t = Find(k)) return t;
+  SDL_Surface* surface = make ? make() : nullptr;
+  return Remember(std::move(k), surface, true);
+}
+
+SDL_Texture* TextureCache::Remember(std::string key, SDL_Surface* surface, bool isSurface) {
+  Entry e;
+  e.lastUsed = _frame;
+  e.surface = isSurface;
+  if (surface) {
+    e.bytes = static_cast<size_t>(surface->w) * surface->h * (_keepPixels ? 8 : 4);
+    e.texture = MakeTexture(surface);
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    } else {
+      e.bytes = 0;
+      spdlog::warn("texture \"{}\" could not be created: {}", key, SDL_GetError());
+    }
+  }
+  _bytes += e.bytes;
+  SDL_Texture* texture = e.texture;
+  _entries[std::move(key)] = e;
+  if (_bytes > _budget) TrimToBudget();
+  return texture ? texture : Placeholder();
+}
+
+void TextureCache::TrimToBudget() {
+  std::vector<std::unordered_map<std::string, Entry>::iterator> idle;
+  for (auto it = _entries.begin(); it != _entries.end(); ++it)
+    if (it->second.texture && it->second.lastUsed < _frame) idle.push_back(it);
+  std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : idle) {
+    if (_bytes <= _budget) break;
+    _bytes -= it->second.bytes;
+    Release(it->second.texture);
+    _entries.erase(it);
+  }
+}
+
+void TextureCache::EndFrame() {
+  ++_frame;
+  if (_frame % 60 != 0) return;
+  for (auto it = _entries.begin(); it != _entries.end();) {
+    if (it->second.surface && it->second.lastUsed + kSurfaceIdleFrames < _frame) {
+      Release(it->second.texture);
+      _bytes -= it->second.bytes;
+      it = _entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* TextureCache::Placeholder() {
+  if (!_placeholder) {
+    _placeholder = MakeTexture(Checker());
+    if (_placeholder) SDL_SetTextureScaleMode(_placeholder, SDL_ScaleModeNearest);
+  }
+  return _placeholder;
+}
+
+SDL_Texture* TextureCache::White() {
+  if (!_white) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    _white = MakeTexture(s);
+    if (_white) SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+  }
+  return _white;
+}
+
+}  // namespace engine
