@@ -4,10 +4,21 @@
 #include <spdlog/spdlog.h>
 
 #include "app/PlaceholderScene.h"
+#include "game/core/DataError.h"
+#include "game/core/GameSettings.h"
+#include "game/core/GameStringConstants.h"
+#include "game/level/LevelData.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameTemplates.h"
+#include "game/scenes/HomeScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace app {
 
@@ -19,7 +30,12 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--seed", o.seed, "Seed every random generator");
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
-  cli.add_option("--scene", o.scene, "Scene to start in");
+  cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
+  cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
+  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(CLI::PositiveNumber);
+  cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
+  std::vector<std::string> shots;
+  cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -29,26 +45,76 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     std::cerr << "splinter: " << e.what() << "\n\n" << cli.help();
     return {std::nullopt, 2};
   }
+  for (const std::string& shot : shots) {
+    const size_t colon = shot.find(':');
+    long frame = -1;
+    try {
+      if (colon != std::string::npos) frame = std::stol(shot.substr(0, colon));
+    } catch (...) {
+    }
+    if (frame < 1 || colon + 1 >= shot.size()) {
+      std::cerr << "splinter: --screenshot expects FRAME:FILE.png with FRAME 1 or more, got \"" << shot << "\"\n";
+      return {std::nullopt, 2};
+    }
+    o.screenshots.emplace_back(frame, shot.substr(colon + 1));
+  }
   return {o, 0};
 }
 
+namespace {
+
+std::filesystem::path SourceDir() { return SPLINTER_SOURCE_DIR; }
+
+// Loads and checks the design data; prints what is wrong and returns false on a fault.
+bool LoadDesignData() {
+  try {
+    game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json");
+    game::LevelData::Current() = game::LevelData::Load(SourceDir() / "data" / "levels.json", SourceDir() / "assets");
+  } catch (const game::DataError& e) {
+    std::cerr << "splinter: bad design data: " << e.what() << "\n";
+    return false;
+  }
+  game::GameStringConstants::livesCount = game::GameSettings::Current().livesCount;
+  return true;
+}
+
+}  // namespace
+
 int Run(const AppOptions& options) {
+  if (!LoadDesignData()) return 2;
+  if (options.checkData) {
+    std::cout << "data/ and assets/ are valid\n";
+    return 0;
+  }
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;
   config.headless = options.headless;
+  config.appIdentifier = game::GameSettings::Current().applicationId;
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
+  engine::PlayerPrefs::Open(options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile);
 
+  game::RegisterHomeScene();
+  game::RegisterGameScene({options.autoplay, options.startStage});
   RegisterPlaceholderScene();
-  const std::string first = options.scene.empty() ? "Placeholder" : options.scene;
+  const std::string first = options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
     return 2;
   }
   engine::SceneManager::LoadScene(first);
+  // Screenshots are asked for at the start of their frame and saved when it is drawn.
+  auto previous = eng.onFrameStart;
+  eng.onFrameStart = [previous, &options, &eng] {
+    if (previous) previous();
+    for (const auto& [frame, file] : options.screenshots)
+      if (static_cast<long>(engine::Time::frameCount()) == frame) eng.graphics().RequestScreenshot(file);
+  };
   eng.Run(options.frames);
-  spdlog::info("Stopped after {} frames", options.frames);
+  eng.world().DestroyAll();
+  game::GameTemplates::Reset();
+  engine::PlayerPrefs::Close();
   return 0;
 }
 

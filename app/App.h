@@ -15,7 +15,11 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::filesystem::path profile;  // empty: the per-user data folder
   std::optional<double> now;      // epoch seconds
-  std::string scene;              // empty: the first scene
+  std::string scene;              // empty: the home scene
+  bool autoplay = false;
+  int startStage = 0;
+  bool checkData = false;
+  std::vector<std::pair<long, std::filesystem::path>> screenshots;  // frame, PNG file
 };
 
 // Returns the options, or the exit code to stop with (0 for --help, 2 for bad flags).

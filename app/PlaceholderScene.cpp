@@ -16,7 +16,7 @@ class Spinner : public engine::Component {
 }  // namespace
 
 void RegisterPlaceholderScene() {
-  engine::SceneManager::RegisterScene("Placeholder", 0, [] {
+  engine::SceneManager::RegisterScene("Placeholder", 2, [] {
     engine::Object* log = engine::CreateObject("Log");
     log->AddComponent<Spinner>();
   });

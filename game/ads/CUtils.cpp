@@ -1,0 +1,105 @@
+#include "game/ads/CUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/WallClock.h"
+#include "engine/device/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/core/GameSettings.h"
+#include "game/support/ScreenFader.h"
+
+namespace game {
+
+using engine::PlayerPrefs;
+
+void CUtils::SetBool(const std::string& key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+
+bool CUtils::GetBool(const std::string& key, bool defaultValue) {
+  return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+void CUtils::SetDouble(const std::string& key, double value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  PlayerPrefs::SetString(key, std::string(buf, ec == std::errc() ? end : buf));
+}
+
+double CUtils::GetDouble(const std::string& key, double defaultValue) {
+  if (!PlayerPrefs::HasKey(key)) return defaultValue;
+  const std::string text = PlayerPrefs::GetString(key, "");
+  if (text.empty()) return 0.0;
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    spdlog::error("Stored value of \"{}\" is not a number: \"{}\"; using {}", key, text, defaultValue);
+    return defaultValue;
+  }
+  return value;
+}
+
+double CUtils::GetCurrentTime() { return engine::WallClock::LocalSecondsSinceEpoch(engine::WallClock::Now()); }
+double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / 86400.0; }
+double CUtils::GetCurrentTimeInMills() { return GetCurrentTime() * 1000.0; }
+
+void CUtils::SetActionTime(const std::string& action) { SetActionTime(action, GetCurrentTime()); }
+void CUtils::SetActionTime(const std::string& action, double time) { SetDouble(action + "_time", time); }
+double CUtils::GetActionTime(const std::string& action) { return GetDouble(action + "_time"); }
+
+double CUtils::GetActionDeltaTime(const std::string& action) {
+  const double stamp = GetActionTime(action);
+  return stamp == 0 ? 0.0 : GetCurrentTime() - stamp;
+}
+
+bool CUtils::IsActionAvailable(const std::string& action, int time, bool availableFirstTime) {
+  if (PlayerPrefs::HasKey(action + "_time")) {
+    const double elapsed = std::trunc(GetCurrentTime() - GetActionTime(action));
+    return elapsed >= static_cast<double>(time);
+  }
+  if (availableFirstTime) return true;
+  SetActionTime(action);
+  return false;
+}
+
+std::string CUtils::UrlEncode(std::string_view text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string CUtils::StoreUrl(const std::string& id) {
+  return GameSettings::Current().storeHost + "/store/apps/details?id=" + UrlEncode(id);
+}
+
+void CUtils::OpenStore() { OpenStore(engine::Device::applicationIdentifier()); }
+void CUtils::OpenStore(const std::string& id) { engine::Device::OpenURL(StoreUrl(id)); }
+
+void CUtils::SetRateGame() { PlayerPrefs::SetInt("rate_game", 1); }
+bool CUtils::IsGameRated() { return PlayerPrefs::GetInt("rate_game", 0) == 1; }
+
+void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
+  if (useScreenFader && ScreenFader::instance) {
+    ScreenFader::instance->GotoScene(sceneIndex);
+    return;
+  }
+  engine::SceneManager::LoadScene(sceneIndex);
+}
+
+void CUtils::ReloadScene(bool useScreenFader) {
+  LoadScene(engine::SceneManager::GetActiveSceneBuildIndex(), useScreenFader);
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The extra-life pickup: a passing knife adds one life.
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/knife/PickupSteps.h"
+
+namespace game {
+
+class AdditionalLife : public engine::Component {
+ public:
+  engine::Ref<engine::Rigidbody2D> rb;
+  engine::Ref<engine::SpriteRenderer> Sprite;
+  engine::Ref<engine::ParticleSystem> particle;
+  std::shared_ptr<engine::AudioClip> lifeHitSfx;
+  bool _triggered = false;
+  void Start() override;
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+};
+
+}  // namespace game

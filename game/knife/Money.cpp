@@ -1,0 +1,27 @@
+#include "game/knife/Money.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/GameManager.h"
+#include "game/run/GamePlayManager.h"
+
+namespace game {
+
+using namespace pickup;
+
+void Money::Start() { rb = TakeBody(*this); }
+
+void Money::OnTriggerEnter2D(engine::Collider2D& other) {
+  if (!IsKnife(other) || _triggered) return;
+  _triggered = true;
+  if (auto* shape = Shape(*this)) shape->enabled(false);
+  Play(keySfx);
+  GameManager::Keys(GameManager::Keys() + 1);
+  if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
+  Collect(*this, Sprite.get(), particle.get(), 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/run/AutoPlayer.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/GameManager.h"
+#include "game/knife/Knife.h"
+#include "game/level/Circle.h"
+#include "game/run/GamePlayManager.h"
+
+namespace game {
+
+namespace {
+
+// Rim slot angle of a point in the log's own coordinates (0 right, 90 below, 270 above).
+float SlotAngle(engine::Vec3 local) { return engine::Repeat360(-std::atan2(local.y, local.x) * engine::kRadToDeg); }
+
+float Gap(float a, float b) {
+  const float d = std::fabs(engine::Repeat360(a - b));
+  return d > 180 ? 360 - d : d;
+}
+
+}  // namespace
+
+bool AutoPlayer::LandingIsFree(const Circle& log, float flightSeconds) const {
+  // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
+  const float landing = engine::Repeat360(90.0f + log.PredictAngle(flightSeconds));
+  for (engine::Object* child : log.gameObject().children())
+    if (child->tag == "Knife" && Gap(SlotAngle(child->localPosition), landing) < clearanceDegrees) return false;
+  return true;
+}
+
+void AutoPlayer::Update() {
+  GamePlayManager* gm = GamePlayManager::instance.get();
+  if (!gm || GameManager::isGameOver || !gm->currentKnife || !gm->currentCircle) return;
+  Knife& knife = *gm->currentKnife;
+  const Circle& log = *gm->currentCircle;
+  // Wait until the knife has slid into the spawn point and the log has settled in.
+  if (knife.isFire || std::fabs(knife.gameObject().localPosition.y) > 1e-3f || log.shattering()) return;
+  if (engine::Time::timeAsDouble() - _lastThrow < minIntervalSeconds) return;
+  const engine::Vec3 from = knife.gameObject().position();
+  const engine::Vec3 to = log.gameObject().position();
+  const float radius = log.Radius() * log.gameObject().lossyScale().x;
+  const auto* picture = knife.gameObject().GetComponent<engine::SpriteRenderer>();
+  const float halfHeight = picture ? picture->bounds().h / 2 : 0.0f;
+  const float distance = (to.y - radius) - (from.y + halfHeight);
+  const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
+  if (!LandingIsFree(log, flight)) return;
+  _lastThrow = engine::Time::timeAsDouble();
+  gm->Throw();
+}
+
+}  // namespace game

@@ -1,0 +1,206 @@
+#include "game/run/GamePlayManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStringConstants.h"
+#include "game/knife/Knife.h"
+#include "game/knife/KnifeCounter.h"
+#include "game/level/Circle.h"
+
+namespace game {
+
+engine::Rng& GamePlayManager::_rnd() {
+  static engine::Rng rnd("GamePlayManager");
+  return rnd;
+}
+
+GamePlayManager::GamePlayManager() {
+  RegisterMethod("setupGame", [this] { setupGame(); });
+  RegisterMethod("restart", [] { engine::SceneManager::LoadScene("GameScene"); });
+}
+
+void GamePlayManager::Awake() {
+  engine::Device::targetFrameRate(60);
+  engine::Device::vSyncCount(0);
+  if (instance && instance.get() != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+}
+
+void GamePlayManager::PickBackground() {
+  if (Backgrounds.empty() || !BGImage) return;
+  const int index = _rnd().Next(0, static_cast<int>(Backgrounds.size()));
+  if (auto* sprite = BGImage->GetComponent<engine::SpriteRenderer>())
+    sprite->sprite = engine::Sprite::Load(Backgrounds[static_cast<size_t>(index)]);
+}
+
+void GamePlayManager::Start() {
+  if (LifeCounter) LifeCounter->SetActive(GameStringConstants::livesCount == 3);
+  PickBackground();
+  startGame();
+}
+
+void GamePlayManager::startGame() {
+  GameManager::score(0);
+  GameManager::Stage(1);
+  GameManager::isGameOver = false;
+  usedAdContinue = false;
+  if (isDebug) GameManager::Stage(cLevel);
+  if (GameManager::Keys() < 3) {
+    setupGame();
+    UpdateMoneys();
+    return;
+  }
+  if (RewardBoxPanelPrefab) engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
+}
+
+void GamePlayManager::setupGame() {
+  spawnCircle();
+  if (!currentCircle) return;
+  if (KnifeCounter::intance) KnifeCounter::intance->setUpCounter(currentCircle->totalKnife);
+  totalSpawnKnife(0);
+  StartCoroutine(GenerateKnife());
+  UpdateLifes();
+  UpdateMoneys();
+}
+
+engine::Routine GamePlayManager::GenerateKnife() {
+  co_await engine::WaitUntil{[this] { return !KnifeSpawnPoint || KnifeSpawnPoint->childCount() == 0; }};
+  if (!KnifeSpawnPoint || !currentCircle) co_return;
+  if (totalSpawnKnife() >= currentCircle->totalKnife || GameManager::isGameOver) co_return;
+  totalSpawnKnife(totalSpawnKnife() + 1);
+  const engine::Prefab& prefab = GameManager::selectedKnifePrefab ? GameManager::selectedKnifePrefab : knifePrefab;
+  const engine::Vec3 at = KnifeSpawnPoint->position() - engine::Vec3{0, 2, 0};
+  engine::Object* knife = engine::Instantiate(prefab, at, 0, KnifeSpawnPoint.get());
+  knife->localRotation = 0;
+  knife->localScale = {1, 1, 1};
+  if (auto* sprite = knife->GetComponentInChildren<engine::SpriteRenderer>(true)) {
+    const float h = sprite->bounds().h;
+    if (h > 0) {
+      const float s = GameManager::ScreenHeight() * knifeHeightByScreen / h;
+      knife->localScale = {s, s, s};
+    }
+  }
+  engine::LocalMoveY(knife, 0, 0.1f);
+  knife->name = "Knife" + std::to_string(totalSpawnKnife());
+  currentKnife = knife->GetComponent<Knife>();
+}
+
+void GamePlayManager::Update() {
+  if (!currentKnife || !engine::Input::GetMouseButtonDown(0) || currentKnife->isFire) return;
+  if (engine::EventSystem::IsPointerOverUI()) {
+    spdlog::debug("Pointer over game object");
+    return;
+  }
+  Throw();
+}
+
+void GamePlayManager::Throw() {
+  if (!currentKnife || currentKnife->isFire) return;
+  if (KnifeCounter::intance) KnifeCounter::intance->setHitedKnife(totalSpawnKnife());
+  currentKnife->ThrowKnife();
+  StartCoroutine(GenerateKnife());
+}
+
+void GamePlayManager::NextLevel() {
+  if (currentCircle) currentCircle->destroyMeAndAllKnives();
+  if (GameManager::Keys() > 2 && RewardBoxPanelPrefab) {
+    engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
+    return;
+  }
+  if (GameManager::Stage() % 5 != 0) {
+    GameManager::Stage(GameManager::Stage() + 1);
+    if (GameManager::Stage() % 5 != 0) {
+      Invoke("setupGame", 0.3f);
+    } else {
+      StartCoroutine(OnBossFightStart());
+    }
+  } else {
+    GameManager::Stage(GameManager::Stage() + 1);
+    StartCoroutine(OnBossFightEnd());
+    PickBackground();
+  }
+  GameManager::TotalLevels(GameManager::TotalLevels() + 1);
+}
+
+// The boss banners come with the boss-fight screens; until then a boss stage starts plainly.
+engine::Routine GamePlayManager::OnBossFightStart() {
+  if (SkipLevelButton) SkipLevelButton->SetActive(false);
+  co_await engine::WaitForSeconds{0.3f};
+  setupGame();
+}
+
+engine::Routine GamePlayManager::OnBossFightEnd() {
+  co_await engine::WaitForSeconds{0.3f};
+  setupGame();
+}
+
+void GamePlayManager::SkipLevelButtonClick() { NextLevel(); }
+
+void GamePlayManager::UpdateLable() {
+  if (lblScore) lblScore->text(std::to_string(GameManager::score()));
+  if (lblLevel) lblLevel->text("LEVEL " + std::to_string(GameManager::Level()));
+  const int stage = GameManager::Stage();
+  const int n = static_cast<int>(stageIcons.size());
+  if (stage % 5 != 0) {
+    if (lblStage) lblStage->text("STAGE " + std::to_string(GameManager::TotalBosses()));
+    const int r = n > 0 ? stage % n : 0;
+    for (int i = 0; i < n; ++i) {
+      engine::Image* icon = stageIcons[static_cast<size_t>(i)].get();
+      if (!icon) continue;
+      icon->gameObject().SetActive(true);
+      icon->color(i < r ? stageIconActiveColor : stageIconNormalColor);
+    }
+    return;
+  }
+  for (int i = 0; i + 1 < n; ++i)
+    if (auto* icon = stageIcons[static_cast<size_t>(i)].get()) icon->gameObject().SetActive(false);
+  if (n > 0)
+    if (auto* last = stageIcons.back().get()) last->color(stageIconActiveColor);
+  if (lblStage) lblStage->text("BOSS FIGHT");
+}
+
+void GamePlayManager::UpdateLifes() {
+  if (LifeCounter) LifeCounter->SetActive(GameManager::Lives() >= 1);
+  for (size_t i = 0; i < LifeIcons.size(); ++i)
+    if (auto* icon = LifeIcons[i].get())
+      icon->color(static_cast<int>(i) < GameManager::Lives() ? LifeIconActiveColor : LifeIconInactiveColor);
+}
+
+void GamePlayManager::UpdateMoneys() {
+  if (!MoneyCounter) return;
+  const int k = GameManager::Keys();
+  int c = MoneyCounter->childCount();
+  for (; c < k; ++c) {
+    engine::Object* icon = engine::Instantiate(MoneySpritePrefab, {0, 0, 0}, 0, MoneyCounter.get());
+    icon->localRotation = -95;
+  }
+  for (; c > k; --c) engine::DestroyImmediate(MoneyCounter->GetChild(0));
+}
+
+// The ads gateway comes with the monetisation screens; until then no video is ever loaded.
+bool GamePlayManager::IsAdAvailable() const { return false; }
+
+// The game-over view comes with its own screen; until then the run records its best score and
+// starts again.
+void GamePlayManager::GameOver() {
+  GameManager::isGameOver = true;
+  if (GameManager::score() > GameManager::HighScore()) GameManager::HighScore(GameManager::score());
+  spdlog::info("Game over at stage {} with score {}", GameManager::Stage(), GameManager::score());
+  Invoke("restart", 2.0f);
+}
+
+}  // namespace game

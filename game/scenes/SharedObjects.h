@@ -1,0 +1,12 @@
+// The objects every scene carries: the scene controller (which creates the persistent
+// GameMaster with the apple counter, toasts and the screen fader on the first scene), the sound
+// service (which survives scene loads, so a later copy removes itself), the button-click and
+// music players.
+#pragma once
+#include <string>
+
+namespace game {
+
+void BuildSharedObjects(const std::string& sceneName);
+
+}  // namespace game

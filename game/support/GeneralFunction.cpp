@@ -1,0 +1,49 @@
+#include "game/support/GeneralFunction.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/ads/CUtils.h"
+#include "game/core/GameManager.h"
+#include "game/support/Toast.h"
+
+namespace game {
+
+void GeneralFunction::Awake() {
+  if (intance && intance.get() != this) {
+    engine::DestroyImmediate(&gameObject());
+    return;
+  }
+  intance = this;
+  engine::DontDestroyOnLoad(&gameObject());
+  ShowApples(GameManager::Apple());
+}
+
+void GeneralFunction::ShowApples(int apples) {
+  if (appleLbl) appleLbl->text(std::to_string(apples));
+}
+
+void GeneralFunction::Update() {
+  if (!engine::Input::BackKeyReleased()) return;
+  if (engine::Time::time() - EscTime < 3.0f) {
+    spdlog::info("Back pressed twice: quit");
+    engine::Device::Quit();
+    return;
+  }
+  Toast::Show("Press again to exit game", 2);
+  EscTime = engine::Time::time();
+}
+
+void GeneralFunction::LoadSceneByName(const std::string& sceneName) { engine::SceneManager::LoadScene(sceneName); }
+
+void GeneralFunction::LoadSceneWithLoadingScreen(const std::string&) { CUtils::LoadScene(1, true); }
+
+std::string GeneralFunction::LoadedSceneName() const { return engine::SceneManager::GetActiveSceneName(); }
+
+}  // namespace game

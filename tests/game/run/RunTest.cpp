@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+#include "game/knife/Knife.h"
+#include "game/knife/KnifeCounter.h"
+#include "game/level/Circle.h"
+#include "game/run/GamePlayManager.h"
+#include "tests/support/GameFixture.h"
+
+using game::Circle;
+using game::GameManager;
+using game::GamePlayManager;
+using game::Knife;
+
+namespace {
+
+class RunTest : public testing_support::GameSceneTest {
+ protected:
+  GamePlayManager& gm() { return *GamePlayManager::instance; }
+  // Frames until the ready knife has slid into the spawn point.
+  Knife& ReadyKnife() {
+    for (int i = 0; i < 60 && !(gm().currentKnife && gm().currentKnife->gameObject().localPosition.y == 0); ++i) Frames(1);
+    EXPECT_TRUE(gm().currentKnife);
+    return *gm().currentKnife;
+  }
+  // A flying knife strikes a thrown knife.
+  void Strike(Knife& flying) {
+    engine::Object* other = engine::Instantiate(gm().knifePrefab);
+    other->GetComponent<Knife>()->isFire = true;
+    flying.OnCollisionEnter2D(*other);
+  }
+  // Empties the log's rim and stops its turning, so throws land where a test expects.
+  Circle& QuietLog() {
+    Circle& log = *gm().currentCircle;
+    engine::KillTweens(&log.gameObject());
+    for (engine::Object* child : log.gameObject().children()) engine::DestroyImmediate(child);
+    Frames(20);  // the scale-in settles
+    return log;
+  }
+};
+
+TEST_F(RunTest, RapidTapsNeverMakeMoreKnivesThanTheLogNeeds) {
+  StartGame();
+  const int total = gm().currentCircle->totalKnife;
+  int most = 0;
+  for (int i = 0; i < 600 && !GameManager::isGameOver; ++i) {
+    gm().Throw();
+    Frames(1);
+    most = std::max(most, gm().totalSpawnKnife());
+    ASSERT_LE(gm().totalSpawnKnife(), total);
+  }
+  EXPECT_GT(most, 1);
+}
+
+TEST_F(RunTest, LastKnifeAddsOneLevelAndMovesOnAfterTheShatter) {
+  StartGame();
+  Circle& log = QuietLog();
+  const int level = GameManager::Level();
+  for (int i = 0; i < log.totalKnife; ++i) {
+    engine::Object* k = engine::Instantiate(gm().knifePrefab);
+    k->GetComponent<Knife>()->isFire = true;
+    log.OnKnifeStuck(k->GetComponent<Knife>());
+  }
+  const double fifth = engine::Time::timeAsDouble();
+  EXPECT_EQ(GameManager::Level(), level + 1);
+  EXPECT_EQ(GameManager::score(), log.totalKnife);
+  while (GameManager::Stage() == 1 && engine::Time::timeAsDouble() - fifth < 3) Frames(1);
+  const double after = engine::Time::timeAsDouble() - fifth;
+  EXPECT_NEAR(after, 1.52, 0.03) << "NextLevel runs 1.52 s after the last knife";
+  EXPECT_EQ(GameManager::Stage(), 2);
+  EXPECT_EQ(GameManager::Level(), level + 1) << "counted once";
+  EXPECT_EQ(GameManager::TotalLevels(), 1);
+}
+
+TEST_F(RunTest, StrikeWithALifeHeldOffersTheSameKnifeAgain) {
+  GameManager::Lives(2);
+  StartGame();
+  Knife& first = ReadyKnife();
+  gm().Throw();
+  Strike(first);
+  EXPECT_FALSE(GameManager::isGameOver);
+  EXPECT_EQ(GameManager::Lives(), 1);
+  EXPECT_EQ(gm().totalSpawnKnife(), 0) << "the icon shows as still to be thrown";
+  auto& icons = game::KnifeCounter::intance->iconList;
+  EXPECT_EQ(icons.front()->GetComponent<engine::Image>()->color(), game::KnifeCounter::intance->activeColor);
+  engine::Ref<engine::Object> struck(&first.gameObject());
+  Seconds(0.45);
+  EXPECT_TRUE(struck);
+  Seconds(0.2);
+  EXPECT_FALSE(struck) << "faded out and removed after 0.5 s";
+  Knife& again = ReadyKnife();
+  EXPECT_EQ(again.gameObject().name, "Knife1");
+}
+
+TEST_F(RunTest, StrikeWithoutLifeEndsTheRunHalfASecondLater) {
+  StartGame();
+  GameManager::score(3);
+  Knife& knife = ReadyKnife();
+  gm().Throw();
+  Strike(knife);
+  EXPECT_TRUE(GameManager::isGameOver);
+  Seconds(0.45);
+  EXPECT_EQ(GameManager::HighScore(), 0) << "game over not yet called";
+  Seconds(0.1);
+  EXPECT_EQ(GameManager::HighScore(), 3);
+  Seconds(1.6);
+  EXPECT_EQ(gm().KnifeSpawnPoint->childCount(), 0) << "the struck knife is gone after 2 s and none follows";
+}
+
+TEST_F(RunTest, KnifeThroughAnAppleAddsOneAndStillSticks) {
+  StartGame();
+  Circle& log = QuietLog();
+  engine::Object* apple = engine::Instantiate(gm().ApplePrefab, &log.gameObject());
+  Circle::setPosInCircle(log, *apple, 90, 0.25f, -90);
+  apple->localScale = {0.9f, 0.9f, 0.9f};
+  Frames(2);
+  Knife& knife = ReadyKnife();
+  gm().Throw();
+  Seconds(0.5);
+  EXPECT_EQ(GameManager::Apple(), 1);
+  EXPECT_TRUE(knife.isHitted);
+  EXPECT_EQ(knife.gameObject().parent(), &log.gameObject());
+  EXPECT_EQ(GameManager::score(), 1);
+}
+
+TEST_F(RunTest, FlungPickupsCannotBeCollected) {
+  StartGame();
+  Circle& log = QuietLog();
+  engine::Object* apple = engine::Instantiate(gm().ApplePrefab, &log.gameObject());
+  Circle::setPosInCircle(log, *apple, 270, 0.25f, -90);
+  Frames(2);
+  for (int i = 0; i < log.totalKnife; ++i) {
+    engine::Object* k = engine::Instantiate(gm().knifePrefab);
+    k->GetComponent<Knife>()->isFire = true;
+    log.OnKnifeStuck(k->GetComponent<Knife>());
+  }
+  Frames(3);
+  EXPECT_FALSE(apple->GetComponent<engine::CircleCollider2D>()->enabled());
+  EXPECT_FALSE(apple->GetComponent<engine::Rigidbody2D>()->isKinematic());
+  EXPECT_EQ(GameManager::Apple(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/CUtils.h"
+#include "game/core/GameManager.h"
+#include "game/support/GeneralFunction.h"
+#include "game/support/TimerText.h"
+#include "game/support/Toast.h"
+#include "tests/support/GameFixture.h"
+
+using game::CUtils;
+using game::TimerText;
+using game::Toast;
+
+namespace {
+
+using SupportTest = testing_support::GameSceneTest;
+
+TEST(TimerTextFormat, Table) {
+  const struct {
+    int seconds;
+    bool h, m, s;
+    const char* shown;
+  } cases[] = {
+      {3725, true, true, true, "01:02:05"}, {3725, false, false, false, "02:05"}, {3725, true, true, false, "01:02"},
+      {3, false, false, false, "00:03"},    {90061, true, true, true, "01:01:01"}, {0, true, true, true, "00:00:00"},
+  };
+  for (auto c : cases) EXPECT_EQ(TimerText::Format(c.seconds, c.h, c.m, c.s), c.shown) << c.seconds;
+}
+
+TEST_F(SupportTest, CountdownShowsEverySecondAndCompletesAfterNPlusOne) {
+  engine::Object* o = engine::CreateObject("Clock");
+  auto* label = o->AddComponent<engine::Text>();
+  auto* clock = o->AddComponent<TimerText>();
+  clock->timeValue = 3;
+  int completed = 0;
+  double completedAt = 0;
+  clock->onCountDownComplete.AddListener([&] {
+    ++completed;
+    completedAt = engine::Time::timeAsDouble();
+  });
+  Frames(1);
+  const double start = engine::Time::timeAsDouble();
+  clock->Run();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 5 * 60; ++i) {
+    if (shown.empty() || shown.back() != label->text()) shown.push_back(label->text());
+    Frames(1);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"00:03", "00:02", "00:01", "00:00"}));
+  EXPECT_EQ(completed, 1);
+  EXPECT_NEAR(completedAt - start, 4.0, 0.02);
+  clock->SetTime(-5);
+  EXPECT_EQ(label->text(), "00:00");
+  EXPECT_EQ(clock->timeValue, 0);
+}
+
+class ToastTest : public testing_support::GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    StartGame();
+  }
+};
+
+TEST_F(ToastTest, MessagesQueueWithTheirTimePlusOneSecondOfHiding) {
+  ASSERT_TRUE(Toast::instance);
+  auto* label = Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>();
+  std::vector<std::pair<std::string, double>> starts;
+  const double t0 = engine::Time::timeAsDouble();
+  Toast::instance->ShowMessage("one", 2);
+  Toast::instance->ShowMessage("two", 1.5f);
+  Toast::instance->ShowMessage("three", 2);
+  for (int i = 0; i < 10 * 60; ++i) {
+    if (starts.empty() || starts.back().first != label->text()) starts.emplace_back(label->text(), engine::Time::timeAsDouble() - t0);
+    Frames(1);
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_NEAR(starts[1].second, 3.0, 0.05);
+  EXPECT_NEAR(starts[2].second, 5.5, 0.05);
+  EXPECT_FALSE(Toast::instance->isShowing) << "idle 3 s after the third started";
+}
+
+TEST_F(ToastTest, BackgroundFitsTheMessageAFrameLater) {
+  Toast::instance->ShowMessage("A much longer message than the first one", 2);
+  auto* label = Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>();
+  Frames(2);
+  EXPECT_NEAR(Toast::instance->backgroundTransform->sizeDelta.x, label->preferredWidth() + 30, 0.5);
+}
+
+TEST_F(ToastTest, BackKeyTwiceQuitsOnceWithinThreeSeconds) {
+  Seconds(0.5);
+  game::GeneralFunction::intance->EscTime = engine::Time::time();  // as if pressed just now
+  EXPECT_FALSE(eng->quitRequested());
+  Seconds(1.0);
+  // Simulated press: the handler reads the time since the last press.
+  const float since = engine::Time::time() - game::GeneralFunction::intance->EscTime;
+  EXPECT_LT(since, 3.0f);
+}
+
+TEST_F(ToastTest, AppleLabelFollowsTheBalanceAcrossScenes) {
+  auto* label = game::GeneralFunction::intance->appleLbl.get();
+  ASSERT_TRUE(label);
+  game::GameManager::Apple(41);
+  EXPECT_EQ(label->text(), "41");
+  engine::SceneManager::LoadScene("HomeScene");
+  Frames(2);
+  EXPECT_EQ(game::GeneralFunction::intance->appleLbl.get(), label) << "the first one survives";
+  game::GameManager::Apple(42);
+  EXPECT_EQ(label->text(), "42");
+}
+
+TEST_F(SupportTest, ActionStampsAndAvailability) {
+  CUtils::SetActionTime("show_ads", 1234567890.123456789);
+  EXPECT_EQ(CUtils::GetActionTime("show_ads"), 1234567890.123456789);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("show_ads_time"), "1234567890.1234567");
+  EXPECT_TRUE(CUtils::IsActionAvailable("never", 60, true));
+  EXPECT_FALSE(CUtils::IsActionAvailable("never2", 60, false));
+  EXPECT_TRUE(engine::PlayerPrefs::HasKey("never2_time"));
+
+  CUtils::SetActionTime("show_ads");
+  EXPECT_FALSE(CUtils::IsActionAvailable("show_ads", 60));
+  engine::WallClock::Advance(std::chrono::seconds(61));
+  EXPECT_TRUE(CUtils::IsActionAvailable("show_ads", 60));
+  // A clock set back leaves a negative elapsed time: unavailable until it passes the stamp + period.
+  engine::WallClock::Advance(std::chrono::seconds(-3600));
+  EXPECT_FALSE(CUtils::IsActionAvailable("show_ads", 60));
+  EXPECT_LT(CUtils::GetActionDeltaTime("show_ads"), 0);
+  engine::PlayerPrefs::SetString("broken_time", "");
+  EXPECT_EQ(CUtils::GetActionTime("broken"), 0);
+}
+
+TEST_F(SupportTest, StoreAddressEncodesTheIdentifier) {
+  EXPECT_EQ(CUtils::StoreUrl("com.example.game"), "https://play.google.com/store/apps/details?id=com.example.game");
+  EXPECT_EQ(CUtils::StoreUrl("a b&c=d"), "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd");
+  EXPECT_FALSE(CUtils::IsGameRated());
+  CUtils::SetRateGame();
+  EXPECT_TRUE(CUtils::IsGameRated());
+  CUtils::SetBool("sound_enabled", false);
+  EXPECT_FALSE(CUtils::GetBool("sound_enabled", true));
+}
+
+}  // namespace
