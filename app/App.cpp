@@ -3,13 +3,51 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
+
 #include "app/PlaceholderScene.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
 
 namespace app {
+
+namespace {
+
+// Splits KEY=VALUE; nullopt when there is no '=' or no key.
+std::optional<std::pair<std::string, std::string>> KeyValue(const std::string& arg) {
+  const size_t eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) return std::nullopt;
+  return std::pair{arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+std::optional<int> Int32(const std::string& text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Fills the preset lists; returns the offending argument's message, or empty when all are good.
+std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<std::string>& texts, AppOptions& o) {
+  for (const std::string& arg : ints) {
+    const auto kv = KeyValue(arg);
+    const auto value = kv ? Int32(kv->second) : std::nullopt;
+    if (!value) return "--pref expects KEY=INT (a 32-bit integer), got \"" + arg + "\"";
+    o.prefs.emplace_back(kv->first, *value);
+  }
+  for (const std::string& arg : texts) {
+    const auto kv = KeyValue(arg);
+    if (!kv) return "--pref-text expects KEY=TEXT, got \"" + arg + "\"";
+    o.prefTexts.push_back(*kv);
+  }
+  return "";
+}
+
+}  // namespace
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
   AppOptions o;
@@ -20,6 +58,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
   cli.add_option("--scene", o.scene, "Scene to start in");
+  cli.add_option("--script", o.script, "Timed taps, key presses and button clicks, one a line");
+  cli.add_option("--dump-state", o.dumpState, "Write the state as JSON to FILE at exit");
+  std::vector<std::string> prefInts, prefTexts;
+  cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
+  cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -29,10 +72,21 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     std::cerr << "splinter: " << e.what() << "\n\n" << cli.help();
     return {std::nullopt, 2};
   }
+  if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
+    std::cerr << "splinter: " << bad << "\n\n" << cli.help();
+    return {std::nullopt, 2};
+  }
   return {o, 0};
 }
 
 int Run(const AppOptions& options) {
+  std::optional<ScriptRunner> script;  // outlives the engine, whose frames call it
+  if (!options.script.empty()) {
+    Script parsed = ScriptRunner::Load(options.script);
+    for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
+    if (!parsed.ok()) return 2;
+    script.emplace(std::move(parsed.actions));
+  }
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;
@@ -47,8 +101,10 @@ int Run(const AppOptions& options) {
     return 2;
   }
   engine::SceneManager::LoadScene(first);
+  if (script) script->Attach(eng);
   eng.Run(options.frames);
   spdlog::info("Stopped after {} frames", options.frames);
+  if (!options.dumpState.empty() && !StateDump::Write(options.dumpState)) return 1;
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -16,6 +17,11 @@ struct AppOptions {
   std::filesystem::path profile;  // empty: the per-user data folder
   std::optional<double> now;      // epoch seconds
   std::string scene;              // empty: the first scene
+  std::filesystem::path script;     // timed taps, keys and clicks
+  std::filesystem::path dumpState;  // JSON state written at exit
+  // Profile values set before the first scene, in command-line order.
+  std::vector<std::pair<std::string, int>> prefs;               // --pref KEY=INT
+  std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
 };
 
 // Returns the options, or the exit code to stop with (0 for --help, 2 for bad flags).
