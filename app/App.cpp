@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
+
 #include "app/PlaceholderScene.h"
 #include "game/core/DataError.h"
 #include "game/core/GameSettings.h"
@@ -11,6 +13,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/HomeScene.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +25,40 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace app {
+
+namespace {
+
+// Splits KEY=VALUE; nullopt when there is no '=' or no key.
+std::optional<std::pair<std::string, std::string>> KeyValue(const std::string& arg) {
+  const size_t eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) return std::nullopt;
+  return std::pair{arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+std::optional<int> Int32(const std::string& text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Fills the preset lists; returns the offending argument's message, or empty when all are good.
+std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<std::string>& texts, AppOptions& o) {
+  for (const std::string& arg : ints) {
+    const auto kv = KeyValue(arg);
+    const auto value = kv ? Int32(kv->second) : std::nullopt;
+    if (!value) return "--pref expects KEY=INT (a 32-bit integer), got \"" + arg + "\"";
+    o.prefs.emplace_back(kv->first, *value);
+  }
+  for (const std::string& arg : texts) {
+    const auto kv = KeyValue(arg);
+    if (!kv) return "--pref-text expects KEY=TEXT, got \"" + arg + "\"";
+    o.prefTexts.push_back(*kv);
+  }
+  return "";
+}
+
+}  // namespace
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
   AppOptions o;
@@ -36,6 +74,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
   std::vector<std::string> shots;
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
+  cli.add_option("--script", o.script, "Timed taps, key presses and button clicks, one a line");
+  cli.add_option("--dump-state", o.dumpState, "Write the state as JSON to FILE at exit");
+  std::vector<std::string> prefInts, prefTexts;
+  cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
+  cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -57,6 +100,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
       return {std::nullopt, 2};
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
+  }
+  if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
+    std::cerr << "splinter: " << bad << "\n\n" << cli.help();
+    return {std::nullopt, 2};
   }
   return {o, 0};
 }
@@ -86,6 +133,13 @@ int Run(const AppOptions& options) {
     std::cout << "data/ and assets/ are valid\n";
     return 0;
   }
+  std::optional<ScriptRunner> script;  // outlives the engine, whose frames call it
+  if (!options.script.empty()) {
+    Script parsed = ScriptRunner::Load(options.script);
+    for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
+    if (!parsed.ok()) return 2;
+    script.emplace(std::move(parsed.actions));
+  }
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;
@@ -94,6 +148,8 @@ int Run(const AppOptions& options) {
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
   engine::PlayerPrefs::Open(options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile);
+  for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
+  for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
   game::RegisterHomeScene();
   game::RegisterGameScene({options.autoplay, options.startStage});
@@ -104,6 +160,7 @@ int Run(const AppOptions& options) {
     return 2;
   }
   engine::SceneManager::LoadScene(first);
+  if (script) script->Attach(eng);
   // Screenshots are asked for at the start of their frame and saved when it is drawn.
   auto previous = eng.onFrameStart;
   eng.onFrameStart = [previous, &options, &eng] {
@@ -112,9 +169,11 @@ int Run(const AppOptions& options) {
       if (static_cast<long>(engine::Time::frameCount()) == frame) eng.graphics().RequestScreenshot(file);
   };
   eng.Run(options.frames);
+  const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
+  if (!dumped) return 1;
   return 0;
 }
 

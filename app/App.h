@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -20,6 +21,11 @@ struct AppOptions {
   int startStage = 0;
   bool checkData = false;
   std::vector<std::pair<long, std::filesystem::path>> screenshots;  // frame, PNG file
+  std::filesystem::path script;     // timed taps, keys and clicks
+  std::filesystem::path dumpState;  // JSON state written at exit
+  // Profile values set before the first scene, in command-line order.
+  std::vector<std::pair<std::string, int>> prefs;               // --pref KEY=INT
+  std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
 };
 
 // Returns the options, or the exit code to stop with (0 for --help, 2 for bad flags).

@@ -30,6 +30,9 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
   _events = std::make_unique<EventSystem>();
   _audio = std::make_unique<Audio>(_config);
   _graphics = std::make_unique<Graphics>(_config);
+  _input->SetWindowBridge({[this](const SDL_Event& e) { _graphics->HandleEvent(e); },
+                           [this](int x, int y) { return _graphics->WindowToLogical(x, y); }});
+  _graphics->AddOverlay([this](Painter& painter) { _events->Draw(*_world, painter); });
   _world = std::make_unique<World>();
 }
 

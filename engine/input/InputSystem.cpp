@@ -1,8 +1,201 @@
 #include "engine/input/InputSystem.h"
 
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/core/Engine.h"
+
 namespace engine {
 
-InputSystem::InputSystem(const EngineConfig& config) { (void)config; }
-void InputSystem::Poll(Engine& engine) { (void)engine; }
+namespace {
+
+std::optional<KeyCode> FromSdlKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+int FromSdlButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+bool IsWindowEvent(Uint32 type) {
+  return type == SDL_WINDOWEVENT || type == SDL_RENDER_TARGETS_RESET || type == SDL_RENDER_DEVICE_RESET;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(const EngineConfig& config)
+    : _headless(config.headless), _logicalSize{static_cast<float>(config.width), static_cast<float>(config.height)} {}
+
+void InputSystem::Poll(Engine& engine) {
+  BeginFrame();
+  if (!_headless) PumpWindowEvents(engine);
+  ApplyInjectedNow();
+}
+
+void InputSystem::BeginFrame() {
+  _down.fill(false);
+  _up.fill(false);
+  for (auto& k : _keys) k.down = k.up = false;
+  _events.clear();
+}
+
+void InputSystem::InjectPointerDown(Vec2 position) {
+  _pending.push_back({false, {PointerEvent::Kind::Down, 0, position}, KeyCode::Escape, false});
+}
+
+void InputSystem::InjectPointerUp(Vec2 position) {
+  _pending.push_back({false, {PointerEvent::Kind::Up, 0, position}, KeyCode::Escape, false});
+}
+
+void InputSystem::InjectPointerMove(Vec2 position) {
+  _pending.push_back({false, {PointerEvent::Kind::Move, 0, position}, KeyCode::Escape, false});
+}
+
+void InputSystem::InjectKey(KeyCode key, bool down) { _pending.push_back({true, {}, key, down}); }
+
+void InputSystem::ApplyInjectedNow() {
+  auto pending = std::move(_pending);
+  _pending.clear();
+  for (const Pending& p : pending) {
+    if (p.isKey) {
+      ApplyKey(p.key, p.keyDown);
+    } else {
+      ApplyPointer(p.pointer);
+    }
+  }
+}
+
+void InputSystem::ApplyPointer(const PointerEvent& e) {
+  _position = e.position;
+  _hasPointer = true;
+  const auto b = static_cast<size_t>(e.button);
+  switch (e.kind) {
+    case PointerEvent::Kind::Down:
+      if (_held[b]) return;  // already down: a second finger or a lost release
+      _held[b] = _down[b] = true;
+      break;
+    case PointerEvent::Kind::Up:
+      if (!_held[b]) return;
+      _held[b] = false;
+      _up[b] = true;
+      break;
+    case PointerEvent::Kind::Move:
+      return;
+  }
+  _events.push_back(e);
+}
+
+void InputSystem::ApplyKey(KeyCode key, bool down) {
+  KeyState& k = _keys[Index(key)];
+  if (down && !k.held) {
+    k.held = k.down = true;
+  } else if (!down && k.held) {
+    k.held = false;
+    k.up = true;
+  }
+}
+
+void InputSystem::PumpWindowEvents(Engine& engine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleSdlEvent(engine, e);
+}
+
+void InputSystem::HandleSdlEvent(Engine& engine, const SDL_Event& e) {
+  using Kind = PointerEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      engine.Quit();
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return;
+      if (auto key = FromSdlKey(e.key.keysym.sym)) ApplyKey(*key, e.type == SDL_KEYDOWN);
+      return;
+    // Mouse events that SDL makes up from touches are skipped: fingers are read directly.
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) ApplyPointer({Kind::Move, 0, ToLogical(e.motion.x, e.motion.y)});
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = FromSdlButton(e.button.button);
+      if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) return;
+      const Kind kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up;
+      ApplyPointer({kind, button, ToLogical(e.button.x, e.button.y)});
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      HandleFinger(e);
+      return;
+    default:
+      if (IsWindowEvent(e.type) && _bridge.handleEvent) _bridge.handleEvent(e);
+      return;
+  }
+}
+
+// The first finger down is the primary pointer until it lifts; other fingers are ignored.
+void InputSystem::HandleFinger(const SDL_Event& e) {
+  using Kind = PointerEvent::Kind;
+  const SDL_TouchFingerEvent& f = e.tfinger;
+  if (e.type == SDL_FINGERDOWN && _fingerActive) return;
+  if (e.type != SDL_FINGERDOWN && (!_fingerActive || f.fingerId != _primaryFinger)) return;
+  // Finger positions are fractions of the window; with no window they are fractions of the
+  // logical screen.
+  SDL_Window* window = SDL_GetWindowFromID(f.windowID);
+  if (!window) window = SDL_GetKeyboardFocus();
+  int w = 0, h = 0;
+  if (window) SDL_GetWindowSize(window, &w, &h);
+  const Vec2 at =
+      window ? ToLogical(static_cast<int>(f.x * static_cast<float>(w)), static_cast<int>(f.y * static_cast<float>(h)))
+             : Vec2{f.x * _logicalSize.x, f.y * _logicalSize.y};
+  if (e.type == SDL_FINGERDOWN) {
+    _fingerActive = true;
+    _primaryFinger = f.fingerId;
+    ApplyPointer({Kind::Down, 0, at});
+  } else if (e.type == SDL_FINGERUP) {
+    _fingerActive = false;
+    ApplyPointer({Kind::Up, 0, at});
+  } else {
+    ApplyPointer({Kind::Move, 0, at});
+  }
+}
+
+Vec2 InputSystem::ToLogical(int windowX, int windowY) const {
+  if (_bridge.windowToLogical) return _bridge.windowToLogical(windowX, windowY);
+  return {static_cast<float>(windowX), static_cast<float>(windowY)};
+}
 
 }  // namespace engine

@@ -1,5 +1,15 @@
-// Polls the platform's events once per frame (or takes scripted ones in headless runs).
+// Polls the platform's events once per frame (step 1) and keeps this frame's pointer and key
+// state. Windowed runs read SDL mouse, finger and key events; every run also takes injected
+// input (scripts and tests), applied at the next poll.
 #pragma once
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -8,8 +18,85 @@ struct EngineConfig;
 
 class InputSystem {
  public:
+  static constexpr int kButtonCount = 3;  // 0 primary (left button or first finger), 1 right, 2 middle
+
+  struct PointerEvent {
+    enum class Kind { Down, Up, Move };
+    Kind kind;
+    int button;
+    Vec2 position;  // logical points
+  };
+
+  // What the input poll needs from the window: it forwards window events to the renderer and
+  // turns window coordinates into logical points. Without a bridge the window is the logical
+  // screen and window events are dropped.
+  struct WindowBridge {
+    std::function<void(const SDL_Event&)> handleEvent;
+    std::function<Vec2(int, int)> windowToLogical;
+  };
+
   explicit InputSystem(const EngineConfig& config);
+  void SetWindowBridge(WindowBridge bridge) { _bridge = std::move(bridge); }
+
+  // Starts a new input frame: clears this frame's edges, then reads the window's events
+  // (windowed only) and applies the injected input queued since the last poll.
   void Poll(Engine& engine);
+
+  // Injected input, in logical points; applied in order at the next Poll.
+  void InjectPointerDown(Vec2 position);
+  void InjectPointerUp(Vec2 position);
+  void InjectPointerMove(Vec2 position);
+  void InjectKey(KeyCode key, bool down);
+  // Applies the queued injected input to the current frame at once (the script runner feeds
+  // input after the poll, before the UI sees it).
+  void ApplyInjectedNow();
+
+  bool ButtonDown(int button) const { return Valid(button) && _down[button]; }
+  bool ButtonHeld(int button) const { return Valid(button) && _held[button]; }
+  bool ButtonUp(int button) const { return Valid(button) && _up[button]; }
+  bool KeyDown(KeyCode key) const { return _keys[Index(key)].down; }
+  bool KeyHeld(KeyCode key) const { return _keys[Index(key)].held; }
+  bool KeyUp(KeyCode key) const { return _keys[Index(key)].up; }
+
+  // Last known pointer position in logical points; hasPointer() is false until any pointer
+  // input arrived.
+  Vec2 pointerPosition() const { return _position; }
+  bool hasPointer() const { return _hasPointer; }
+  // Presses and releases of this frame in the order they happened.
+  const std::vector<PointerEvent>& pointerEvents() const { return _events; }
+
+ private:
+  struct KeyState {
+    bool held = false, down = false, up = false;
+  };
+  struct Pending {
+    bool isKey;
+    PointerEvent pointer;
+    KeyCode key;
+    bool keyDown;
+  };
+  static bool Valid(int button) { return button >= 0 && button < kButtonCount; }
+  static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
+
+  void BeginFrame();
+  void PumpWindowEvents(Engine& engine);
+  void HandleSdlEvent(Engine& engine, const SDL_Event& e);
+  void HandleFinger(const SDL_Event& e);
+  Vec2 ToLogical(int windowX, int windowY) const;
+  void ApplyPointer(const PointerEvent& e);
+  void ApplyKey(KeyCode key, bool down);
+
+  bool _headless;
+  Vec2 _logicalSize;
+  WindowBridge _bridge;
+  std::array<bool, kButtonCount> _held{}, _down{}, _up{};
+  std::array<KeyState, static_cast<size_t>(KeyCode::Count)> _keys{};
+  Vec2 _position;
+  bool _hasPointer = false;
+  bool _fingerActive = false;
+  long long _primaryFinger = 0;
+  std::vector<PointerEvent> _events;
+  std::vector<Pending> _pending;
 };
 
 }  // namespace engine

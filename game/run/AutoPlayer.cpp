@@ -24,11 +24,11 @@ float Gap(float a, float b) {
 
 }  // namespace
 
-bool AutoPlayer::LandingIsFree(const Circle& log, float flightSeconds) const {
+bool AutoPlayer::LandingIsFree(const Circle& log, float flightSeconds, float clearance) const {
   // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
   const float landing = engine::Repeat360(90.0f + log.PredictAngle(flightSeconds));
   for (engine::Object* child : log.gameObject().children())
-    if (child->tag == "Knife" && Gap(SlotAngle(child->localPosition), landing) < clearanceDegrees) return false;
+    if (child->tag == "Knife" && Gap(SlotAngle(child->localPosition), landing) < clearance) return false;
   return true;
 }
 
@@ -47,8 +47,12 @@ void AutoPlayer::Update() {
   const float halfHeight = picture ? picture->bounds().h / 2 : 0.0f;
   const float distance = (to.y - radius) - (from.y + halfHeight);
   const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
-  if (!LandingIsFree(log, flight)) return;
-  _lastThrow = engine::Time::timeAsDouble();
+  const double now = engine::Time::timeAsDouble();
+  if (_waitingSince < 0) _waitingSince = now;
+  const float clearance = now - _waitingSince > patienceSeconds ? tightClearanceDegrees : clearanceDegrees;
+  if (!LandingIsFree(log, flight, clearance)) return;
+  _lastThrow = now;
+  _waitingSince = -1;
   gm->Throw();
 }
 

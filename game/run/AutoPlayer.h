@@ -10,17 +10,22 @@ class Circle;
 
 class AutoPlayer : public engine::Component {
  public:
-  // Smallest gap, in degrees of the rim, between the landing point and a knife in the log.
-  float clearanceDegrees = 16;
+  // Gap, in degrees of the rim, kept between the landing point and a knife in the log. When
+  // no such landing comes for a while (a log that swings to and fro over its knives), the bot
+  // settles for the smallest gap that still clears a knife's handle.
+  float clearanceDegrees = 14;
+  float tightClearanceDegrees = 8;
+  float patienceSeconds = 4;
   // Least time between two throws, so the bot plays at a human pace.
   float minIntervalSeconds = 0.22f;
 
   void Update() override;
   // True when a knife thrown now lands on free wood.
-  bool LandingIsFree(const Circle& log, float flightSeconds) const;
+  bool LandingIsFree(const Circle& log, float flightSeconds, float clearance) const;
 
  private:
   double _lastThrow = -1;
+  double _waitingSince = -1;
 };
 
 }  // namespace game

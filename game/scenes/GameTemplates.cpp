@@ -116,7 +116,7 @@ engine::Prefab MakeKnife(int skin) {
     // and the handle that stands out of the log is what a later knife strikes.
     auto* solid = o.AddComponent<engine::BoxCollider2D>();
     const float sunk = 0.42f;
-    solid->size = {0.12f, kKnifeHeight - sunk};
+    solid->size = {kKnifeWidth * 0.6f, kKnifeHeight - sunk};
     solid->offset = {0, -sunk / 2};
     solid->enabled(false);
     // Trigger: the whole knife, for the pickups it passes through.

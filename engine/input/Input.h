@@ -1,0 +1,26 @@
+// What the game reads of this frame's input, as static calls on the engine's input system.
+// Button 0 is the primary pointer: the left mouse button or the first finger on the screen.
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+class Input {
+ public:
+  // The button (or a touch) went down this frame.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  // The button was released (or the finger lifted) this frame.
+  static bool GetMouseButtonUp(int button);
+  // Pointer position in logical points (origin top-left, y down).
+  static Vec2 mousePosition();
+
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  // The back key (Escape on desktop) was released this frame.
+  static bool BackKeyReleased() { return GetKeyUp(KeyCode::Escape); }
+};
+
+}  // namespace engine

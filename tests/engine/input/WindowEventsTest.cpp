@@ -1,0 +1,113 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A windowed input system fed with SDL events pushed by hand; only SDL's event queue runs, so
+// no display is needed.
+class WindowEventsTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EngineConfig config;
+    config.headless = false;
+    windowed = std::make_unique<InputSystem>(config);
+    windowed->SetWindowBridge({[this](const SDL_Event& e) { forwarded.push_back(e.type); },
+                               [](int x, int y) {
+                                 return Vec2{x / 2.0f, y / 2.0f};
+                               }});
+  }
+  void TearDown() override {
+    windowed.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EngineTest::TearDown();
+  }
+  void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+  }
+  void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    Push(e);
+  }
+  void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
+    Push(e);
+  }
+  void Poll() { windowed->Poll(*eng); }
+
+  std::unique_ptr<InputSystem> windowed;
+  std::vector<Uint32> forwarded;
+};
+
+TEST_F(WindowEventsTest, MouseButtonsArriveInLogicalPoints) {
+  MouseButton(SDL_MOUSEBUTTONDOWN, 400, 1200);
+  Poll();
+  EXPECT_TRUE(windowed->ButtonDown(0));
+  EXPECT_EQ(windowed->pointerPosition(), (Vec2{200, 600})) << "through the window bridge";
+  MouseButton(SDL_MOUSEBUTTONUP, 402, 1204);
+  Poll();
+  EXPECT_TRUE(windowed->ButtonUp(0));
+  EXPECT_FALSE(windowed->ButtonHeld(0));
+}
+
+TEST_F(WindowEventsTest, TheFirstFingerIsThePrimaryPointerAndTouchMiceAreSkipped) {
+  Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+  MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
+  Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);                        // a second finger
+  Poll();
+  ASSERT_EQ(windowed->pointerEvents().size(), 1u);
+  EXPECT_EQ(windowed->pointerPosition(), (Vec2{225, 200})) << "fractions of the screen without a window";
+  Finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+  Poll();
+  EXPECT_TRUE(windowed->ButtonHeld(0)) << "the second finger lifting does not release the first";
+  Finger(SDL_FINGERUP, 7, 0.5f, 0.3f);
+  Poll();
+  EXPECT_TRUE(windowed->ButtonUp(0));
+}
+
+TEST_F(WindowEventsTest, BackKeysQuitAndWindowEvents) {
+  Key(SDL_KEYDOWN, SDLK_AC_BACK);
+  Key(SDL_KEYDOWN, SDLK_AC_BACK, true);  // auto-repeat
+  Poll();
+  EXPECT_TRUE(windowed->KeyDown(KeyCode::Escape)) << "the phone's back key reads as Escape";
+  Key(SDL_KEYUP, SDLK_AC_BACK);
+  Poll();
+  EXPECT_TRUE(windowed->KeyUp(KeyCode::Escape));
+
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  Push(resized);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  Poll();
+  EXPECT_EQ(forwarded, (std::vector<Uint32>{SDL_WINDOWEVENT}));
+  EXPECT_TRUE(eng->quitRequested());
+}
+
+}  // namespace
