@@ -5,6 +5,7 @@
 
 #include <charconv>
 
+#include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
 #include "game/core/DataError.h"
 #include "game/core/GameSettings.h"
@@ -151,6 +152,7 @@ int Run(const AppOptions& options) {
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
+  RegisterGameStateDump();
   game::RegisterHomeScene();
   game::RegisterGameScene({options.autoplay, options.startStage});
   RegisterPlaceholderScene();

@@ -78,8 +78,8 @@ float Circle::PredictAngle(float secondsAhead) const {
       const float progress = v.curve ? v.curve->Evaluate(engine::Clamp01(frac)) : engine::EaseValue(engine::kDefaultEase, engine::Clamp01(frac));
       return engine::Repeat360(s.from + s.delta * progress);
     }
-    // The next step starts where this one ends.
-    s.startTime += s.duration;
+    // The next step starts where this one ends, on the first frame at or after its end.
+    s.startTime += std::ceil(s.duration / engine::Time::kFixedStep - 1e-6) * engine::Time::kFixedStep;
     s.from += s.delta;
     s.index = (s.index + 1) % static_cast<int>(RandomRotation.size());
     const RotationVariation& next = RandomRotation[static_cast<size_t>(s.index)];

@@ -24,12 +24,13 @@ float Gap(float a, float b) {
 
 }  // namespace
 
-bool AutoPlayer::LandingIsFree(const Circle& log, float flightSeconds, float clearance) const {
+float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
   // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
   const float landing = engine::Repeat360(90.0f + log.PredictAngle(flightSeconds));
+  float gap = 180;
   for (engine::Object* child : log.gameObject().children())
-    if (child->tag == "Knife" && Gap(SlotAngle(child->localPosition), landing) < clearance) return false;
-  return true;
+    if (child->tag == "Knife") gap = std::min(gap, Gap(SlotAngle(child->localPosition), landing));
+  return gap;
 }
 
 void AutoPlayer::Update() {
@@ -49,10 +50,14 @@ void AutoPlayer::Update() {
   const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
   const double now = engine::Time::timeAsDouble();
   if (_waitingSince < 0) _waitingSince = now;
-  const float clearance = now - _waitingSince > patienceSeconds ? tightClearanceDegrees : clearanceDegrees;
-  if (!LandingIsFree(log, flight, clearance)) return;
+  const float gap = LandingGap(log, flight);
+  const bool patient = now - _waitingSince <= patienceSeconds;
+  if (patient) _widestGap = std::max(_widestGap, gap);
+  const bool go = gap >= clearanceDegrees || (!patient && gap >= std::max(tightClearanceDegrees, _widestGap - 1.0f));
+  if (!go) return;
   _lastThrow = now;
   _waitingSince = -1;
+  _widestGap = 0;
   gm->Throw();
 }
 

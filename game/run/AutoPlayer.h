@@ -12,20 +12,21 @@ class AutoPlayer : public engine::Component {
  public:
   // Gap, in degrees of the rim, kept between the landing point and a knife in the log. When
   // no such landing comes for a while (a log that swings to and fro over its knives), the bot
-  // settles for the smallest gap that still clears a knife's handle.
+  // throws at the widest gap it has seen while waiting, if that still clears a knife's handle.
   float clearanceDegrees = 14;
-  float tightClearanceDegrees = 8;
+  float tightClearanceDegrees = 9;
   float patienceSeconds = 4;
   // Least time between two throws, so the bot plays at a human pace.
   float minIntervalSeconds = 0.22f;
 
   void Update() override;
-  // True when a knife thrown now lands on free wood.
-  bool LandingIsFree(const Circle& log, float flightSeconds, float clearance) const;
+  // Degrees of rim between where a knife thrown now lands and the nearest knife in the log.
+  float LandingGap(const Circle& log, float flightSeconds) const;
 
  private:
   double _lastThrow = -1;
   double _waitingSince = -1;
+  float _widestGap = 0;
 };
 
 }  // namespace game

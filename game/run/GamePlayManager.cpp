@@ -59,12 +59,13 @@ void GamePlayManager::startGame() {
   GameManager::isGameOver = false;
   usedAdContinue = false;
   if (isDebug) GameManager::Stage(cLevel);
-  if (GameManager::Keys() < 3) {
+  // Without a reward-box panel in the scene, three keys simply wait.
+  if (GameManager::Keys() < 3 || !RewardBoxPanelPrefab) {
     setupGame();
     UpdateMoneys();
     return;
   }
-  if (RewardBoxPanelPrefab) engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
+  engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
 }
 
 void GamePlayManager::setupGame() {

@@ -38,9 +38,9 @@ void BuildHud(GamePlayManager& gm) {
   gm.lblLevel = ui::Label(canvas, "Level", "LEVEL 1", 18, {0, 0}, {26, 88}, {200, 24}, engine::TextAnchor::MiddleLeft,
                           Color{1, 1, 1, 0.7f});
   gm.lblLevel->gameObject().GetComponent<engine::RectTransform>()->pivot = {0, 0};
-  gm.lblStage = ui::Label(canvas, "Stage", "STAGE 1", 24, {0.5f, 0}, {0, 132}, {260, 32});
+  gm.lblStage = ui::Label(canvas, "Stage", "STAGE 1", 24, {0.5f, 0}, {0, 96}, {260, 32});
 
-  Object* icons = ui::Node(canvas, "StageIcons", {0.5f, 0}, {0, 166}, {200, 26});
+  Object* icons = ui::Node(canvas, "StageIcons", {0.5f, 0}, {0, 128}, {200, 26});
   auto* row = icons->AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 14;
   row->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -106,7 +106,7 @@ void BuildGameScene(const GameSceneOptions& options) {
   curves->LightCurves = data.LightCurves;
 
   Object* logPoint = engine::CreateObject("CircleSpawnPoint");
-  logPoint->localPosition = {0, 1.55f, 0};
+  logPoint->localPosition = {0, 0.95f, 0};
   Object* knifePoint = engine::CreateObject("KnifeSpawnPoint");
   knifePoint->localPosition = {0, -3.35f, 0};
 

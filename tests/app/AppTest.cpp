@@ -83,7 +83,8 @@ class AppBinaryTest : public ::testing::Test {
   // Returns the exit code; stderr goes to dir/err.txt.
   int RunBinary(const std::string& args) {
     const std::string cmd =
-        std::string(SPLINTER_BINARY) + " --headless " + args + " 2>" + (dir / "err.txt").string() + " >/dev/null";
+        std::string(SPLINTER_BINARY) + " --headless --profile " + (dir / "profile").string() + " " + args + " 2>" +
+        (dir / "err.txt").string() + " >/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -93,7 +94,9 @@ class AppBinaryTest : public ::testing::Test {
 TEST_F(AppBinaryTest, ScriptedRunWritesTheStateDump) {
   WriteFile(dir / "run.txt", "# taps on the placeholder scene\nat 0.1 tap 0.5 0.5\nat 0.2 key back\n");
   const fs::path dump = dir / "state.json";
-  ASSERT_EQ(RunBinary("--frames 30 --script " + (dir / "run.txt").string() + " --dump-state " + dump.string()), 0)
+  ASSERT_EQ(RunBinary("--scene Placeholder --frames 30 --script " + (dir / "run.txt").string() + " --dump-state " +
+                      dump.string()),
+            0)
       << ReadFile(dir / "err.txt");
   const auto state = nlohmann::json::parse(ReadFile(dump));
   EXPECT_EQ(state["frameCount"], 30);

@@ -131,3 +131,23 @@ TEST_F(CircleTest, RimGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CircleTest, PredictedAngleMatchesTheTurnAcrossSteps) {
+  for (int k : {0, 16, 30, 45}) {
+    Circle& log = MakeLog({}, game::GameTemplates::Get().logs[static_cast<size_t>(k)]->RandomRotation);
+    float worst = 0;
+    for (int i = 0; i < 120; ++i) {
+      const float predicted = log.PredictAngle(0.1f);
+      Seconds(0.1);
+      const float actual = engine::Repeat360(log.gameObject().localRotation);
+      float d = std::fabs(engine::Repeat360(predicted - actual));
+      worst = std::max(worst, std::min(d, 360 - d));
+    }
+    EXPECT_LT(worst, 0.5f) << "template " << k << ": 0.1 s ahead is off by up to " << worst << " degrees";
+    engine::DestroyImmediate(&log.gameObject());
+  }
+}
+
+}  // namespace

@@ -48,13 +48,13 @@ class RunTest : public testing_support::GameSceneTest {
 
 TEST_F(RunTest, RapidTapsNeverMakeMoreKnivesThanTheLogNeeds) {
   StartGame();
-  const int total = gm().currentCircle->totalKnife;
   int most = 0;
   for (int i = 0; i < 600 && !GameManager::isGameOver; ++i) {
     gm().Throw();
     Frames(1);
+    if (!gm().currentCircle) continue;
     most = std::max(most, gm().totalSpawnKnife());
-    ASSERT_LE(gm().totalSpawnKnife(), total);
+    ASSERT_LE(gm().totalSpawnKnife(), gm().currentCircle->totalKnife) << "frame " << i;
   }
   EXPECT_GT(most, 1);
 }

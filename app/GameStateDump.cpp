@@ -1,0 +1,93 @@
+#include "app/GameStateDump.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/StateDump.h"
+#include "engine/core/Object.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStringConstants.h"
+#include "game/level/Circle.h"
+#include "game/run/GamePlayManager.h"
+
+namespace app {
+
+namespace {
+
+using game::GameManager;
+using game::GameStringConstants;
+using nlohmann::json;
+
+json DateTimeOrError(GameManager::DateTime (*read)()) {
+  try {
+    return GameManager::EncodeDateTime(read());
+  } catch (const game::DateTimeDecodeError& e) {
+    return std::string("undecodable: ") + e.what();
+  }
+}
+
+json Profile() {
+  return {
+      {"score", GameManager::score()},
+      {"Stage", GameManager::Stage()},
+      {"Lives", GameManager::Lives()},
+      {"Keys", GameManager::Keys()},
+      {"isGameOver", GameManager::isGameOver},
+      {"selectedKnifePrefab", GameManager::selectedKnifePrefab ? json(GameManager::selectedKnifePrefab.name()) : json()},
+      {"Apple", GameManager::Apple()},
+      {"HighScore", GameManager::HighScore()},
+      {"Level", GameManager::Level()},
+      {"XP", GameManager::XP()},
+      {"SelectedKnifeIndex", GameManager::SelectedKnifeIndex()},
+      {"Sound", GameManager::Sound()},
+      {"Vibration", GameManager::Vibration()},
+      {"NextGiftTime", DateTimeOrError(&GameManager::NextGiftTime)},
+      {"NextRateUsQuery", DateTimeOrError(&GameManager::NextRateUsQuery)},
+      {"Booster1SecondChance", GameManager::Booster1SecondChance()},
+      {"Booster2ExtraContinue", GameManager::Booster2ExtraContinue()},
+      {"Booster3MoreFreeGift", GameManager::Booster3MoreFreeGift()},
+      {"Booster4MoreOrangesForVideo", GameManager::Booster4MoreOrangesForVideo()},
+      {"Booster5GoldenOrange", GameManager::Booster5GoldenOrange()},
+      {"Booster6DoubleXp", GameManager::Booster6DoubleXp()},
+      {"TotalAdsShowed", GameManager::TotalAdsShowed()},
+      {"TotalLevels", GameManager::TotalLevels()},
+      {"TotalBosses", GameManager::TotalBosses()},
+  };
+}
+
+json Constants() {
+  return {
+      {"AdPeriodString", GameStringConstants::AdPeriodString},
+      {"LivesCountString", GameStringConstants::LivesCountString},
+      {"EnableLivesString", GameStringConstants::EnableLivesString},
+      {"adPeriod", GameStringConstants::adPeriod},
+      {"livesCount", GameStringConstants::livesCount},
+      {"isLivesEnabled", GameStringConstants::isLivesEnabled},
+      {"hasAnalyticsService", GameStringConstants::hasAnalyticsService},
+  };
+}
+
+json CurrentCircle() {
+  game::GamePlayManager* gm = game::GamePlayManager::instance.get();
+  if (!gm || !gm->currentCircle) return nullptr;
+  game::Circle& log = *gm->currentCircle;
+  std::map<std::string, int> rim{{"Apple", 0}, {"Knife", 0}, {"Key", 0}, {"AdditionalLife", 0}};
+  for (engine::Object* child : log.gameObject().children())
+    if (auto it = rim.find(child->tag); it != rim.end()) ++it->second;
+  return {{"totalKnife", log.totalKnife}, {"hitedKnife", log.hitedKnife.size()}, {"rim", rim},
+          {"currentRoationIndex", log.currentRoationIndex}, {"currentLevelndex", log.currentLevelndex}};
+}
+
+}  // namespace
+
+void RegisterGameStateDump() {
+  // Profile and constants sit at the top level, keyed by the members' own names.
+  for (auto* group : {&Profile, &Constants}) {
+    const json names = group();
+    for (const auto& [key, value] : names.items()) StateDump::Register(key, [group, key = key] { return group().at(key); });
+  }
+  StateDump::Register("currentCircle", CurrentCircle);
+}
+
+}  // namespace app
