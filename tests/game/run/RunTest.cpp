@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
@@ -145,6 +146,65 @@ TEST_F(RunTest, FlungPickupsCannotBeCollected) {
   EXPECT_FALSE(apple->GetComponent<engine::CircleCollider2D>()->enabled());
   EXPECT_FALSE(apple->GetComponent<engine::Rigidbody2D>()->isKinematic());
   EXPECT_EQ(GameManager::Apple(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunTest, DebugStartOnStageFiveGoesStraightToABossLog) {
+  StartGame({false, 5});
+  EXPECT_EQ(GameManager::Stage(), 5);
+  ASSERT_TRUE(gm().currentCircle);
+  EXPECT_TRUE(gm().currentCircle->isBoss);
+  EXPECT_FALSE(gm().SkipLevelButton->activeSelf()) << "no skipping a boss";
+}
+
+TEST_F(RunTest, ThreeKeysWithoutARewardPanelStillStartTheRun) {
+  GameManager::Keys(3);
+  StartGame();
+  EXPECT_TRUE(gm().currentCircle);
+  EXPECT_EQ(gm().MoneyCounter->childCount(), 3);
+  GameManager::Keys(1);
+  gm().UpdateMoneys();
+  EXPECT_EQ(gm().MoneyCounter->childCount(), 1) << "surplus icons go at once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunTest, HudFollowsStageLivesAndBossFights) {
+  GameManager::TotalBosses(3);
+  StartGame();
+  auto& icons = gm().stageIcons;
+  const struct {
+    int stage;
+    int lit;           // icons shown in the active colour
+    int shown;         // icons shown at all
+    const char* line;  // the stage label
+  } cases[] = {{3, 3, 5, "STAGE 3"}, {5, 1, 1, "BOSS FIGHT"}, {6, 1, 5, "STAGE 3"}};
+  for (auto c : cases) {
+    GameManager::Stage(c.stage);
+    int lit = 0, shown = 0;
+    for (auto& icon : icons) {
+      shown += icon->gameObject().activeSelf();
+      lit += icon->gameObject().activeSelf() && icon->color() == gm().stageIconActiveColor;
+    }
+    EXPECT_EQ(shown, c.shown) << "stage " << c.stage;
+    EXPECT_EQ(lit, c.lit) << "stage " << c.stage;
+    EXPECT_EQ(gm().lblStage->text(), c.line);
+  }
+  GameManager::Lives(0);
+  gm().UpdateLifes();
+  EXPECT_FALSE(gm().LifeCounter->activeSelf());
+  GameManager::Lives(2);
+  gm().UpdateLifes();
+  EXPECT_TRUE(gm().LifeCounter->activeSelf());
+  EXPECT_EQ(gm().LifeIcons[1]->color(), gm().LifeIconActiveColor);
+  EXPECT_EQ(gm().LifeIcons[2]->color(), gm().LifeIconInactiveColor);
+  GameManager::score(12);
+  EXPECT_EQ(gm().lblScore->text(), "12");
 }
 
 }  // namespace
