@@ -3,16 +3,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 void KnifeCounter::Awake() {
-  if (intance && intance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  intance = this;
-  iconList.clear();
+  if (ClaimInstance(intance, this, LaterCopy::DestroyAtEndOfFrame)) iconList.clear();
 }
 
 void KnifeCounter::Paint(engine::Object* icon, engine::Color color) {

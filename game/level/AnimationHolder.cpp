@@ -1,15 +1,12 @@
 #include "game/level/AnimationHolder.h"
 
 #include "engine/core/World.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 void AnimationHolder::Awake() {
-  if (instance && instance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame);
 }
 
 }  // namespace game

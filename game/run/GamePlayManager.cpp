@@ -17,6 +17,7 @@
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -33,11 +34,7 @@ GamePlayManager::GamePlayManager() {
 void GamePlayManager::Awake() {
   engine::Device::targetFrameRate(60);
   engine::Device::vSyncCount(0);
-  if (instance && instance.get() != this) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance = this;
+  ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame);
 }
 
 void GamePlayManager::PickBackground() {

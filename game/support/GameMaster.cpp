@@ -2,16 +2,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 void GameMaster::Awake() {
-  if (instance && instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  if (ClaimInstance(instance, this, LaterCopy::DestroyImmediately)) engine::DontDestroyOnLoad(&gameObject());
 }
 
 }  // namespace game

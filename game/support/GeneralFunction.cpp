@@ -12,15 +12,12 @@
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/support/Toast.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 void GeneralFunction::Awake() {
-  if (intance && intance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  intance = this;
+  if (!ClaimInstance(intance, this, LaterCopy::DestroyImmediately)) return;
   engine::DontDestroyOnLoad(&gameObject());
   ShowApples(GameManager::Apple());
 }

@@ -6,16 +6,12 @@
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/support/SoundBank.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 void SoundManager::Awake() {
-  if (instance && instance.get() != this) {
-    engine::DestroyImmediate(&gameObject());
-    return;
-  }
-  instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  if (ClaimInstance(instance, this, LaterCopy::DestroyImmediately)) engine::DontDestroyOnLoad(&gameObject());
 }
 
 void SoundManager::Start() {
