@@ -51,9 +51,12 @@ void AutoPlayer::Update() {
   const double now = engine::Time::timeAsDouble();
   if (_waitingSince < 0) _waitingSince = now;
   const float gap = LandingGap(log, flight);
-  const bool patient = now - _waitingSince <= patienceSeconds;
-  if (patient) _widestGap = std::max(_widestGap, gap);
-  const bool go = gap >= clearanceDegrees || (!patient && gap >= std::max(tightClearanceDegrees, _widestGap - 1.0f));
+  const double waited = now - _waitingSince;
+  if (waited <= patienceSeconds) _widestGap = std::max(_widestGap, gap);
+  const float nearWidest = _widestGap - 1.0f;
+  const bool go = gap >= clearanceDegrees ||
+                  (waited > patienceSeconds && gap >= std::max(tightClearanceDegrees, nearWidest)) ||
+                  (waited > lastResortSeconds && gap >= std::max(handleDegrees, nearWidest)) || waited > giveUpSeconds;
   if (!go) return;
   _lastThrow = now;
   _waitingSince = -1;

@@ -13,9 +13,15 @@ class AutoPlayer : public engine::Component {
   // Gap, in degrees of the rim, kept between the landing point and a knife in the log. When
   // no such landing comes for a while (a log that swings to and fro over its knives), the bot
   // throws at the widest gap it has seen while waiting, if that still clears a knife's handle.
-  float clearanceDegrees = 14;
-  float tightClearanceDegrees = 9;
+  float clearanceDegrees = 20;
+  float tightClearanceDegrees = 12;
   float patienceSeconds = 4;
+  // A log can keep every free stretch of rim away from the landing point; then the bot takes
+  // the widest gap it saw (if a knife's handle still fits), and in the end throws anyway, so a
+  // soak run never stalls.
+  float handleDegrees = 7;
+  float lastResortSeconds = 10;
+  float giveUpSeconds = 20;
   // Least time between two throws, so the bot plays at a human pace.
   float minIntervalSeconds = 0.22f;
 
