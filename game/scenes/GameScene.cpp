@@ -76,7 +76,7 @@ void BuildHud(GamePlayManager& gm) {
   auto* knives = counter->AddComponent<KnifeCounter>();
   knives->knifeIcon = GameTemplates::Get().knifeIcon;
   knives->activeColor = Color::White();
-  knives->deactiveColor = Color{0.1f, 0.1f, 0.12f, 0.55f};
+  knives->deactiveColor = Color{1, 1, 1, 0.22f};
 
   engine::Button* skip = ui::IconButton(canvas, "SkipLevelButton", "Sprites/UI/skip", {1, 1}, {-40, -44}, {44, 44},
                                         Color{1, 1, 1, 0.8f});
