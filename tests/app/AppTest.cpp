@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/StateDump.h"
+#include "tests/app/SplinterRun.h"
 
 namespace fs = std::filesystem;
 
@@ -68,48 +65,58 @@ TEST_F(StateDumpTest, RegisteredEntriesJoinTheBaseOnes) {
 // The real binary, headless.
 class AppBinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("splinter-app-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-  std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Returns the exit code; stderr goes to dir/err.txt.
-  int RunBinary(const std::string& args) {
-    const std::string cmd =
-        std::string(SPLINTER_BINARY) + " --headless --profile " + (dir / "profile").string() + " " + args + " 2>" +
-        (dir / "err.txt").string() + " >/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  fs::path dir;
+  app_test::SplinterRun run;
 };
 
 TEST_F(AppBinaryTest, ScriptedRunWritesTheStateDump) {
-  WriteFile(dir / "run.txt", "# taps on the placeholder scene\nat 0.1 tap 0.5 0.5\nat 0.2 key back\n");
-  const fs::path dump = dir / "state.json";
-  ASSERT_EQ(RunBinary("--scene Placeholder --frames 30 --script " + (dir / "run.txt").string() + " --dump-state " +
-                      dump.string()),
+  const fs::path script =
+      run.Write("run.txt", "# taps on the placeholder scene\nat 0.1 tap 0.5 0.5\nat 0.2 key back\n");
+  const fs::path dump = run.dir / "state.json";
+  ASSERT_EQ(run.Run("--scene Placeholder --frames 30 --script " + script.string() + " --dump-state " + dump.string()),
             0)
-      << ReadFile(dir / "err.txt");
-  const auto state = nlohmann::json::parse(ReadFile(dump));
+      << run.err();
+  const auto state = run.ReadJson(dump);
   EXPECT_EQ(state["frameCount"], 30);
   EXPECT_EQ(state["scene"], "Placeholder");
 }
 
 TEST_F(AppBinaryTest, BadScriptStopsBeforeTheFirstFrame) {
-  WriteFile(dir / "bad.txt", "at 0.1 tap 0.5 0.5\nat 1 wiggle\n");
-  const fs::path dump = dir / "state.json";
-  EXPECT_EQ(RunBinary("--frames 30 --script " + (dir / "bad.txt").string() + " --dump-state " + dump.string()), 2);
-  const std::string err = ReadFile(dir / "err.txt");
+  const fs::path script = run.Write("bad.txt", "at 0.1 tap 0.5 0.5\nat 1 wiggle\n");
+  const fs::path dump = run.dir / "state.json";
+  EXPECT_EQ(run.Run("--frames 30 --script " + script.string() + " --dump-state " + dump.string()), 2);
+  const std::string err = run.err();
   EXPECT_NE(err.find("bad.txt:2: unknown action \"wiggle\""), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dump));
+}
+
+TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
+  struct Case {
+    const char* args;
+    const char* message;  // part of what standard error says
+  };
+  const Case cases[] = {
+      {"--no-such-flag", "--no-such-flag"},
+      {"--frames many", "--frames"},
+      {"--frames -5", "--frames"},
+      {"--seed abc", "--seed"},
+      {"--screenshot 0:shot.png", "--screenshot expects FRAME:FILE.png"},
+      {"--screenshot shot.png", "--screenshot expects FRAME:FILE.png"},
+      {"--pref Apple", "--pref expects KEY=INT"},
+      {"--scene NoSuchScene", "no scene named \"NoSuchScene\""},
+  };
+  const fs::path dump = run.dir / "state.json";
+  for (const Case& c : cases) {
+    EXPECT_EQ(run.Run(std::string(c.args) + " --frames 5 --dump-state " + dump.string()), 2) << c.args;
+    const std::string err = run.err();
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": expected \"" << c.message << "\" in: " << err;
+    EXPECT_FALSE(fs::exists(dump)) << c.args << ": no frame ran";
+  }
+}
+
+TEST_F(AppBinaryTest, CheckDataPassesOnTheShippedDataAndLeavesTheProfileAlone) {
+  ASSERT_EQ(run.Run("--check-data"), 0) << run.err();
+  EXPECT_NE(run.out().find("data/ and assets/ are valid"), std::string::npos) << run.out();
+  EXPECT_FALSE(fs::exists(run.dir / "profile")) << "checking data opens no profile";
 }
 
 }  // namespace
