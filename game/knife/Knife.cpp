@@ -1,5 +1,7 @@
 #include "game/knife/Knife.h"
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -25,6 +27,12 @@ void Knife::Awake() {
   rb = body;
   // Kinematic so the waiting knife stays where the controller put it and follows the spawn point.
   if (body) body->isKinematic(true);
+}
+
+void Knife::Update() {
+  if (!isFire || isHitted) return;
+  const float limit = GameManager::ScreenHeight() > 0 ? GameManager::ScreenHeight() : 10.0f;
+  if (std::fabs(gameObject().position().y) > limit) engine::Destroy(&gameObject());
 }
 
 void Knife::SetContactShapes(bool on) {

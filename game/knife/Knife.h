@@ -26,6 +26,9 @@ class Knife : public engine::Component {
 
   Knife();
   void Awake() override;
+  // A thrown knife that missed everything (its log was skipped away under it) is removed once it
+  // leaves the screen, so the spawn point empties and the next knife comes.
+  void Update() override;
   void OnCollisionEnter2D(engine::Object& other) override;
 
   void ThrowKnife();

@@ -208,3 +208,18 @@ TEST_F(RunTest, HudFollowsStageLivesAndBossFights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunTest, AKnifeThatMissesEverythingMakesWayForTheNext) {
+  StartGame();
+  ReadyKnife();
+  gm().Throw();
+  gm().SkipLevelButtonClick();  // the log goes while the knife flies
+  Seconds(1.5);
+  EXPECT_EQ(GameManager::Stage(), 2);
+  ASSERT_TRUE(gm().currentKnife) << "the missed knife left the screen and a new one came";
+  EXPECT_FALSE(gm().currentKnife->isFire);
+}
+
+}  // namespace
