@@ -6,10 +6,14 @@
 
 #include "app/StateDump.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
+#include "game/support/GeneralFunction.h"
+#include "game/support/Toast.h"
 
 namespace app {
 
@@ -79,6 +83,32 @@ json CurrentCircle() {
           {"currentRoationIndex", log.currentRoationIndex}, {"currentLevelndex", log.currentLevelndex}};
 }
 
+// What the persistent apple counter shows.
+json AppleLabel() {
+  game::GeneralFunction* general = game::GeneralFunction::intance.get();
+  if (!general || !general->appleLbl) return nullptr;
+  return general->appleLbl->text();
+}
+
+// The message on screen (or hiding), how many wait behind it, and where its background is
+// drawn (logical points) beside the message's own width.
+json ToastState() {
+  game::Toast* toast = game::Toast::instance.get();
+  if (!toast) return nullptr;
+  engine::Text* label =
+      toast->messageTransform ? toast->messageTransform->gameObject().GetComponent<engine::Text>() : nullptr;
+  json state{{"isShowing", toast->isShowing}, {"queue", toast->queue.size()}, {"message", nullptr}};
+  if (label) {
+    state["message"] = label->text();
+    state["messageWidth"] = label->preferredWidth();
+  }
+  if (toast->backgroundTransform) {
+    const engine::Rect r = toast->backgroundTransform->ScreenRect();
+    state["background"] = {r.x, r.y, r.w, r.h};
+  }
+  return state;
+}
+
 }  // namespace
 
 void RegisterGameStateDump() {
@@ -88,6 +118,8 @@ void RegisterGameStateDump() {
     for (const auto& [key, value] : names.items()) StateDump::Register(key, [group, key = key] { return group().at(key); });
   }
   StateDump::Register("currentCircle", CurrentCircle);
+  StateDump::Register("appleLabel", AppleLabel);
+  StateDump::Register("toast", ToastState);
 }
 
 }  // namespace app

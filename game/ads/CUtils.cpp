@@ -23,11 +23,21 @@ bool CUtils::GetBool(const std::string& key, bool defaultValue) {
   return PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void CUtils::SetDouble(const std::string& key, double value) {
+std::string CUtils::RoundTripText(double value) {
+  // Shortest digits that read back exactly; plain decimals for exponents -5 < e < 15 (so a
+  // whole-second stamp reads "1800000000", not "1.8e+09"), "1E+15" and "1E-05" beyond.
+  const double magnitude = std::fabs(value);
+  const bool scientific = std::isfinite(value) && magnitude != 0 && (magnitude >= 1e15 || magnitude < 1e-4);
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  PlayerPrefs::SetString(key, std::string(buf, ec == std::errc() ? end : buf));
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value,
+                                 scientific ? std::chars_format::scientific : std::chars_format::fixed);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
 }
+
+void CUtils::SetDouble(const std::string& key, double value) { PlayerPrefs::SetString(key, RoundTripText(value)); }
 
 double CUtils::GetDouble(const std::string& key, double defaultValue) {
   if (!PlayerPrefs::HasKey(key)) return defaultValue;

@@ -16,6 +16,8 @@ class CUtils {
   static void SetDouble(const std::string& key, double value);
   static double GetDouble(const std::string& key, double defaultValue);
   static double GetDouble(const std::string& key) { return GetDouble(key, 0.0); }
+  // The text SetDouble stores for `value`.
+  static std::string RoundTripText(double value);
 
   // Seconds since 1970-01-01 00:00 on the local clock.
   static double GetCurrentTime();

@@ -19,6 +19,7 @@
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/SoundManager.h"
 
 namespace game {
 
@@ -80,7 +81,10 @@ void BuildHud(GamePlayManager& gm) {
 
   engine::Button* skip = ui::IconButton(canvas, "SkipLevelButton", "Sprites/UI/skip", {1, 1}, {-40, -44}, {44, 44},
                                         Color{1, 1, 1, 0.8f});
-  skip->onClick.AddListener(&gm, [&gm] { gm.SkipLevelButtonClick(); });
+  skip->onClick.AddListener(&gm, [&gm] {
+    if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+    gm.SkipLevelButtonClick();
+  });
   gm.SkipLevelButton = &skip->gameObject();
 }
 

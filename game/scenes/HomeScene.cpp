@@ -13,6 +13,7 @@
 #include "game/level/LevelData.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/GeneralFunction.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
@@ -60,7 +61,11 @@ void BuildHomeScene() {
   ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 40, {0.5f, 0.5f}, {0, 0}, {240, 90});
   play->onClick.AddListener([] {
     if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
-    engine::SceneManager::LoadScene("GameScene");
+    if (GeneralFunction::intance) {
+      GeneralFunction::intance->LoadSceneWithLoadingScreen("GameScene");
+    } else {
+      engine::SceneManager::LoadScene("GameScene");
+    }
   });
 }
 

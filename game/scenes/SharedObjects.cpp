@@ -41,8 +41,10 @@ void BuildAppleCounter(Object& master) {
 void BuildToast(Object& master) {
   Object* canvas = ui::Canvas("ToastCanvas", 90);
   canvas->SetParent(&master, false);
-  Object* root = ui::Node(canvas, "Toast", {0.5f, 1}, {0, -150}, {400, 56});
-  root->AddComponent<engine::CanvasGroup>();
+  // Just above the bottom third, clear of the home screen's play button and the waiting knife.
+  Object* root = ui::Node(canvas, "Toast", {0.5f, 1}, {0, -262}, {400, 52});
+  // Transparent until the first show, so that show's first frame does not flash.
+  root->AddComponent<engine::CanvasGroup>()->alpha(0);
   auto* animator = root->AddComponent<engine::Animator>();
   animator->AddState("Hidden");
   animator->AddState("Shown", engine::AnimatorClip::Show(0.25f));
@@ -50,10 +52,11 @@ void BuildToast(Object& master) {
   animator->AddTransition("Hidden", "Shown", engine::Animator::Condition::IfTrue("show"));
   animator->AddTransition("Hiding", "Shown", engine::Animator::Condition::IfTrue("show"));
   animator->AddTransition("Shown", "Hiding", engine::Animator::Condition::IfFalse("show"));
-  engine::Image* back = ui::Picture(root, "Background", "Sprites/UI/toast", {0.5f, 0.5f}, {0, 0}, {300, 56},
-                                    Color{0.08f, 0.09f, 0.14f, 0.88f});
+  engine::Image* back = ui::Picture(root, "Background", "Sprites/UI/toast", {0.5f, 0.5f}, {0, 0}, {300, 52},
+                                    Color{0.07f, 0.08f, 0.12f, 0.94f});
   back->preserveAspect = false;
-  engine::Text* message = ui::Label(&back->gameObject(), "Message", "", 22, {0.5f, 0.5f}, {0, 0}, {380, 56});
+  back->raycastTarget = false;  // a message never swallows the tap that throws a knife
+  engine::Text* message = ui::Label(&back->gameObject(), "Message", "", 22, {0.5f, 0.5f}, {0, -1}, {380, 52});
   auto* toast = root->AddComponent<Toast>();
   toast->backgroundTransform = back->gameObject().GetComponent<engine::RectTransform>();
   toast->messageTransform = message->gameObject().GetComponent<engine::RectTransform>();

@@ -18,6 +18,11 @@ void SoundBank::Load() {
   }
 }
 
+engine::Rng& SoundBank::_rnd() {
+  static engine::Rng rnd("SoundBank");
+  return rnd;
+}
+
 std::shared_ptr<engine::AudioClip> SoundBank::Get(const std::string& name) {
   auto it = _clips.find(name);
   return it == _clips.end() || it->second.empty() ? nullptr : it->second.front();
@@ -28,7 +33,7 @@ std::shared_ptr<engine::AudioClip> SoundBank::Vary(const std::shared_ptr<engine:
   auto it = _clips.find(clip->name());
   if (it == _clips.end() || it->second.size() < 2) return clip;
   for (auto& c : it->second)
-    if (c == clip) return it->second[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(it->second.size())))];
+    if (c == clip) return it->second[static_cast<size_t>(_rnd().Next(static_cast<int>(it->second.size())))];
   return clip;
 }
 

@@ -8,6 +8,10 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace engine {
+class Rng;
+}
+
 namespace game {
 
 class SoundBank {
@@ -18,10 +22,12 @@ class SoundBank {
   static void Load();
   // The first variant of a recipe ("wood_hit"); nullptr for an unknown name.
   static std::shared_ptr<engine::AudioClip> Get(const std::string& name);
-  // A random variant of the same recipe as `clip` (the clip itself when it has none).
+  // A random variant of the same recipe as `clip` (the clip itself when it has none). Drawn
+  // from a generator of its own, so effects never shift the draws of the shared source.
   static std::shared_ptr<engine::AudioClip> Vary(const std::shared_ptr<engine::AudioClip>& clip);
 
  private:
+  static engine::Rng& _rnd();
   static inline std::map<std::string, std::vector<std::shared_ptr<engine::AudioClip>>> _clips;
 };
 

@@ -18,7 +18,9 @@ void TimerText::Run() {
   if (isRunning) return;
   if (timeValue > 0) {
     isRunning = true;
-    StartCoroutine(Tick());
+    // A routine left waiting by Stop() would tick beside the new one.
+    if (_tick) StopCoroutine(_tick);
+    _tick = StartCoroutine(Tick());
   } else {
     onCountDownComplete.Invoke();
   }
@@ -50,18 +52,21 @@ void TimerText::AddTime(int value) {
   UpdateText();
 }
 
+namespace {
+// Two digits at least; a negative field keeps its sign in front ("-05").
+std::string TwoDigits(long value) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%s%02ld", value < 0 ? "-" : "", value < 0 ? -value : value);
+  return buf;
+}
+}  // namespace
+
 std::string TimerText::Format(int seconds, bool showHour, bool showMinute, bool showSecond) {
   const long total = seconds;
   const long hours = (total / 3600) % 24, minutes = (total / 60) % 60, secs = total % 60;
-  char buf[32];
-  if (showHour && showMinute && showSecond) {
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", hours, minutes, secs);
-  } else if (showHour && showMinute) {
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld", hours, minutes);
-  } else {
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes, secs);
-  }
-  return buf;
+  if (showHour && showMinute && showSecond) return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(secs);
+  if (showHour && showMinute) return TwoDigits(hours) + ":" + TwoDigits(minutes);
+  return TwoDigits(minutes) + ":" + TwoDigits(secs);
 }
 
 void TimerText::UpdateText() {

@@ -36,6 +36,7 @@ class TimerText : public engine::Component {
 
  private:
   engine::Routine Tick();
+  engine::RoutineHandle _tick = 0;
 };
 
 }  // namespace game

@@ -5,11 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
+#include "game/knife/Knife.h"
+#include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/TimerText.h"
 #include "game/support/Toast.h"
@@ -31,6 +34,7 @@ TEST(TimerTextFormat, Table) {
   } cases[] = {
       {3725, true, true, true, "01:02:05"}, {3725, false, false, false, "02:05"}, {3725, true, true, false, "01:02"},
       {3, false, false, false, "00:03"},    {90061, true, true, true, "01:01:01"}, {0, true, true, true, "00:00:00"},
+      {-5, false, false, false, "00:-05"},  // AddTime has no lower bound: each field keeps its sign
   };
   for (auto c : cases) EXPECT_EQ(TimerText::Format(c.seconds, c.h, c.m, c.s), c.shown) << c.seconds;
 }
@@ -60,6 +64,44 @@ TEST_F(SupportTest, CountdownShowsEverySecondAndCompletesAfterNPlusOne) {
   clock->SetTime(-5);
   EXPECT_EQ(label->text(), "00:00");
   EXPECT_EQ(clock->timeValue, 0);
+}
+
+TEST_F(SupportTest, StopThenRunKeepsOneTickPerSecond) {
+  engine::Object* o = engine::CreateObject("Clock");
+  auto* label = o->AddComponent<engine::Text>();
+  auto* clock = o->AddComponent<TimerText>();
+  clock->timeValue = 10;
+  Frames(1);
+  clock->Run();
+  Seconds(0.5);
+  clock->Stop();
+  clock->Run();  // within the same second: the stopped routine must not tick beside the new one
+  Seconds(3.2);
+  EXPECT_EQ(label->text(), "00:07") << "three ticks in 3.2 s";
+  EXPECT_EQ(clock->timeValue, 7);
+}
+
+TEST(CUtilsText, DoublesAreStoredAsTheShortestRoundTripText) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1800000000.0, "1800000000"},  // a whole-second stamp stays plain
+      {1234567890.123456789, "1234567890.1234567"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {0.0, "0"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E+15"},
+      {-1.5e300, "-1.5E+300"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = CUtils::RoundTripText(c.value);
+    EXPECT_EQ(text, c.text) << "for " << c.value;
+    EXPECT_EQ(std::stod(text), c.value) << text << " reads back";
+  }
 }
 
 class ToastTest : public testing_support::GameSceneTest {
@@ -95,14 +137,19 @@ TEST_F(ToastTest, BackgroundFitsTheMessageAFrameLater) {
   EXPECT_NEAR(Toast::instance->backgroundTransform->sizeDelta.x, label->preferredWidth() + 30, 0.5);
 }
 
-TEST_F(ToastTest, BackKeyTwiceQuitsOnceWithinThreeSeconds) {
-  Seconds(0.5);
-  game::GeneralFunction::intance->EscTime = engine::Time::time();  // as if pressed just now
-  EXPECT_FALSE(eng->quitRequested());
-  Seconds(1.0);
-  // Simulated press: the handler reads the time since the last press.
-  const float since = engine::Time::time() - game::GeneralFunction::intance->EscTime;
-  EXPECT_LT(since, 3.0f);
+TEST_F(ToastTest, ATapOnAShowingToastStillThrows) {
+  Seconds(0.6);  // the first knife is ready
+  Toast::instance->ShowMessage("Press again to exit game", 2);
+  Frames(2);
+  const engine::Rect r = Toast::instance->backgroundTransform->ScreenRect();
+  const engine::Vec2 centre = r.Center();
+  ASSERT_GT(r.w, 0);
+  auto* gm = game::GamePlayManager::instance.get();
+  ASSERT_TRUE(gm && gm->currentKnife);
+  eng->input().InjectPointerDown(centre);
+  eng->input().InjectPointerUp(centre);
+  Frames(1);
+  EXPECT_TRUE(gm->currentKnife->isFire) << "a tap at (" << centre.x << ", " << centre.y << ") over the toast";
 }
 
 TEST_F(ToastTest, AppleLabelFollowsTheBalanceAcrossScenes) {
