@@ -45,7 +45,14 @@ void BM_EngineFrame300Objects(benchmark::State& state) {
   engine::Engine eng;
   BuildFrameScene();
   for (int i = 0; i < kWarmUpFrames; ++i) eng.Frame();
-  for (auto _ : state) eng.Frame();
+  b2World& world = eng.physics().world();
+  double contacts = 0;
+  for (auto _ : state) {
+    eng.Frame();
+    contacts += world.GetContactCount();
+  }
+  // Contacts make the two scenes part ways; similar means show they do similar work.
+  state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(eng.world().ObjectCount());
   state.counters["bodies"] = eng.physics().BodyCount();
   state.counters["tweens"] = static_cast<double>(eng.tweens().ActiveCount());
@@ -55,7 +62,12 @@ BENCHMARK(BM_EngineFrame300Objects)->Unit(benchmark::kMicrosecond);
 void BM_BareBox2DFrame40Bodies(benchmark::State& state) {
   bench::BareRain scene;
   for (int i = 0; i < kWarmUpFrames; ++i) scene.Frame();
-  for (auto _ : state) scene.Frame();
+  double contacts = 0;
+  for (auto _ : state) {
+    scene.Frame();
+    contacts += scene.ContactCount();
+  }
+  state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
   state.counters["bodies"] = scene.BodyCount();
 }
 BENCHMARK(BM_BareBox2DFrame40Bodies)->Unit(benchmark::kMicrosecond);

@@ -2,14 +2,18 @@
 // use and the live objects, bodies and tweens when a run first reaches stage 10 and when the
 // same run reaches stage 100. The bot loses now and then; the scene restarts on stage 1 and the
 // run counts from there, so `restarts` says how many runs ended before one got to stage 100.
-// One iteration; several seconds.
+// Headless, the silent audio backend keeps a record of every sound played, up to a cap, so the
+// resident size climbs until the record is full; `*_sound_records` shows where it is.
+// One iteration; about half a minute.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "bench/GameSession.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
@@ -28,15 +32,23 @@ long ResidentKb() {
   return -1;
 }
 
+// heapKb: bytes in use from malloc, small blocks and mapped large ones.
 struct Sample {
   long frame = 0, rssKb = 0, heapKb = 0, objects = 0, bodies = 0, tweens = 0;
+  long soundRecords = 0;  // sounds the silent backend keeps a record of
 };
 
 Sample Take(engine::Engine& eng) {
   const struct mallinfo2 heap = mallinfo2();
-  return {static_cast<long>(engine::Time::frameCount()), ResidentKb(), static_cast<long>(heap.uordblks / 1024),
-          static_cast<long>(eng.world().ObjectCount()), eng.physics().BodyCount(),
-          static_cast<long>(eng.tweens().ActiveCount())};
+  Sample s;
+  s.frame = static_cast<long>(engine::Time::frameCount());
+  s.rssKb = ResidentKb();
+  s.heapKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+  s.objects = static_cast<long>(eng.world().ObjectCount());
+  s.bodies = eng.physics().BodyCount();
+  s.tweens = static_cast<long>(eng.tweens().ActiveCount());
+  s.soundRecords = static_cast<long>(eng.audio().Recorded().size());
+  return s;
 }
 
 void Report(benchmark::State& state, const char* name, const Sample& s) {
@@ -47,6 +59,7 @@ void Report(benchmark::State& state, const char* name, const Sample& s) {
   state.counters[n + "_objects"] = static_cast<double>(s.objects);
   state.counters[n + "_bodies"] = static_cast<double>(s.bodies);
   state.counters[n + "_tweens"] = static_cast<double>(s.tweens);
+  state.counters[n + "_sound_records"] = static_cast<double>(s.soundRecords);
 }
 
 void BM_SoakStage10To100(benchmark::State& state) {
