@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Whole-run figures of the headless autoplay game, from the real binary:
+#  1. ten minutes of play (36000 frames), RUNS times: wall time and peak resident size
+#     (/usr/bin/time), medians;
+#  2. one long run of LONG_FRAMES frames, its resident size (VmRSS) sampled every 0.5 s, the
+#     runs the bot lost (the scene restarts on stage 1) and the state dumped at exit.
+# With seed 7 the first run that gets past stage 100 reaches it at frame 2243580, so the default
+# long run dumps Stage 100 (bench/SoakBench.cpp has the in-process figures at its stages 10 and 100).
+#
+#   bench/soak.sh [BUILD_DIR] [RUNS] [LONG_FRAMES]     (defaults: build/bench2, 5, 2243600)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$root/build/bench2}")
+runs=${2:-5}
+long=${3:-2243600}
+game="$build/splinter"
+work=$(mktemp -d /tmp/splinter-soak-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+median() { sort -n | awk '{v[NR]=$1} END {m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; print m}'; }
+
+echo "== ten minutes of play, $runs runs"
+for ((i = 0; i < runs; ++i)); do
+  rm -rf "$work/ten"
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$game" --headless --autoplay --frames 36000 --scene GameScene \
+    --seed 7 --profile "$work/ten" --dump-state "$work/ten.json" >/dev/null 2>&1
+  cat "$work/time.txt" >>"$work/ten.txt"
+done
+wall=$(awk '{print $1}' "$work/ten.txt" | median)
+rss=$(awk '{print $2}' "$work/ten.txt" | median)
+echo "wall seconds: $(awk '{printf "%s ", $1}' "$work/ten.txt")-> median $wall (target <= 3)"
+echo "peak RSS kB:  $(awk '{printf "%s ", $2}' "$work/ten.txt")-> median $rss = $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB (target <= 150)"
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print('dump: frameCount', d['frameCount'], 'Stage', d['Stage'], 'TotalLevels', d['TotalLevels'], 'HighScore', d['HighScore'])" "$work/ten.json"
+
+echo "== long run, $long frames, VmRSS every 0.5 s"
+"$game" --headless --autoplay --frames "$long" --scene GameScene --seed 7 --profile "$work/long" \
+  --dump-state "$work/long.json" >"$work/long.log" 2>&1 &
+pid=$!
+start=$(date +%s%N)
+while kill -0 "$pid" 2>/dev/null; do
+  kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  [[ -n "$kb" ]] && echo "$((($(date +%s%N) - start) / 1000000)) $kb" >>"$work/rss.txt"
+  sleep 0.5
+done
+wait "$pid"
+echo "seconds  VmRSS kB (every 4th sample)"
+awk 'NR % 4 == 1 {printf "%7.1f  %s\n", $1 / 1000, $2}' "$work/rss.txt"
+awk 'NR == 1 {first = $2} {last = $2; if ($2 > max) max = $2; n = NR} END {printf "samples %d, first %d kB, last %d kB, max %d kB\n", n, first, last, max}' "$work/rss.txt"
+lost=$(grep -c "Game over" "$work/long.log" || true)
+best=$(sed -n 's/.*Game over at stage \([0-9]*\).*/\1/p' "$work/long.log" | sort -n | tail -1)
+echo "runs lost by the bot: $lost (best lost run ended on stage ${best:-none})"
+python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print('dump: frameCount', d['frameCount'], 'Stage', d['Stage'], 'TotalLevels', d['TotalLevels'], 'HighScore', d['HighScore'])" "$work/long.json"
