@@ -14,6 +14,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/HomeScene.h"
+#include "game/support/SoundBank.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "engine/core/Engine.h"
@@ -141,6 +142,8 @@ int Run(const AppOptions& options) {
     if (!parsed.ok()) return 2;
     script.emplace(std::move(parsed.actions));
   }
+  // The sounds are made on worker threads while the window opens.
+  game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;

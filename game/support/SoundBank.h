@@ -1,7 +1,8 @@
-// Every sound of the game, synthesised once at start-up. Each effect comes in a few slightly
-// pitched variants; Vary() picks one at random so repeats don't tire the ear.
+// Every sound of the game, synthesised from code. Load() starts making them on worker threads at
+// launch, while the window opens; Get() returns a recipe's clip, making it at once (or waiting
+// for the worker that is making it) when it is not ready yet. Each effect comes in a few
+// slightly pitched variants; Vary() picks one at random so repeats don't tire the ear.
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,17 +19,19 @@ class SoundBank {
  public:
   static constexpr int kVariants = 3;
 
-  // Makes every recipe; cheap to call again.
+  // Starts the workers; cheap to call again.
   static void Load();
-  // The first variant of a recipe ("wood_hit"); nullptr for an unknown name.
+  // The first variant of a recipe ("wood_hit"); nullptr for an unknown name. Main thread.
   static std::shared_ptr<engine::AudioClip> Get(const std::string& name);
   // A random variant of the same recipe as `clip` (the clip itself when it has none). Drawn
   // from a generator of its own, so effects never shift the draws of the shared source.
   static std::shared_ptr<engine::AudioClip> Vary(const std::shared_ptr<engine::AudioClip>& clip);
 
  private:
+  struct Recipe;
+  static std::vector<Recipe>& Recipes();
+  static const std::vector<std::shared_ptr<engine::AudioClip>>* Clips(const std::string& name);
   static engine::Rng& _rnd();
-  static inline std::map<std::string, std::vector<std::shared_ptr<engine::AudioClip>>> _clips;
 };
 
 }  // namespace game
