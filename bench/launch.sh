@@ -2,7 +2,7 @@
 # Launch to first presented frame: the game's windowed start on the home scene against a bare
 # SDL program (tools/LaunchProbe.cpp) that opens a window of the same size and presents once.
 #
-#   bench/launch.sh [BUILD_DIR] [RUNS]      (defaults: build/bench2, 15)
+#   bench/launch.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 15)
 #
 # Needs a display: without DISPLAY it re-runs itself under xvfb-run. Prints
 #  - whole-process wall time of each program (hyperfine when installed, else a date loop);
@@ -12,7 +12,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build/bench2}")
+build=$(realpath "${1:-$root/build/release}")
 runs=${2:-15}
 
 if [[ -z "${DISPLAY:-}" ]]; then

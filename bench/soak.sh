@@ -7,11 +7,11 @@
 # With seed 7 the first run that gets past stage 100 reaches it at frame 2243580, so the default
 # long run dumps Stage 100 (bench/SoakBench.cpp has the in-process figures at its stages 10 and 100).
 #
-#   bench/soak.sh [BUILD_DIR] [RUNS] [LONG_FRAMES]     (defaults: build/bench2, 5, 2243600)
+#   bench/soak.sh [BUILD_DIR] [RUNS] [LONG_FRAMES]     (defaults: build/release, 5, 2243600)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build/bench2}")
+build=$(realpath "${1:-$root/build/release}")
 runs=${2:-5}
 long=${3:-2243600}
 game="$build/splinter"
