@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 // A long run without a device keeps the most recent plays rather than growing without end.
-constexpr size_t kMaxRecords = 100000;
+constexpr size_t kMaxRecords = 8192;
 
 std::unique_ptr<AudioBackend> OpenBackend(const EngineConfig& config) {
   if (config.headless) return std::make_unique<SilentBackend>();
