@@ -15,9 +15,7 @@ using namespace pickup;
 void AdditionalLife::Start() { rb = TakeBody(*this); }
 
 void AdditionalLife::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!IsKnife(other) || _triggered) return;
-  _triggered = true;
-  if (auto* shape = Shape(*this)) shape->enabled(false);
+  if (!TakeOnce(*this, _triggered, other)) return;
   Play(lifeHitSfx);
   GameManager::Lives(GameManager::Lives() + 1);
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateLifes();

@@ -24,6 +24,13 @@ engine::Collider2D* Shape(const engine::Component& self) {
 
 bool IsKnife(engine::Collider2D& other) { return other.gameObject().tag == "Knife"; }
 
+bool TakeOnce(engine::Component& self, bool& triggered, engine::Collider2D& other) {
+  if (!IsKnife(other) || triggered) return false;
+  triggered = true;
+  if (auto* shape = Shape(self)) shape->enabled(false);
+  return true;
+}
+
 void Play(const std::shared_ptr<engine::AudioClip>& clip) {
   if (SoundManager::instance) SoundManager::instance->PlaySingle(clip, 1.0f);
 }

@@ -20,6 +20,8 @@ namespace pickup {
 engine::Rigidbody2D* TakeBody(engine::Component& self);
 engine::Collider2D* Shape(const engine::Component& self);
 bool IsKnife(engine::Collider2D& other);
+// A knife's first pass: sets `triggered` and switches the shape off so nothing collects twice.
+bool TakeOnce(engine::Component& self, bool& triggered, engine::Collider2D& other);
 void Play(const std::shared_ptr<engine::AudioClip>& clip);
 // Detach, shape off, picture hidden, burst played, object removed after `lifeSeconds`.
 void Collect(engine::Component& self, engine::SpriteRenderer* sprite, engine::ParticleSystem* burst,
