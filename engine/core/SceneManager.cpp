@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace engine {
 
@@ -65,6 +66,7 @@ bool SceneManager::ApplyPendingLoad() {
   World& world = Engine::Get().world();
   world.DestroyAllButSurvivors();
   world.EndOfFrame();
+  PlayerPrefs::Checkpoint();
   _active = scene->name;
   _activeIndex = scene->buildIndex;
   spdlog::info("Scene \"{}\" loaded", _active);

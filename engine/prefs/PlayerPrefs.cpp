@@ -279,6 +279,10 @@ bool PlayerPrefs::Open(const fs::path& profileFolder) {
 
 void PlayerPrefs::Close() { CloseStore(); }
 
+void PlayerPrefs::Checkpoint() {
+    if (store.db && !store.unavailable) Run(store.db, "PRAGMA wal_checkpoint(PASSIVE)");
+}
+
 bool PlayerPrefs::IsOpen() { return store.db && !store.file.empty(); }
 
 fs::path PlayerPrefs::DatabasePath() { return store.file; }

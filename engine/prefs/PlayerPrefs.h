@@ -30,6 +30,10 @@ public:
     // open. Returns false when it had to fall back to memory.
     static bool Open(const std::filesystem::path& profileFolder);
     static void Close();
+    // Moves committed writes from the log into the database file (a disk sync). The engine calls
+    // it at each scene load, so the automatic one (every 1000 writes) rarely lands in play.
+    // Durability does not depend on it.
+    static void Checkpoint();
     // True while a profile file is open; false when closed or running in memory.
     static bool IsOpen();
     // $XDG_DATA_HOME/splinter, else $HOME/.local/share/splinter.
