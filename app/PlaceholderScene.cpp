@@ -1,4 +1,5 @@
 #include "app/PlaceholderScene.h"
+#include "game/scenes/SharedObjects.h"
 
 #include "app/StateDump.h"
 #include "engine/audio/AudioSource.h"
@@ -109,12 +110,7 @@ class PlaceholderDemo : public engine::Component {
 
 // Returns the log.
 Object* BuildWorld() {
-  engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-  engine::Camera* cam = engine::Camera::main();
-
-  auto* bg = engine::CreateObject("Background")->AddComponent<engine::SpriteRenderer>("Sprites/Backgrounds/0");
-  bg->drawSize = Vec2{cam->visibleWidth(), cam->visibleHeight()};
-  bg->sortingOrder = -100;
+  game::BuildCameraAndBackground("Sprites/Backgrounds/0");
 
   // The log turns for ever; the knife rides in it, drawn behind the wood so its point sinks in.
   Object* log = engine::CreateObject("Log");

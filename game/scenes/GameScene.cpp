@@ -95,14 +95,7 @@ void BuildGameScene(const GameSceneOptions& options) {
   GameTemplates& templates = GameTemplates::Get();
   BuildSharedObjects("GameScene");
 
-  Object* cam = engine::CreateObject("Main Camera");
-  cam->AddComponent<engine::Camera>();
-
-  Object* bg = engine::CreateObject("Background");
-  auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
-  bgSprite->sprite = engine::Sprite::Load(data.backgrounds.front());
-  bgSprite->drawSize = Vec2{engine::Camera::main()->visibleWidth(), engine::Camera::main()->visibleHeight()};
-  bgSprite->sortingOrder = -100;
+  Object* bg = BuildCameraAndBackground(data.backgrounds.front());
 
   Object* holder = engine::CreateObject("AnimationHolder");
   auto* curves = holder->AddComponent<AnimationHolder>();

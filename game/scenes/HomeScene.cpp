@@ -25,15 +25,8 @@ using engine::Object;
 
 void BuildHomeScene() {
   BuildSharedObjects("HomeScene");
-  Object* cam = engine::CreateObject("Main Camera");
-  cam->AddComponent<engine::Camera>();
   const LevelData& data = LevelData::Current();
-
-  Object* bg = engine::CreateObject("Background");
-  auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
-  bgSprite->sprite = engine::Sprite::Load(data.backgrounds.size() > 1 ? data.backgrounds[1] : data.backgrounds.front());
-  bgSprite->drawSize = engine::Vec2{engine::Camera::main()->visibleWidth(), engine::Camera::main()->visibleHeight()};
-  bgSprite->sortingOrder = -100;
+  BuildCameraAndBackground(data.backgrounds.size() > 1 ? data.backgrounds[1] : data.backgrounds.front());
 
   // A log turning slowly behind the title, with a knife in it.
   Object* log = engine::CreateObject("HomeLog");

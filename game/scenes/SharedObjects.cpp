@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -83,6 +85,16 @@ engine::Prefab GameMasterTemplate() {
 }
 
 }  // namespace
+
+Object* BuildCameraAndBackground(const std::string& picture) {
+  engine::Camera* cam = engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+  Object* bg = engine::CreateObject("Background");
+  auto* sprite = bg->AddComponent<engine::SpriteRenderer>();
+  sprite->sprite = engine::Sprite::Load(picture);
+  sprite->drawSize = engine::Vec2{cam->visibleWidth(), cam->visibleHeight()};
+  sprite->sortingOrder = -100;
+  return bg;
+}
 
 void BuildSharedObjects(const std::string& sceneName) {
   SoundBank::Load();

@@ -5,8 +5,15 @@
 #pragma once
 #include <string>
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
 void BuildSharedObjects(const std::string& sceneName);
+
+// The main camera and a background picture that fills the visible world; returns the background.
+engine::Object* BuildCameraAndBackground(const std::string& picture);
 
 }  // namespace game
