@@ -85,9 +85,11 @@ class Scene {
   std::unique_ptr<engine::Engine> _engine;
 };
 
-// Arguments: sprites, particles (in three systems), sprites turned (1) or upright (0).
+// Arguments: sprites, particles (in three systems), sprites turned (1) or upright (0), and
+// drawing threads (0: one per core, at most 8).
 void BM_RenderFrame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1) / 3), state.range(2) != 0);
+  scene.graphics().softwareThreads(static_cast<int>(state.range(3)));
   SDL_Surface* frame = scene.graphics().RenderOffscreen();
   if (!frame || frame->w != kWidth || frame->h != kHeight) {
     state.SkipWithError("off-screen frame is not 720 x 1280");
@@ -97,12 +99,15 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 // The first is the game-like frame; the others show where its time goes.
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"sprites", "particles", "turned"})
-    ->Args({200, 300, 1})
-    ->Args({200, 300, 0})
-    ->Args({200, 0, 1})
-    ->Args({0, 300, 0})
+    ->ArgNames({"sprites", "particles", "turned", "threads"})
+    ->Args({200, 300, 1, 0})
+    ->Args({200, 300, 1, 1})
+    ->Args({200, 300, 1, 2})
+    ->Args({200, 300, 0, 0})
+    ->Args({200, 0, 1, 0})
+    ->Args({0, 300, 0, 0})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPainter.h"
+#include "engine/render/SoftwareBlitter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Viewport.h"
 
@@ -22,12 +23,6 @@ Vec2 RendererOutput(SDL_Renderer* renderer) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
-}
-
-void Clear(SDL_Renderer* renderer, Color c) {
-  const SDL_Color s = SdlPainter::ToSdl(c);
-  SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, 255);
-  SDL_RenderClear(renderer);
 }
 
 }  // namespace
@@ -105,13 +100,22 @@ void Graphics::EnsureOffscreen() {
     return;
   }
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
+  if (!_blitter) _blitter = std::make_unique<SoftwareBlitter>(_softwareThreads);
+}
+
+void Graphics::softwareThreads(int threads) {
+  _softwareThreads = std::max(threads, 0);
+  _blitter.reset();
 }
 
 SDL_Surface* Graphics::RenderOffscreen() {
   EnsureOffscreen();
   if (!_offRenderer) return nullptr;
+  if (!_blitter) _blitter = std::make_unique<SoftwareBlitter>(_softwareThreads);
+  _blitter->Begin(_offSurface);
   DrawFrame(_offRenderer, *_offTextures, {static_cast<float>(_offSurface->w), static_cast<float>(_offSurface->h)},
-            _offSurface);
+            _blitter.get());
+  _blitter->Finish();
   SDL_RenderPresent(_offRenderer);
   _offTextures->EndFrame();
   return _offSurface;
@@ -146,22 +150,21 @@ void Graphics::SaveScreenshots() {
   }
 }
 
-void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels,
-                         SDL_Surface* softwareTarget) {
+void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software) {
   const Viewport viewport = Viewport::Fit(_logical, outputPixels);
-  SdlPainter painter(renderer, textures, _assets, viewport, softwareTarget);
+  SdlPainter painter(renderer, textures, _assets, viewport, software);
   Camera* camera = Camera::main();
   const Color background = camera ? camera->backgroundColor : Color::Black();
   const bool letterboxed = !viewport.Fills();
   if (letterboxed) {
-    Clear(renderer, kLetterbox);
+    painter.Clear(kLetterbox);
     const SDL_Rect clip{static_cast<int>(std::lround(viewport.offset.x)), static_cast<int>(std::lround(viewport.offset.y)),
                         static_cast<int>(std::lround(_logical.x * viewport.scale)),
                         static_cast<int>(std::lround(_logical.y * viewport.scale))};
     SDL_RenderSetClipRect(renderer, &clip);
     painter.FillRect({0, 0, _logical.x, _logical.y}, {background.r, background.g, background.b, 1});
   } else {
-    Clear(renderer, background);
+    painter.Clear(background);
   }
   if (camera) {
     const Affine logicalToPixel{viewport.scale, 0, 0, viewport.scale, viewport.offset.x, viewport.offset.y};

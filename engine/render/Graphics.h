@@ -21,6 +21,7 @@ namespace engine {
 struct EngineConfig;
 class World;
 class Painter;
+class SoftwareBlitter;
 class TextureCache;
 
 class Graphics {
@@ -48,6 +49,9 @@ class Graphics {
   // surface stays owned by Graphics and is valid until the next call.
   SDL_Surface* RenderOffscreen();
 
+  // Threads drawing the off-screen picture; 0 (the default) picks one per core, at most 8.
+  void softwareThreads(int threads);
+
   Vec2 LogicalSize() const { return _logical; }
   // Window coordinates (as in mouse events) to logical points, through HiDPI scaling and
   // the letterbox. Headless: the window is the logical screen.
@@ -67,7 +71,7 @@ class Graphics {
  private:
   void OpenWindow(Vec2 size);
   void EnsureOffscreen();
-  void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SDL_Surface* softwareTarget);
+  void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();
 
   Vec2 _logical;
@@ -80,6 +84,8 @@ class Graphics {
   SDL_Surface* _offSurface = nullptr;
   SDL_Renderer* _offRenderer = nullptr;
   std::unique_ptr<TextureCache> _offTextures;
+  std::unique_ptr<SoftwareBlitter> _blitter;
+  int _softwareThreads = 0;
   std::vector<std::filesystem::path> _screenshots;
   std::vector<std::pair<int, std::function<void(Painter&)>>> _overlays;
   int _nextOverlay = 1;

@@ -20,8 +20,12 @@ SDL_FPoint Point(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, TextureCache& textures, SpriteAssets& assets, const Viewport& viewport,
-                       SDL_Surface* softwareTarget)
-    : _renderer(renderer), _textures(textures), _assets(assets), _viewport(viewport), _target(softwareTarget) {}
+                       SoftwareBlitter* software)
+    : _renderer(renderer),
+      _textures(textures),
+      _assets(assets),
+      _viewport(viewport),
+      _soft(SoftwareBlitter::kAvailable && software && software->target() ? software : nullptr) {}
 
 SDL_Color SdlPainter::ToSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
@@ -71,11 +75,7 @@ void SdlPainter::DrawSpriteFilled(std::string_view path, const Rect& rect, Color
     }
     Vec2 corners[4];
     Corners(part, 0, corners);
-    const SDL_Color color = ToSdl(tint);
-    const Vec2 uv[4] = {{0, v0}, {u1, v0}, {u1, 1}, {0, 1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {Point(corners[i]), color, Point(uv[i])};
-    SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+    DrawQuadUv(texture, corners, tint, {0, v0, u1, 1});
     return;
   }
   // Radial: a fan from the centre, clockwise from twelve o'clock, with a vertex at every
@@ -107,10 +107,14 @@ void SdlPainter::DrawSpriteFilled(std::string_view path, const Rect& rect, Color
 
 void SdlPainter::FillRect(const Rect& rect, Color color) {
   const SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   const Vec2 p = _viewport.LogicalToPixel({rect.x, rect.y});
   const SDL_FRect r{p.x, p.y, rect.w * _viewport.scale, rect.h * _viewport.scale};
+  if (_soft) {
+    _soft->Fill(TargetClip(), r, c);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(_renderer, &r);
 }
 
@@ -122,17 +126,40 @@ void SdlPainter::DrawSurface(std::string_view key, const std::function<SDL_Surfa
 }
 
 void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {
+  const float u0 = flipX ? 1.0f : 0.0f, v0 = flipY ? 1.0f : 0.0f;
+  DrawQuadUv(texture, corners, tint, {u0, v0, 1 - u0, 1 - v0});
+}
+
+void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color tint, UvRect uv) {
   const SDL_Color color = ToSdl(tint);
   if (color.a == 0) return;
   if (!Drawable(corners)) return;
-  if (BlitDirect(texture, corners, color, flipX, flipY)) return;
-  const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
-  const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
-  const SDL_Vertex v[4] = {{Point(corners[0]), color, {u0, v0}},
-                           {Point(corners[1]), color, {u1, v0}},
-                           {Point(corners[2]), color, {u1, v1}},
-                           {Point(corners[3]), color, {u0, v1}}};
-  SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+  if (const SoftPicture* picture = SoftwareTexture(texture)) {
+    _soft->Quad(TargetClip(), *picture, corners, color, uv);
+    return;
+  }
+  const SDL_Vertex v[4] = {{Point(corners[0]), color, {uv.u0, uv.v0}},
+                           {Point(corners[1]), color, {uv.u1, uv.v0}},
+                           {Point(corners[2]), color, {uv.u1, uv.v1}},
+                           {Point(corners[3]), color, {uv.u0, uv.v1}}};
+  SdlGeometry(texture, v, 4, kQuadIndices, 6);
+}
+
+void SdlPainter::SdlGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                             int indexCount) {
+  if (_soft) _soft->Finish();  // what is recorded lies underneath
+  SDL_RenderGeometry(_renderer, texture, vertices, count, indices, indexCount);
+  if (_soft) SDL_RenderFlush(_renderer);
+}
+
+void SdlPainter::Clear(Color c) {
+  const SDL_Color s = ToSdl(c);
+  if (_soft) {
+    _soft->Clear(s);
+    return;
+  }
+  SDL_SetRenderDrawColor(_renderer, s.r, s.g, s.b, 255);
+  SDL_RenderClear(_renderer);
 }
 
 bool SdlPainter::Drawable(const Vec2 corners[4]) {
@@ -141,27 +168,26 @@ bool SdlPainter::Drawable(const Vec2 corners[4]) {
   return true;
 }
 
-bool SdlPainter::BlitDirect(SDL_Texture* texture, const Vec2 corners[4], SDL_Color color, bool flipX, bool flipY) {
-  if (!SoftwareBlitter::kAvailable || !_target || SoftwareBlitter::Upright(corners)) return false;
-  const SDL_Surface* pixels = _textures.PixelsOf(texture);
-  if (!pixels) return false;
-  SDL_RenderFlush(_renderer);  // what SDL has queued lies underneath
+const SoftPicture* SdlPainter::SoftwareTexture(SDL_Texture* texture) {
+  return _soft ? _textures.PixelsOf(texture) : nullptr;
+}
+
+SDL_Rect SdlPainter::TargetClip() {
   SDL_Rect clip;
   SDL_RenderGetClipRect(_renderer, &clip);
-  if (SDL_RectEmpty(&clip)) clip = {0, 0, _target->w, _target->h};
-  SoftwareBlitter::Quad(_target, clip, pixels, corners, color, flipX, flipY);
-  return true;
+  if (SDL_RectEmpty(&clip)) clip = {0, 0, _soft->target()->w, _soft->target()->h};
+  return clip;
 }
 
 void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& corners) {
   const size_t quads = corners.size() / 4;
-  if (_target && _textures.PixelsOf(texture)) {
+  if (const SoftPicture* picture = SoftwareTexture(texture)) {
+    const SDL_Rect clip = TargetClip();
     for (size_t q = 0; q < quads; ++q) {
       const SDL_Vertex* v = &corners[q * 4];
       const Vec2 c[4] = {{v[0].position.x, v[0].position.y}, {v[1].position.x, v[1].position.y},
                          {v[2].position.x, v[2].position.y}, {v[3].position.x, v[3].position.y}};
-      if (!BlitDirect(texture, c, v[0].color, false, false))
-        SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+      if (Drawable(c)) _soft->Quad(clip, *picture, c, v[0].color);
     }
     return;
   }
@@ -176,8 +202,31 @@ void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& 
 void SdlPainter::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                                const std::vector<int>& indices) {
   if (vertices.empty() || indices.empty()) return;
-  SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  if (DrawTrianglesDirect(texture, vertices, indices)) return;
+  SdlGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+              static_cast<int>(indices.size()));
+}
+
+bool SdlPainter::DrawTrianglesDirect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                                     const std::vector<int>& indices) {
+  const SDL_Color color = vertices[0].color;
+  for (const SDL_Vertex& v : vertices)
+    if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a) return false;
+  for (int i : indices)
+    if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
+  const SoftPicture* picture = SoftwareTexture(texture);
+  if (!picture) return false;
+  const SDL_Rect clip = TargetClip();
+  for (size_t t = 0; t + 3 <= indices.size(); t += 3) {
+    Vec2 c[3], uv[3];
+    for (int k = 0; k < 3; ++k) {
+      const SDL_Vertex& v = vertices[static_cast<size_t>(indices[t + static_cast<size_t>(k)])];
+      c[k] = {v.position.x, v.position.y};
+      uv[k] = {v.tex_coord.x, v.tex_coord.y};
+    }
+    _soft->Triangle(clip, *picture, c, uv, color);
+  }
+  return true;
 }
 
 }  // namespace engine

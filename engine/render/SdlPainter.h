@@ -7,25 +7,29 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Painter.h"
+#include "engine/render/SoftwareBlitter.h"
 #include "engine/render/Viewport.h"
 
 namespace engine {
 
+class SoftPicture;
 class SpriteAssets;
 class TextureCache;
 
 class SdlPainter : public Painter {
  public:
-  // `softwareTarget`: the surface a software renderer draws into, when the caller owns it;
-  // turned quads are then drawn straight into it.
+  // `software`: when given (begun on the software renderer's surface), pictures and
+  // rectangles are drawn by it instead of by SDL; the caller finishes it after the frame.
   SdlPainter(SDL_Renderer* renderer, TextureCache& textures, SpriteAssets& assets, const Viewport& viewport,
-             SDL_Surface* softwareTarget = nullptr);
+             SoftwareBlitter* software = nullptr);
 
   Vec2 ScreenSize() const override { return _viewport.logical; }
   void DrawSprite(std::string_view path, const Rect& rect, float angleDegrees, Color tint) override;
   void DrawSpriteFilled(std::string_view path, const Rect& rect, Color tint, FillMethod method,
                         float amount) override;
   void FillRect(const Rect& rect, Color color) override;
+  // The whole output in one opaque colour, before anything else is drawn.
+  void Clear(Color color);
   void DrawSurface(std::string_view key, const std::function<SDL_Surface*()>& make, const Rect& rect,
                    float angleDegrees, Color tint) override;
   float PixelScale() const override { return _viewport.scale; }
@@ -53,16 +57,22 @@ class SdlPainter : public Painter {
   // Rectangle in points turned about its centre, as output-pixel corners.
   void Corners(const Rect& rect, float angleDegrees, Vec2 out[4]) const;
   SDL_Texture* SpriteTexture(std::string_view path, const Rect& rect);
-  // Draws into the software target when SDL would use its slow triangle path; false when
-  // SDL should draw the quad.
-  bool BlitDirect(SDL_Texture* texture, const Vec2 corners[4], SDL_Color color, bool flipX, bool flipY);
+  void DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color tint, UvRect uv);
+  // The prepared pixels of `texture` when this frame is drawn in software, else nullptr.
+  const SoftPicture* SoftwareTexture(SDL_Texture* texture);
+  // The software target's clip rectangle.
+  SDL_Rect TargetClip();
+  // SDL draws in turn with the software blitter: what it has recorded is drawn first.
+  void SdlGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // Single-coloured triangles in software; false when SDL must draw them.
+  bool DrawTrianglesDirect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
   SDL_Renderer* _renderer;
   TextureCache& _textures;
   SpriteAssets& _assets;
   Viewport _viewport;
   Affine _worldToPixel;
-  SDL_Surface* _target;
+  SoftwareBlitter* _soft;
   std::vector<SDL_Vertex> _scratch;
   std::vector<int> _scratchIndices;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/render/SpriteAssets.h"
@@ -48,11 +49,8 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   if (texture && _keepPixels) {
-    SDL_Surface* pixels = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                              ? surface
-                              : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (pixels) _pixels[texture] = pixels;
-    if (pixels == surface) return texture;
+    SoftPicture picture(surface);
+    if (picture.pixels()) _pixels.emplace(texture, std::move(picture));
   }
   SDL_FreeSurface(surface);
   return texture;
@@ -60,16 +58,13 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
 
 void TextureCache::Release(SDL_Texture* texture) {
   if (!texture) return;
-  if (auto it = _pixels.find(texture); it != _pixels.end()) {
-    SDL_FreeSurface(it->second);
-    _pixels.erase(it);
-  }
+  _pixels.erase(texture);
   SDL_DestroyTexture(texture);
 }
 
-const SDL_Surface* TextureCache::PixelsOf(SDL_Texture* texture) const {
+const SoftPicture* TextureCache::PixelsOf(SDL_Texture* texture) const {
   auto it = _pixels.find(texture);
-  return it == _pixels.end() ? nullptr : it->second;
+  return it == _pixels.end() ? nullptr : &it->second;
 }
 
 float TextureCache::BucketScale(float scale, int* step) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/SoftPicture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,7 +25,7 @@ class TextureCache {
   static constexpr size_t kDefaultBudgetBytes = 96u << 20;
   static constexpr int kMaxRasterSide = 4096;
 
-  // With keepPixels every texture keeps an RGBA32 copy of its pixels for SoftwareBlitter.
+  // With keepPixels every texture keeps a copy of its pixels prepared for SoftwareBlitter.
   TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool keepPixels = false);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
@@ -38,8 +39,8 @@ class TextureCache {
   SDL_Texture* Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
   SDL_Texture* Placeholder();
   SDL_Texture* White();
-  // The RGBA32 pixels behind a texture of this cache; nullptr without keepPixels.
-  const SDL_Surface* PixelsOf(SDL_Texture* texture) const;
+  // The pixels behind a texture of this cache; nullptr without keepPixels.
+  const SoftPicture* PixelsOf(SDL_Texture* texture) const;
 
   // Called once per rendered frame: releases surfaces not drawn for a few seconds.
   void EndFrame();
@@ -69,7 +70,7 @@ class TextureCache {
   SDL_Texture* _placeholder = nullptr;
   SDL_Texture* _white = nullptr;
   bool _keepPixels;
-  std::unordered_map<SDL_Texture*, SDL_Surface*> _pixels;
+  std::unordered_map<SDL_Texture*, SoftPicture> _pixels;
   size_t _budget = kDefaultBudgetBytes;
   size_t _bytes = 0;
   uint64_t _frame = 1;
