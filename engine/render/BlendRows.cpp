@@ -107,7 +107,8 @@ struct Constants {
 
 template <bool kPlain>
 AVX2 inline __m256i Gather8(const Constants& k, __m256i fx, __m256i fy) {
-  __m256i s = _mm256_i32gather_epi32(k.texels, Indices(fx, fy, k.maxX, k.maxY, k.pitchAndOne), 4);
+  const __m256i idx = Indices(fx, fy, k.maxX, k.maxY, k.pitchAndOne);
+  __m256i s = _mm256_i32gather_epi32(k.texels, idx, 4);
   if constexpr (!kPlain) s = Scale8(s, k.multipliers);
   return s;
 }

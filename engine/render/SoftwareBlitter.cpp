@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/render/SoftPicture.h"
+#include "engine/render/Spin.h"
 #include "engine/render/WorkerPool.h"
 
 namespace engine {
@@ -87,17 +88,21 @@ inline int Ceil(float v) {
 
 }  // namespace
 
-SoftwareBlitter::SoftwareBlitter(int threads)
-    : _pool(std::make_unique<WorkerPool>(threads > 0 ? threads : WorkerPool::DefaultThreads())) {}
+SoftwareBlitter::SoftwareBlitter(int threads) {
+  const int n = threads > 0 ? threads : WorkerPool::DefaultThreads();
+  _pool = std::make_unique<WorkerPool>(n > 1 ? n : 0);
+}
 
-SoftwareBlitter::~SoftwareBlitter() = default;
+SoftwareBlitter::~SoftwareBlitter() {
+  if (_pool->running()) Finish();
+}
 
-int SoftwareBlitter::threads() const { return _pool->threads(); }
+int SoftwareBlitter::threads() const { return std::max(1, _pool->workers()); }
 
 void SoftwareBlitter::Begin(SDL_Surface* target) {
-  _shapes.clear();
+  Finish();
   _target = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
-  if (_target) _pool->Wake();
+  _bands = _target ? (_target->h + kBandRows - 1) / kBandRows : 0;
 }
 
 void SoftwareBlitter::Add(Shape& s, const SDL_Rect& clip, const Vec2* corners, int n) {
@@ -108,7 +113,22 @@ void SoftwareBlitter::Add(Shape& s, const SDL_Rect& clip, const Vec2* corners, i
   for (int i = 1; i < n; ++i) top = std::min(top, corners[i].y), bottom = std::max(bottom, corners[i].y);
   s.rowBegin = std::max(s.box.y, Ceil(top - 0.5f));
   s.rowEnd = std::min(s.box.y + s.box.h, Ceil(bottom - 0.5f));
-  if (s.rowBegin < s.rowEnd) _shapes.push_back(s);
+  if (s.rowBegin >= s.rowEnd) return;
+  if (_count == kChunk * kChunks) Finish();  // a frame of more than 65536 draws
+  auto& chunk = _chunks[static_cast<size_t>(_count / kChunk)];
+  if (!chunk) chunk = std::make_unique<Shape[]>(kChunk);
+  chunk[_count % kChunk] = s;
+  // Shapes are handed over a few at a time: every store to the shared count costs a round
+  // trip to the cores reading it.
+  if (++_count % kHandOver != 0 && _pool->running()) return;
+  _published.store(_count);
+  if (!_pool->running() && _pool->workers() > 0) {
+    _final = false;
+    _pool->Start([this](int index) { Stream(index); });
+  } else if (_sleepers.load() > 0) {
+    std::lock_guard lock(_mutex);
+    _more.notify_all();
+  }
 }
 
 void SoftwareBlitter::Clear(SDL_Color color) {
@@ -200,16 +220,60 @@ ConvexPolygon SoftwareBlitter::Outline(const Shape& s) {
 }
 
 void SoftwareBlitter::Finish() {
-  if (!_target || _shapes.empty()) return;
-  const int bands = (_target->h + kBandRows - 1) / kBandRows;
-  _pool->Run(bands, [this](int band) { DrawBand(band); });
-  _shapes.clear();
+  if (_pool->running()) {
+    {
+      std::lock_guard lock(_mutex);
+      _published = _count;
+      _final = true;
+    }
+    _more.notify_all();
+    _pool->Wait();
+  } else if (_target && _count > 0) {
+    for (int band = 0; band < _bands; ++band) DrawBand(band, 0, _count);
+  }
+  _count = 0;
+  _published = 0;
 }
 
-void SoftwareBlitter::DrawBand(int band) const {
+void SoftwareBlitter::Stream(int index) {
+  const int workers = _pool->workers();
+  std::vector<int> drawn(static_cast<size_t>((_bands + workers - 1) / workers), 0);
+  auto idle = std::chrono::steady_clock::now();
+  for (;;) {
+    const bool final = _final.load();
+    const int published = _published.load();
+    bool drew = false;
+    for (int band = index, i = 0; band < _bands; band += workers, ++i) {
+      int& done = drawn[static_cast<size_t>(i)];
+      if (done == published) continue;
+      DrawBand(band, done, published);
+      done = published;
+      drew = true;
+    }
+    if (drew) {
+      idle = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (final) return;
+    if (std::chrono::steady_clock::now() - idle < kShortSpin) {
+      for (int i = 0; i < 64; ++i) SpinPause();
+      continue;
+    }
+    // Nothing new for a while (a picture being rasterised, say): sleep until there is.
+    std::unique_lock lock(_mutex);
+    _sleepers.fetch_add(1);
+    _more.wait(lock, [&] { return _final.load() || _published.load() != published; });
+    _sleepers.fetch_sub(1);
+    idle = std::chrono::steady_clock::now();
+  }
+}
+
+void SoftwareBlitter::DrawBand(int band, int from, int to) const {
   const int y0 = band * kBandRows, y1 = std::min(_target->h, y0 + kBandRows);
-  for (const Shape& s : _shapes)
+  for (int i = from; i < to; ++i) {
+    const Shape& s = At(i);
     if (s.rowBegin < y1 && s.rowEnd > y0) DrawRows(s, std::max(y0, s.rowBegin), std::min(y1, s.rowEnd));
+  }
 }
 
 void SoftwareBlitter::DrawRows(const Shape& s, int y0, int y1) const {

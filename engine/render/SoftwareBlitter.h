@@ -2,8 +2,9 @@
 // (screenshots) are drawn this way rather than through SDL's software renderer, which blends
 // about ten times slower.
 //
-// Draws are recorded and then drawn by Finish() in bands of rows, side by side on a few
-// threads, each band small enough to stay in the core's cache. Only the part of a quad inside
+// Each band of rows belongs to one of a few threads, which draws the shapes over its band in
+// the order they are recorded, while the rest of the frame is still being recorded; a band is
+// small enough to stay in its core's cache. Only the part of a quad inside
 // its picture's outline is visited, and rows are blended eight pixels at a time where the CPU
 // has AVX2. Texels are sampled nearest, modulated by a tint and blended like
 // SDL_BLENDMODE_BLEND. The result does not depend on the thread count or on AVX2.
@@ -12,7 +13,11 @@
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
 
+#include <array>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -35,16 +40,17 @@ class SoftwareBlitter {
  public:
   // Pixels are read as little-endian words.
   static constexpr bool kAvailable = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-  static constexpr int kBandRows = 32;
+  static constexpr int kBandRows = 16;
 
-  // `threads` in all; 0 picks one per core (at most 8).
+  // `threads` that draw bands (besides the caller, which records); 0 picks one per core (at
+  // most 8); 1 draws everything on the caller, in Finish().
   explicit SoftwareBlitter(int threads = 0);
   ~SoftwareBlitter();
   SoftwareBlitter(const SoftwareBlitter&) = delete;
   SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
 
   // Draws go to `target` (SDL_PIXELFORMAT_RGBA32) until the next Begin. Pictures drawn must
-  // stay alive until Finish().
+  // stay alive and unchanged until Finish(), and nothing else may touch the target before.
   void Begin(SDL_Surface* target);
   SDL_Surface* target() const { return _target; }
   void Clear(SDL_Color color);
@@ -55,7 +61,7 @@ class SoftwareBlitter {
   void Triangle(const SDL_Rect& clip, const SoftPicture& src, const Vec2 corners[3], const Vec2 uv[3], SDL_Color tint);
   // A flat rectangle in destination pixels; pixels whose centres lie inside are covered.
   void Fill(const SDL_Rect& clip, const SDL_FRect& rect, SDL_Color color);
-  // Draws everything recorded since Begin or the last Finish, in order.
+  // Returns when everything recorded since Begin or the last Finish is drawn.
   void Finish();
 
   int threads() const;
@@ -83,14 +89,29 @@ class SoftwareBlitter {
     uint32_t colour = 0;  // Fill, premultiplied
   };
 
+  static constexpr int kChunk = 512;
+  static constexpr int kChunks = 128;
+  static constexpr int kHandOver = 16;
+
   void Add(Shape& shape, const SDL_Rect& clip, const Vec2* corners, int n);
+  const Shape& At(int i) const { return _chunks[static_cast<size_t>(i / kChunk)][i % kChunk]; }
   static bool Sane(const Mapping& m);
   static ConvexPolygon Outline(const Shape& shape);
-  void DrawBand(int band) const;
+  // A worker's share: the bands b with b % workers == index, drawn as shapes come in.
+  void Stream(int index);
+  void DrawBand(int band, int from, int to) const;
   void DrawRows(const Shape& shape, int y0, int y1) const;
 
   SDL_Surface* _target = nullptr;
-  std::vector<Shape> _shapes;
+  int _bands = 0;
+  // Shapes in chunks that never move, so bands can read them while more are recorded.
+  std::array<std::unique_ptr<Shape[]>, kChunks> _chunks;
+  int _count = 0;
+  alignas(64) std::atomic<int> _published{0};
+  std::atomic<bool> _final{false};
+  alignas(64) std::atomic<int> _sleepers{0};
+  std::mutex _mutex;
+  std::condition_variable _more;
   std::unique_ptr<WorkerPool> _pool;
 };
 

@@ -3,98 +3,61 @@
 #include <algorithm>
 #include <chrono>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SPLINTER_PAUSE() _mm_pause()
-#else
-#define SPLINTER_PAUSE() std::this_thread::yield()
-#endif
+#include "engine/render/Spin.h"
 
 namespace engine {
 
-namespace {
-
-// How long an awake thread waits for a job (or the caller for the threads) before sleeping.
-constexpr auto kSpin = std::chrono::milliseconds(3);
-
-template <typename Done>
-bool SpinUntil(Done&& done) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
-  for (int i = 0; !done(); ++i) {
-    SPLINTER_PAUSE();
-    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return done();
-  }
-  return true;
-}
-
-}  // namespace
-
-WorkerPool::WorkerPool(int threads) {
-  for (int i = 1; i < threads; ++i) _workers.emplace_back([this] { Loop(); });
+WorkerPool::WorkerPool(int workers) {
+  for (int i = 0; i < workers; ++i) _threads.emplace_back([this, i] { Loop(i); });
 }
 
 WorkerPool::~WorkerPool() {
+  if (_running) Wait();
   {
     std::lock_guard lock(_mutex);
     _stopping = true;
   }
   _wake.notify_all();
-  _workers.clear();  // joins
+  _threads.clear();  // joins
 }
 
 int WorkerPool::DefaultThreads(int cap) {
   return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(cap, 1));
 }
 
-void WorkerPool::Wake() {
-  if (_workers.empty()) return;
+void WorkerPool::Start(std::function<void(int)> work) {
+  if (_threads.empty()) return;
   {
     std::lock_guard lock(_mutex);
-    _call.fetch_add(1);
+    _work = std::move(work);
+    _busy = static_cast<int>(_threads.size());
+    ++_job;
   }
+  _running = true;
   _wake.notify_all();
 }
 
-void WorkerPool::Share() {
-  for (int i = _next.fetch_add(1); i < _pieces; i = _next.fetch_add(1)) (*_work)(i);
-}
-
-void WorkerPool::Run(int pieces, const std::function<void(int)>& work) {
-  if (pieces <= 0) return;
-  if (_workers.empty() || pieces == 1) {
-    for (int i = 0; i < pieces; ++i) work(i);
-    return;
-  }
-  _work = &work;
-  _pieces = pieces;
-  _next = 0;
-  _busy = static_cast<int>(_workers.size());
-  {
-    std::lock_guard lock(_mutex);
-    _job.fetch_add(1, std::memory_order_release);
-  }
-  _wake.notify_all();
-  Share();
-  if (!SpinUntil([this] { return _busy.load(std::memory_order_acquire) == 0; })) {
+void WorkerPool::Wait() {
+  if (!_running) return;
+  if (!SpinFor(kShortSpin, [this] { return _busy.load(std::memory_order_acquire) == 0; })) {
     std::unique_lock lock(_mutex);
     _done.wait(lock, [this] { return _busy.load() == 0; });
   }
-  _work = nullptr;
+  _running = false;
 }
 
-void WorkerPool::Loop() {
-  unsigned seenJob = 0, seenCall = 0;
+void WorkerPool::Loop(int index) {
+  unsigned seen = 0;
   for (;;) {
+    std::function<void(int)>* work = nullptr;
     {
       std::unique_lock lock(_mutex);
-      _wake.wait(lock, [&] { return _stopping || _job != seenJob || _call != seenCall; });
+      _wake.wait(lock, [&] { return _stopping || _job != seen; });
       if (_stopping) return;
-      seenCall = _call;
+      seen = _job;
+      work = &_work;
     }
-    if (!SpinUntil([&] { return _job.load(std::memory_order_acquire) != seenJob || _stopping; })) continue;
-    if (_stopping) return;
-    seenJob = _job.load(std::memory_order_acquire);
-    Share();
+    (*work)(index);
     if (_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       std::lock_guard lock(_mutex);
       _done.notify_one();

@@ -1,7 +1,6 @@
-// A few threads that share out numbered pieces of one job; the calling thread works too.
-// Used to draw the bands of a software frame side by side. Waking a sleeping thread takes
-// tens of microseconds, so a caller that knows a job is coming calls Wake() first: the
-// threads then wait for it awake, for a few milliseconds at most.
+// A few threads that each run one long piece of work at a time: Start() hands every worker
+// the same function (with its number), Wait() returns once all have returned from it. The
+// software blitter runs its bands this way while the frame is still being recorded.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -14,36 +13,33 @@ namespace engine {
 
 class WorkerPool {
  public:
-  // `threads` in all, counting the caller; 1 runs everything on the caller.
-  explicit WorkerPool(int threads);
+  explicit WorkerPool(int workers);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  int threads() const { return static_cast<int>(_workers.size()) + 1; }
-  // A job comes soon: the threads get ready for it.
-  void Wake();
-  // Calls work(i) once for every i in [0, pieces), in any order and on any thread; returns
-  // when all are done. Not re-entrant.
-  void Run(int pieces, const std::function<void(int)>& work);
+  int workers() const { return static_cast<int>(_threads.size()); }
+  // Every worker calls work(i), i its number from 0, once; returns at once. The previous
+  // work must have been waited for.
+  void Start(std::function<void(int)> work);
+  // Returns when every worker has returned from the work Start gave it.
+  void Wait();
+  bool running() const { return _running; }
 
   // Threads for drawing: the machine's cores, at most `cap`.
   static int DefaultThreads(int cap = 8);
 
  private:
-  void Loop();
-  void Share();
+  void Loop(int index);
 
-  std::vector<std::jthread> _workers;
+  std::vector<std::jthread> _threads;
   std::mutex _mutex;
   std::condition_variable _wake, _done;
-  const std::function<void(int)>* _work = nullptr;
-  int _pieces = 0;
-  std::atomic<int> _next{0};
+  std::function<void(int)> _work;
   std::atomic<int> _busy{0};
-  std::atomic<unsigned> _job{0};   // jobs posted
-  std::atomic<unsigned> _call{0};  // Wake() calls
-  std::atomic<bool> _stopping{false};
+  unsigned _job = 0;
+  bool _running = false;
+  bool _stopping = false;
 };
 
 }  // namespace engine
