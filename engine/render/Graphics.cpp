@@ -34,7 +34,7 @@ void Clear(SDL_Renderer* renderer, Color c) {
 
 Graphics::Graphics(const EngineConfig& config)
     : _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
-      _assets(config.assetsDir) {
+      _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
   if (!config.headless) OpenWindow(_logical);
 }
 
