@@ -7,7 +7,8 @@
 # Needs a display: without DISPLAY it re-runs itself under xvfb-run. Prints
 #  - whole-process wall time of each program (hyperfine when installed, else a date loop);
 #  - the moment of the first SDL_RenderPresent after exec, stamped by a tiny LD_PRELOAD shim, and
-#    for the game the moments of its start-up log lines (sound device, renderer, scene loaded);
+#    for the game the moments of its start-up log lines (sound device, renderer, scene loaded; the
+#    sound device opens after the first frame, so a one-frame run seldom logs it);
 #    the game runs with its picture cache filled by an earlier launch, as every launch after the
 #    first does, and also with an empty one, as the very first launch does.
 # The game runs on a scratch profile and a scratch cache, so the user's own are never touched.
