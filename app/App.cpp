@@ -24,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RasterCache.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace app {
@@ -69,6 +70,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seed", o.seed, "Seed every random generator");
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
+  std::string cache;
+  CLI::Option* cacheOption =
+      cli.add_option("--cache", cache, "Folder for rasterised pictures kept across launches; \"\" keeps none");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
@@ -90,6 +94,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     std::cerr << "splinter: " << e.what() << "\n\n" << cli.help();
     return {std::nullopt, 2};
   }
+  if (cacheOption->count() > 0) o.cache = cache;
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
     long frame = -1;
@@ -149,6 +154,7 @@ int Run(const AppOptions& options) {
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
+  config.rasterCacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
   engine::PlayerPrefs::Open(options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile);

@@ -15,6 +15,8 @@ struct AppOptions {
   long frames = -1;  // -1: until quit
   std::optional<uint64_t> seed;
   std::filesystem::path profile;  // empty: the per-user data folder
+  // Rasterised pictures; nullopt: the per-user cache folder; empty: no cache.
+  std::optional<std::filesystem::path> cache;
   std::optional<double> now;      // epoch seconds
   std::string scene;              // empty: the home scene
   bool autoplay = false;

@@ -7,8 +7,11 @@
 # Needs a display: without DISPLAY it re-runs itself under xvfb-run. Prints
 #  - whole-process wall time of each program (hyperfine when installed, else a date loop);
 #  - the moment of the first SDL_RenderPresent after exec, stamped by a tiny LD_PRELOAD shim, and
-#    for the game the moments of its start-up log lines (sound device, renderer, scene loaded).
-# The game runs on a scratch profile, so the user's own profile is never touched.
+#    for the game the moments of its start-up log lines (sound device, renderer, scene loaded; the
+#    sound device opens after the first frame, so a one-frame run seldom logs it);
+#    the game runs with its picture cache filled by an earlier launch, as every launch after the
+#    first does, and also with an empty one, as the very first launch does.
+# The game runs on a scratch profile and a scratch cache, so the user's own are never touched.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,7 +49,8 @@ C
 gcc -O2 -shared -fPIC "$work/stamp.c" -o "$work/stamp.so" -ldl
 
 probe="$work/launchprobe"
-game="$build/splinter --frames 1 --profile $work/profile"
+game="$build/splinter --frames 1 --profile $work/profile --cache $work/cache"
+$game >/dev/null 2>&1  # fills the picture cache
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) {print "n/a"; exit} m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%.1f\n", m}'; }
 
@@ -74,7 +78,8 @@ since() {
 }
 
 echo "== first present after exec, $runs runs (ms, median)"
-: >"$work/probe.txt"; : >"$work/game.txt"; : >"$work/audio.txt"; : >"$work/renderer.txt"; : >"$work/scene.txt"
+: >"$work/probe.txt"; : >"$work/game.txt"; : >"$work/cold.txt"; : >"$work/audio.txt"; : >"$work/renderer.txt"
+: >"$work/scene.txt"
 for ((i = 0; i < runs; ++i)); do
   rm -f "$work/stamp"
   t0=$(date +%s%N)
@@ -87,10 +92,17 @@ for ((i = 0; i < runs; ++i)); do
   since "$(grep -m1 'Audio:' "$work/log" || true)" "$t0" >>"$work/audio.txt"
   since "$(grep -m1 'renderer:' "$work/log" || true)" "$t0" >>"$work/renderer.txt"
   since "$(grep -m1 'loaded' "$work/log" || true)" "$t0" >>"$work/scene.txt"
+  rm -rf "$work/stamp" "$work/cold-cache"
+  t0=$(date +%s%N)
+  PRESENT_STAMP_FILE="$work/stamp" LD_PRELOAD="$work/stamp.so" $build/splinter --frames 1 --profile "$work/profile" \
+    --cache "$work/cold-cache" >/dev/null 2>&1
+  echo $((($(cat "$work/stamp") - t0) / 1000)) >>"$work/cold.txt"
 done
 us_to_ms() { awk '{print $1/1000}'; }
 p=$(us_to_ms <"$work/probe.txt" | median)
 g=$(us_to_ms <"$work/game.txt" | median)
 echo "probe  first present: $p"
 echo "game   sound device line: $(us_to_ms <"$work/audio.txt" | median)  renderer line: $(us_to_ms <"$work/renderer.txt" | median)  scene loaded line: $(us_to_ms <"$work/scene.txt" | median)  first present: $g"
-awk -v g="$g" -v p="$p" 'BEGIN {printf "ratio game / probe (first present): %.2f (target <= 2)\n", g / p}'
+c=$(us_to_ms <"$work/cold.txt" | median)
+echo "game   first present with an empty picture cache (first launch): $c"
+awk -v g="$g" -v c="$c" -v p="$p" 'BEGIN {printf "ratio game / probe (first present): %.2f (target <= 2); first launch: %.2f\n", g / p, c / p}'

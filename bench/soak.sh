@@ -24,7 +24,7 @@ echo "== ten minutes of play, $runs runs"
 for ((i = 0; i < runs; ++i)); do
   rm -rf "$work/ten"
   /usr/bin/time -f "%e %M" -o "$work/time.txt" "$game" --headless --autoplay --frames 36000 --scene GameScene \
-    --seed 7 --profile "$work/ten" --dump-state "$work/ten.json" >/dev/null 2>&1
+    --seed 7 --profile "$work/ten" --cache "$work/cache" --dump-state "$work/ten.json" >/dev/null 2>&1
   cat "$work/time.txt" >>"$work/ten.txt"
 done
 wall=$(awk '{print $1}' "$work/ten.txt" | median)
@@ -34,7 +34,7 @@ echo "peak RSS kB:  $(awk '{printf "%s ", $2}' "$work/ten.txt")-> median $rss = 
 python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print('dump: frameCount', d['frameCount'], 'Stage', d['Stage'], 'TotalLevels', d['TotalLevels'], 'HighScore', d['HighScore'])" "$work/ten.json"
 
 echo "== long run, $long frames, VmRSS every 0.5 s"
-"$game" --headless --autoplay --frames "$long" --scene GameScene --seed 7 --profile "$work/long" \
+"$game" --headless --autoplay --frames "$long" --scene GameScene --seed 7 --profile "$work/long" --cache "$work/cache" \
   --dump-state "$work/long.json" >"$work/long.log" 2>&1 &
 pid=$!
 start=$(date +%s%N)

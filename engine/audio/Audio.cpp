@@ -1,11 +1,10 @@
 #include "engine/audio/Audio.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/MixerBackend.h"
+#include "engine/audio/MixerOpener.h"
 #include "engine/audio/SilentBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -15,21 +14,11 @@ namespace engine {
 namespace {
 // A long run without a device keeps the most recent plays rather than growing without end.
 constexpr size_t kMaxRecords = 8192;
-
-std::unique_ptr<AudioBackend> OpenBackend(const EngineConfig& config) {
-  if (config.headless) return std::make_unique<SilentBackend>();
-  std::string error;
-  if (auto mixer = MixerBackend::Open(&error)) {
-    spdlog::info("Audio: {} Hz, {} channels, {} voices", mixer->frequency(), mixer->channels(),
-                 MixerBackend::kChannels);
-    return mixer;
-  }
-  spdlog::warn("Audio: no sound device ({}); the game runs without sound", error);
-  return std::make_unique<SilentBackend>();
-}
 }  // namespace
 
-Audio::Audio(const EngineConfig& config) : Audio(OpenBackend(config)) {}
+Audio::Audio(const EngineConfig& config) : Audio(std::make_unique<SilentBackend>()) {
+  if (!config.headless) _device = Device::Wanted;
+}
 
 Audio::Audio(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend)) {}
 
@@ -37,7 +26,35 @@ Audio::~Audio() {
   for (auto& v : _voices) _backend->Stop(v.handle);
 }
 
+void Audio::WaitForDevice() {
+  if (_device == Device::Wanted) OpenDevice();
+  if (_device == Device::Opening) TakeDevice();
+}
+
+void Audio::OpenDevice() {
+  _opener = MixerOpener::Begin();
+  _device = _opener ? Device::Opening : Device::Settled;
+}
+
+// Voices started while the device opened were timed silently; those still running start on the
+// device now, from the beginning of their clips.
+void Audio::TakeDevice() {
+  _device = Device::Settled;
+  std::unique_ptr<MixerBackend> mixer = _opener->Take();
+  if (!mixer) return;
+  for (Voice& v : _voices) {
+    const bool running = _backend->IsPlaying(v.handle);
+    _backend->Stop(v.handle);
+    v.handle = running ? mixer->Start(*v.clip, v.loop, Gain(v)) : VoiceHandle{};
+  }
+  _backend = std::move(mixer);
+}
+
 void Audio::EndFrame() {
+  // The first frame reaches the screen before the device is asked for, so the window never
+  // waits on the sound server.
+  if (_device == Device::Wanted && ++_framesEnded >= 2) OpenDevice();
+  if (_device == Device::Opening && _opener->finished()) TakeDevice();
   std::erase_if(_voices, [this](const Voice& v) {
     if (_backend->IsPlaying(v.handle)) return false;
     _backend->Stop(v.handle);  // lets the backend forget it

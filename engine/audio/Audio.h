@@ -1,5 +1,6 @@
 // The audio device: SDL2_mixer when windowed, a silent recorder when headless or when no
-// sound device opens. Game code plays sounds through AudioSource; this holds the voices.
+// sound device opens (and while it opens). Game code plays sounds through AudioSource; this
+// holds the voices.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace engine {
 
 struct EngineConfig;
+class MixerOpener;
 
 // Identifies a voice started through Audio; 0 is no voice.
 using VoiceId = uint64_t;
@@ -48,8 +50,13 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Called by the engine at the end of every frame: forgets voices that have ended.
+  // Called by the engine at the end of every frame: forgets voices that have ended. Windowed,
+  // the call after the first frame was drawn starts opening the sound device on a worker thread
+  // and a later one takes it into use; until then sounds run silently, and those still running
+  // then are started on it.
   void EndFrame();
+  // Waits until the sound device has opened or failed to, and takes it into use.
+  void WaitForDevice();
 
   bool IsSilent() const { return _backend->IsSilent(); }
   float MasterVolume() const { return _master; }
@@ -86,6 +93,13 @@ class Audio {
   const Voice* Find(VoiceId id) const;
   void Record(const Voice& voice);
 
+  void OpenDevice();
+  void TakeDevice();
+
+  enum class Device { None, Wanted, Opening, Settled };
+  Device _device = Device::None;  // headless: None
+  int _framesEnded = 0;
+  std::unique_ptr<MixerOpener> _opener;  // outlives the backend it made: declared first
   std::unique_ptr<AudioBackend> _backend;
   std::vector<Voice> _voices;
   std::vector<PlayRecord> _records;

@@ -29,13 +29,21 @@ struct MixerBackend::DeviceCopy {
 };
 
 std::unique_ptr<MixerBackend> MixerBackend::Open(std::string* error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
-  }
+  if (!StartSubsystem(error)) return nullptr;
+  auto backend = OpenDevice(error);
+  if (!backend) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return backend;
+}
+
+bool MixerBackend::StartSubsystem(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+  if (error) *error = SDL_GetError();
+  return false;
+}
+
+std::unique_ptr<MixerBackend> MixerBackend::OpenDevice(std::string* error) {
   if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
     if (error) *error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int frequency = 0, channels = 0;

@@ -19,6 +19,11 @@ class MixerBackend final : public AudioBackend {
 
   // Opens the default sound device; nullptr with the reason in `error` when it cannot.
   static std::unique_ptr<MixerBackend> Open(std::string* error = nullptr);
+  // The two halves of Open. StartSubsystem runs on the main thread (SDL's subsystem start is
+  // not thread-safe); OpenDevice may run on any thread once it has, and leaves the subsystem
+  // running when it fails. The backend stops the subsystem when it is destroyed.
+  static bool StartSubsystem(std::string* error);
+  static std::unique_ptr<MixerBackend> OpenDevice(std::string* error);
   ~MixerBackend() override;
   MixerBackend(const MixerBackend&) = delete;
   MixerBackend& operator=(const MixerBackend&) = delete;

@@ -22,6 +22,7 @@ struct EngineConfig {
   int width = 450;  // logical portrait size
   int height = 800;
   std::filesystem::path assetsDir;  // empty: <source>/assets
+  std::filesystem::path rasterCacheDir;  // rasterised pictures kept across launches; empty: none
   std::string appIdentifier = "com.splinterstudio.splinter";
 };
 

@@ -29,7 +29,7 @@ Vec2 RendererOutput(SDL_Renderer* renderer) {
 
 Graphics::Graphics(const EngineConfig& config)
     : _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
-      _assets(config.assetsDir) {
+      _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
   if (!config.headless) OpenWindow(_logical);
 }
 

@@ -53,7 +53,8 @@ float Length(std::string_view text) {
 
 }  // namespace
 
-SpriteAssets::SpriteAssets(std::filesystem::path root) : _root(std::move(root)) {}
+SpriteAssets::SpriteAssets(std::filesystem::path root, RasterCache rasters)
+    : _root(std::move(root)), _rasters(std::move(rasters)) {}
 
 const PictureFile& SpriteAssets::Get(std::string_view path) {
   auto it = _files.find(std::string(path));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 
@@ -21,12 +22,14 @@ struct PictureFile {
 
 class SpriteAssets {
  public:
-  explicit SpriteAssets(std::filesystem::path root);
+  explicit SpriteAssets(std::filesystem::path root, RasterCache rasters = RasterCache());
 
   // Loaded on first use. A missing or unreadable picture is logged once per path and stays
   // Missing; callers draw a placeholder for it.
   const PictureFile& Get(std::string_view path);
   const std::filesystem::path& root() const { return _root; }
+  // SVG pictures rasterised earlier, shared by every renderer's textures.
+  RasterCache& rasters() { return _rasters; }
 
   // Width and height of an SVG document in points, from its width/height attributes or,
   // failing those, its viewBox. {0, 0} when neither gives a size.
@@ -36,6 +39,7 @@ class SpriteAssets {
   PictureFile Load(std::string_view path) const;
 
   std::filesystem::path _root;
+  RasterCache _rasters;
   std::unordered_map<std::string, PictureFile> _files;
 };
 

@@ -102,8 +102,10 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   if (file.kind == PictureKind::Svg) {
     const int w = std::max(1, static_cast<int>(std::ceil(file.nativeSize.x * scale)));
     const int h = std::max(1, static_cast<int>(std::ceil(file.nativeSize.y * scale)));
-    surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    ++_rasterisations;
+    surface = _assets.rasters().Get(path, file.bytes, w, h, [&] {
+      ++_rasterisations;
+      return IMG_LoadSizedSVG_RW(rw, w, h);
+    });
   } else {
     surface = IMG_Load_RW(rw, 0);
   }

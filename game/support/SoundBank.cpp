@@ -45,7 +45,9 @@ Workers& TheWorkers() {
 
 std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
   static std::vector<Recipe> recipes = [] {
-    const auto names = engine::Synth::RecipeNames();
+    auto names = engine::Synth::RecipeNames();
+    // The music takes longest to make and the home screen starts it at once: it goes first.
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n.rfind("music", 0) == 0; });
     std::vector<Recipe> list(names.size());
     for (size_t i = 0; i < names.size(); ++i) list[i].name = names[i];
     return list;

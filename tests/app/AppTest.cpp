@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,21 @@ TEST(AppArgsTest, ScriptAndDumpPaths) {
   ASSERT_TRUE(r.options);
   EXPECT_EQ(r.options->script, fs::path("a.txt"));
   EXPECT_EQ(r.options->dumpState, fs::path("out/state.json"));
+}
+
+TEST(AppArgsTest, CacheFolderIsTheUsersUnlessNamedAndEmptyTurnsItOff) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<fs::path> cache;
+  } cases[] = {
+      {{}, std::nullopt}, {{"--cache", "/tmp/pictures"}, fs::path("/tmp/pictures")}, {{"--cache", ""}, fs::path()}};
+  for (const auto& c : cases) {
+    const auto r = Parse(c.args);
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->cache, c.cache) << "args: " << c.args.size() << ", expected "
+                                         << (c.cache ? c.cache->string() : "the default") << ", got "
+                                         << (r.options->cache ? r.options->cache->string() : "the default");
+  }
 }
 
 class StateDumpTest : public ::testing::Test {
@@ -117,6 +133,18 @@ TEST_F(AppBinaryTest, CheckDataPassesOnTheShippedDataAndLeavesTheProfileAlone) {
   ASSERT_EQ(run.Run("--check-data"), 0) << run.err();
   EXPECT_NE(run.out().find("data/ and assets/ are valid"), std::string::npos) << run.out();
   EXPECT_FALSE(fs::exists(run.dir / "profile")) << "checking data opens no profile";
+}
+
+// SplinterRun keeps the picture cache in the test's folder; a second launch draws from it.
+TEST_F(AppBinaryTest, ASecondLaunchDrawsTheSameFrameFromThePictureCache) {
+  const fs::path first = run.dir / "first.png", second = run.dir / "second.png";
+  ASSERT_EQ(run.Run("--seed 3 --now 1800000000 --frames 2 --screenshot 2:" + first.string()), 0) << run.err();
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(run.dir / "cache")) pictures += entry.path().extension() == ".rgba";
+  EXPECT_GT(pictures, 0) << "the first launch stores what it rasterised";
+  ASSERT_EQ(run.Run("--seed 3 --now 1800000000 --frames 2 --screenshot 2:" + second.string()), 0) << run.err();
+  EXPECT_TRUE(run.Read(first) == run.Read(second)) << "the frames differ";
+  EXPECT_EQ(run.err().find("Picture cache"), std::string::npos) << run.err();
 }
 
 }  // namespace

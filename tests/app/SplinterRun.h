@@ -1,5 +1,5 @@
 // Runs the real splinter binary headless from a test, in a temp folder of its own, with the
-// profile always in that folder so the user's profile is never touched.
+// profile and the picture cache always in that folder so the user's own are never touched.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -46,11 +46,12 @@ class SplinterRun {
     const std::string text = Read(p);
     return nlohmann::json::parse(text, nullptr, false);
   }
-  // Runs `splinter --headless --profile DIR/<profile> ARGS`; returns the exit code. Standard
-  // error goes to err(), standard output to out().
+  // Runs `splinter --headless --profile DIR/<profile> --cache DIR/cache ARGS`; returns the exit
+  // code. Standard error goes to err(), standard output to out().
   int Run(const std::string& args, const std::string& profile = "profile") const {
-    const std::string cmd = std::string(SPLINTER_BINARY) + " --headless --profile " + (dir / profile).string() + " " +
-                            args + " 2>" + (dir / "err.txt").string() + " >" + (dir / "out.txt").string();
+    const std::string cmd = std::string(SPLINTER_BINARY) + " --headless --profile " + (dir / profile).string() +
+                            " --cache " + (dir / "cache").string() + " " + args + " 2>" + (dir / "err.txt").string() +
+                            " >" + (dir / "out.txt").string();
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

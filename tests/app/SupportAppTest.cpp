@@ -34,11 +34,12 @@ class SupportAppTest : public ::testing::Test {
     std::ofstream(file) << lines;
     return file;
   }
-  // Runs splinter headless on a profile of its own (`profile` names it); stdout and stderr
-  // both go to `output`. Returns the exit code.
+  // Runs splinter headless on a profile of its own (`profile` names it) and a picture cache in
+  // the test's folder; stdout and stderr both go to `output`. Returns the exit code.
   int Splinter(const std::string& profile, const std::string& args) {
     const std::string cmd = std::string(SPLINTER_BINARY) + " --headless --seed 7 --now 1800000000 --profile " +
-                            (dir / profile).string() + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
+                            (dir / profile).string() + " --cache " + (dir / "cache").string() + " " + args + " >" +
+                            (dir / "out.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir / "out.txt");
     std::stringstream text;

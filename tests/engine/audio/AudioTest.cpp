@@ -280,6 +280,7 @@ EngineConfig Windowed() {
 TEST(AudioDeviceTest, FallsBackToSilentWhenNoDeviceOpens) {
   ScopedAudioDriver driver("no_such_driver");
   Audio audio(Windowed());
+  audio.WaitForDevice();
   EXPECT_TRUE(audio.IsSilent());
   EXPECT_NE(audio.Play(Clip("hit", 0.2), 1, false, false, "speaker"), 0u) << "sounds still run, silently";
   EXPECT_EQ(audio.Recorded().size(), 1u);
@@ -340,6 +341,7 @@ TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
 TEST(AudioDeviceTest, WindowedAudioPlaysThroughTheMixerAtSourceTimesMasterVolume) {
   ScopedAudioDriver driver("dummy");
   Audio audio(Windowed());
+  audio.WaitForDevice();
   if (audio.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
   audio.MasterVolume(0.5f);
   const VoiceId voice = audio.Play(Clip("hit", 2.0), 0.5f, false, false, "speaker");
@@ -355,6 +357,36 @@ TEST(AudioDeviceTest, WindowedAudioPlaysThroughTheMixerAtSourceTimesMasterVolume
   EXPECT_TRUE(audio.Recorded().empty()) << "only the silent backend records";
   audio.Stop(voice);
   EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+int MixerChannelsPlaying() {
+  int playing = 0;
+  for (int ch = 0; ch < MixerBackend::kChannels; ++ch) playing += Mix_Playing(ch) ? 1 : 0;
+  return playing;
+}
+
+// The device opens on a worker thread once the first frame is drawn; what was started before it
+// was ready and is still meant to be heard then plays on it.
+TEST_F(AudioTest, SoundsStartedBeforeTheDeviceIsReadyPlayOnItThen) {
+  ScopedAudioDriver driver("dummy");
+  Audio windowed(Windowed());
+  const VoiceId music = windowed.Play(Clip("music", 3.0), 0.5f, false, true, "music");
+  const VoiceId blip = windowed.Play(Clip("blip", 0.05), 1, false, false, "blip");
+  const VoiceId swell = windowed.Play(Clip("swell", 2.0), 1, false, false, "swell");
+  windowed.EndFrame();  // the first frame: nothing is asked of the sound device yet
+  EXPECT_TRUE(windowed.IsSilent());
+  Frames(6);  // 0.1 s of game time: the blip has run its course
+  windowed.WaitForDevice();
+  if (windowed.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
+  EXPECT_TRUE(windowed.IsPlaying(music));
+  EXPECT_TRUE(windowed.IsPlaying(swell));
+  EXPECT_FALSE(windowed.IsPlaying(blip));
+  EXPECT_EQ(MixerChannelsPlaying(), 2) << "the music and the swell reach the device; the ended blip does not";
+  windowed.SetVolume(music, 0.5f, true);
+  windowed.Stop(swell);
+  EXPECT_EQ(MixerChannelsPlaying(), 1) << "stopping works on the device's voices";
+  windowed.EndFrame();
+  EXPECT_TRUE(windowed.IsPlaying(music)) << "a muted loop keeps running";
 }
 
 }  // namespace

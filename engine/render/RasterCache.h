@@ -1,0 +1,53 @@
+// Rasterised pictures kept on disk, so a launch after the first reads pixels instead of running
+// the SVG rasteriser again. One file holds one picture at one pixel size; its header names the
+// source bytes it was made from (a hash) and the rasteriser's version, so an edited picture, a
+// new size or an upgraded library misses and is rasterised afresh. The cache only saves time:
+// a missing, read-only or damaged cache never stops a picture from drawing.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class RasterCache {
+ public:
+  static constexpr uint32_t kFormatVersion = 1;
+
+  // An empty folder turns the cache off: Get() always rasterises.
+  explicit RasterCache(std::filesystem::path folder = {});
+
+  // $XDG_CACHE_HOME/splinter, else ~/.cache/splinter.
+  static std::filesystem::path DefaultFolder();
+  const std::filesystem::path& folder() const { return _folder; }
+
+  // The picture `path` made from `source` at `width` x `height` pixels: read from the cache when
+  // it holds one made from the same bytes at that size, else made by `rasterise` and stored.
+  // The caller owns the surface; nullptr only when `rasterise` gives nullptr (nothing is stored
+  // then). Main thread.
+  SDL_Surface* Get(std::string_view path, std::span<const unsigned char> source, int width, int height,
+                   const std::function<SDL_Surface*()>& rasterise);
+
+  // The file that holds `path` at that size.
+  std::filesystem::path FileFor(std::string_view path, int width, int height) const;
+  int hits() const { return _hits; }
+  int stores() const { return _stores; }
+
+ private:
+  struct Header;
+  SDL_Surface* Read(const std::filesystem::path& file, const Header& expected) const;
+  void Write(const std::filesystem::path& file, Header header, SDL_Surface* surface);
+
+  std::filesystem::path _folder;
+  bool _writeFailed = false;  // reported once; later stores are not tried
+  int _hits = 0;
+  int _stores = 0;
+  unsigned _temps = 0;
+};
+
+}  // namespace engine
