@@ -103,6 +103,7 @@ void SoftwareBlitter::Begin(SDL_Surface* target) {
   Finish();
   _target = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
   _bands = _target ? (_target->h + kBandRows - 1) / kBandRows : 0;
+  if (_bandStates.size() < static_cast<size_t>(_bands)) _bandStates = std::vector<BandState>(static_cast<size_t>(_bands));
 }
 
 void SoftwareBlitter::Add(Shape& s, const SDL_Rect& clip, const Vec2* corners, int n) {
@@ -227,34 +228,54 @@ void SoftwareBlitter::Finish() {
       _final = true;
     }
     _more.notify_all();
+    Stream(0);  // the caller helps with what is left
     _pool->Wait();
   } else if (_target && _count > 0) {
     for (int band = 0; band < _bands; ++band) DrawBand(band, 0, _count);
   }
+  for (int band = 0; band < _bands; ++band) _bandStates[static_cast<size_t>(band)].drawn = 0;
   _count = 0;
   _published = 0;
 }
 
+bool SoftwareBlitter::CatchUp(int band, int published) {
+  BandState& state = _bandStates[static_cast<size_t>(band)];
+  if (state.drawn.load(std::memory_order_relaxed) >= published) return false;
+  if (state.busy.exchange(true, std::memory_order_acquire)) return false;
+  const int from = state.drawn.load(std::memory_order_relaxed);
+  const bool drew = from < published;
+  if (drew) {
+    DrawBand(band, from, published);
+    state.drawn.store(published, std::memory_order_relaxed);
+  }
+  state.busy.store(false, std::memory_order_release);
+  return drew;
+}
+
 void SoftwareBlitter::Stream(int index) {
-  const int workers = _pool->workers();
-  std::vector<int> drawn(static_cast<size_t>((_bands + workers - 1) / workers), 0);
+  const int workers = std::max(1, _pool->workers());
   auto idle = std::chrono::steady_clock::now();
   for (;;) {
     const bool final = _final.load();
     const int published = _published.load();
+    // Its own bands first, which stay in its core's cache; then any band another thread
+    // has not got to (that thread may have lost its core for a while).
     bool drew = false;
-    for (int band = index, i = 0; band < _bands; band += workers, ++i) {
-      int& done = drawn[static_cast<size_t>(i)];
-      if (done == published) continue;
-      DrawBand(band, done, published);
-      done = published;
-      drew = true;
-    }
+    for (int band = index % workers; band < _bands; band += workers) drew |= CatchUp(band, published);
+    if (!drew)
+      for (int band = 0; band < _bands; ++band) drew |= CatchUp(band, published);
     if (drew) {
       idle = std::chrono::steady_clock::now();
       continue;
     }
-    if (final) return;
+    if (final) {
+      bool pending = false;
+      for (int band = 0; band < _bands && !pending; ++band)
+        pending = _bandStates[static_cast<size_t>(band)].drawn.load(std::memory_order_acquire) < published;
+      if (!pending) return;
+      SpinPause();
+      continue;
+    }
     if (std::chrono::steady_clock::now() - idle < kShortSpin) {
       for (int i = 0; i < 64; ++i) SpinPause();
       continue;

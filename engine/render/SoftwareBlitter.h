@@ -2,9 +2,9 @@
 // (screenshots) are drawn this way rather than through SDL's software renderer, which blends
 // about ten times slower.
 //
-// Each band of rows belongs to one of a few threads, which draws the shapes over its band in
-// the order they are recorded, while the rest of the frame is still being recorded; a band is
-// small enough to stay in its core's cache. Only the part of a quad inside
+// A few threads draw the shapes over each band of rows in the order they are recorded, while
+// the rest of the frame is still being recorded; each thread keeps to its own bands, small
+// enough to stay in its core's cache, and helps with others when it runs out. Only the part of a quad inside
 // its picture's outline is visited, and rows are blended eight pixels at a time where the CPU
 // has AVX2. Texels are sampled nearest, modulated by a tint and blended like
 // SDL_BLENDMODE_BLEND. The result does not depend on the thread count or on AVX2.
@@ -40,7 +40,7 @@ class SoftwareBlitter {
  public:
   // Pixels are read as little-endian words.
   static constexpr bool kAvailable = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-  static constexpr int kBandRows = 16;
+  static constexpr int kBandRows = 32;
 
   // `threads` that draw bands (besides the caller, which records); 0 picks one per core (at
   // most 8); 1 draws everything on the caller, in Finish().
@@ -97,13 +97,21 @@ class SoftwareBlitter {
   const Shape& At(int i) const { return _chunks[static_cast<size_t>(i / kChunk)][i % kChunk]; }
   static bool Sane(const Mapping& m);
   static ConvexPolygon Outline(const Shape& shape);
-  // A worker's share: the bands b with b % workers == index, drawn as shapes come in.
+  // Draws bands as shapes come in, its own (b % workers == index) first, until Finish.
   void Stream(int index);
+  // Draws band's shapes up to `published` unless another thread is at it; true if it drew.
+  bool CatchUp(int band, int published);
   void DrawBand(int band, int from, int to) const;
   void DrawRows(const Shape& shape, int y0, int y1) const;
 
+  struct alignas(64) BandState {
+    std::atomic<bool> busy{false};
+    std::atomic<int> drawn{0};  // shapes drawn over the band
+  };
+
   SDL_Surface* _target = nullptr;
   int _bands = 0;
+  std::vector<BandState> _bandStates;
   // Shapes in chunks that never move, so bands can read them while more are recorded.
   std::array<std::unique_ptr<Shape[]>, kChunks> _chunks;
   int _count = 0;
