@@ -23,11 +23,12 @@ struct Sampling {
   Tint tint;
 };
 
-// One row: `count` pixels from `out`, the first pixel's centre at texel (fx, fy).
+// One row: `count` pixels from `out`, the first pixel's centre at texel (fx, fy). Left
+// uninitialised by default: the blitter fills arrays of them row by row.
 struct Span {
-  uint32_t* out = nullptr;
-  int count = 0;
-  int32_t fx = 0, fy = 0;
+  uint32_t* out;
+  int count;
+  int32_t fx, fy;
 };
 
 bool SimdAvailable();
