@@ -90,14 +90,14 @@ inline int Ceil(float v) {
 
 SoftwareBlitter::SoftwareBlitter(int threads) {
   const int n = threads > 0 ? threads : WorkerPool::DefaultThreads();
-  _pool = std::make_unique<WorkerPool>(n > 1 ? n : 0);
+  _pool = std::make_unique<WorkerPool>(n - 1);
 }
 
 SoftwareBlitter::~SoftwareBlitter() {
   if (_pool->running()) Finish();
 }
 
-int SoftwareBlitter::threads() const { return std::max(1, _pool->workers()); }
+int SoftwareBlitter::threads() const { return _pool->workers() + 1; }
 
 void SoftwareBlitter::Begin(SDL_Surface* target) {
   Finish();

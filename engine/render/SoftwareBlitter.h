@@ -42,8 +42,8 @@ class SoftwareBlitter {
   static constexpr bool kAvailable = SDL_BYTEORDER == SDL_LIL_ENDIAN;
   static constexpr int kBandRows = 32;
 
-  // `threads` that draw bands (besides the caller, which records); 0 picks one per core (at
-  // most 8); 1 draws everything on the caller, in Finish().
+  // `threads` in all: the caller records and, at Finish(), helps the others draw; 0 picks
+  // one per core (at most 8); 1 draws everything on the caller, in Finish().
   explicit SoftwareBlitter(int threads = 0);
   ~SoftwareBlitter();
   SoftwareBlitter(const SoftwareBlitter&) = delete;
