@@ -61,13 +61,25 @@ std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<st
   return "";
 }
 
+// Whole numbers of at least `least`, with a short message (CLI11's own range check prints
+// the largest double in full).
+CLI::Validator AtLeast(long least) {
+  return CLI::Validator(
+      [least](std::string& text) -> std::string {
+        long value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) return "expected a whole number, got \"" + text + "\"";
+        return value < least ? "expected " + std::to_string(least) + " or more, got " + text : std::string();
+      },
+      "INT>=" + std::to_string(least));
+}
+
 }  // namespace
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
   AppOptions o;
   CLI::App cli{"Splinter: throw knives into a turning log."};
   cli.add_flag("--headless", o.headless, "No window, silent audio, fixed 1/60 s frames as fast as possible");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(AtLeast(0));
   cli.add_option("--seed", o.seed, "Seed every random generator");
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
@@ -76,7 +88,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
-  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(CLI::PositiveNumber);
+  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(AtLeast(1));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
   std::vector<std::string> shots;
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");

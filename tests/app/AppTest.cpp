@@ -112,8 +112,9 @@ TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
   };
   const Case cases[] = {
       {"--no-such-flag", "--no-such-flag"},
-      {"--frames many", "--frames"},
-      {"--frames -5", "--frames"},
+      {"--frames many", "--frames: expected a whole number, got \"many\""},
+      {"--frames -5", "--frames: expected 0 or more, got -5"},
+      {"--start-stage 0", "--start-stage: expected 1 or more, got 0"},
       {"--seed abc", "--seed"},
       {"--screenshot 0:shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--screenshot shot.png", "--screenshot expects FRAME:FILE.png"},
