@@ -86,7 +86,7 @@ class Scene {
 };
 
 // Arguments: sprites, particles (in three systems), sprites turned (1) or upright (0), and
-// drawing threads (0: one per core, at most 8).
+// drawing threads (0: one per core, at most 12).
 void BM_RenderFrame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1) / 3), state.range(2) != 0);
   scene.graphics().softwareThreads(static_cast<int>(state.range(3)));
@@ -103,6 +103,7 @@ BENCHMARK(BM_RenderFrame)
     ->Args({200, 300, 1, 0})
     ->Args({200, 300, 1, 1})
     ->Args({200, 300, 1, 2})
+    ->Args({200, 300, 1, 4})
     ->Args({200, 300, 0, 0})
     ->Args({200, 0, 1, 0})
     ->Args({0, 300, 0, 0})

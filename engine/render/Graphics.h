@@ -49,7 +49,7 @@ class Graphics {
   // surface stays owned by Graphics and is valid until the next call.
   SDL_Surface* RenderOffscreen();
 
-  // Threads drawing the off-screen picture; 0 (the default) picks one per core, at most 8.
+  // Threads drawing the off-screen picture; 0 (the default) picks one per core, at most 12.
   void softwareThreads(int threads);
 
   Vec2 LogicalSize() const { return _logical; }

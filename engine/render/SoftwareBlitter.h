@@ -43,7 +43,7 @@ class SoftwareBlitter {
   static constexpr int kBandRows = 32;
 
   // `threads` in all: the caller records and, at Finish(), helps the others draw; 0 picks
-  // one per core (at most 8); 1 draws everything on the caller, in Finish().
+  // one per core (at most 12); 1 draws everything on the caller, in Finish().
   explicit SoftwareBlitter(int threads = 0);
   ~SoftwareBlitter();
   SoftwareBlitter(const SoftwareBlitter&) = delete;

@@ -27,7 +27,7 @@ class WorkerPool {
   bool running() const { return _running; }
 
   // Threads for drawing: the machine's cores, at most `cap`.
-  static int DefaultThreads(int cap = 8);
+  static int DefaultThreads(int cap = 12);
 
  private:
   void Loop(int index);
