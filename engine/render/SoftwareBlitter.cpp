@@ -76,7 +76,8 @@ class Side {
   float _x = 0, _slope = 0, _endY = 0;
 };
 
-// Integer conversions that skip the library's rounding-mode care: values are below kFar.
+// Integer conversions that skip the library's rounding-mode care: every value here (pixels,
+// and texels in 16.16 fixed point) fits an int.
 inline int Floor(float v) {
   const int i = static_cast<int>(v);
   return i - (static_cast<float>(i) > v);
