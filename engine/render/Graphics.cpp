@@ -100,7 +100,6 @@ void Graphics::EnsureOffscreen() {
     return;
   }
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
-  if (!_blitter) _blitter = std::make_unique<SoftwareBlitter>(_softwareThreads);
 }
 
 void Graphics::softwareThreads(int threads) {
