@@ -57,13 +57,9 @@ void Circle::ApplyRotation() {
   const int n = static_cast<int>(RandomRotation.size());
   currentRoationIndex = (currentRoationIndex + 1) % n;
   const RotationVariation& v = RandomRotation[static_cast<size_t>(currentRoationIndex)];
-  engine::Object& log = gameObject();
-  log.localRotation = engine::Repeat360(log.localRotation);
-  const float delta = engine::ShorterWay(v.z);
-  _step = Step{engine::Time::timeAsDouble(), log.localRotation, delta, v.time, currentRoationIndex};
-  auto turn = engine::RotateBy(&log, delta, v.time);
-  if (v.curve) turn.SetEase(*v.curve);
-  turn.OnComplete([this] { ApplyRotation(); });
+  TurnStep(gameObject(), v.z, v.time, v.curve).OnComplete([this] { ApplyRotation(); });
+  _step = Step{engine::Time::timeAsDouble(), gameObject().localRotation, engine::ShorterWay(v.z), v.time,
+               currentRoationIndex};
 }
 
 float Circle::PredictAngle(float secondsAhead) const {
