@@ -48,6 +48,12 @@ void Audio::TakeDevice() {
     v.handle = running ? mixer->Start(*v.clip, v.loop, Gain(v)) : VoiceHandle{};
   }
   _backend = std::move(mixer);
+  _backend->Pause(_paused);
+}
+
+void Audio::Pause(bool paused) {
+  _paused = paused;
+  _backend->Pause(paused);
 }
 
 void Audio::EndFrame() {

@@ -59,6 +59,8 @@ class Audio {
   void WaitForDevice();
 
   bool IsSilent() const { return _backend->IsSilent(); }
+  // While the application is in the background every voice holds where it is.
+  void Pause(bool paused);
   float MasterVolume() const { return _master; }
   // 0..1; applies at once to every playing voice.
   void MasterVolume(float volume);
@@ -104,6 +106,7 @@ class Audio {
   std::vector<Voice> _voices;
   std::vector<PlayRecord> _records;
   float _master = 1;
+  bool _paused = false;
   VoiceId _nextId = 1;
 };
 

@@ -130,6 +130,7 @@ VoiceHandle MixerBackend::Start(const AudioClip& clip, bool loop, float gain) {
     spdlog::warn("Audio: cannot play \"{}\": {}", clip.name(), Mix_GetError());
     return {};
   }
+  if (_paused) Mix_Pause(ch);
   const uint64_t generation = _nextGeneration++;
   _slots[static_cast<size_t>(ch)] = {generation, loop};
   return {ch, generation};
@@ -151,5 +152,14 @@ void MixerBackend::SetGain(VoiceHandle voice, float gain) {
 }
 
 bool MixerBackend::IsPlaying(VoiceHandle voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+
+void MixerBackend::Pause(bool paused) {
+  _paused = paused;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
 
 }  // namespace engine

@@ -35,6 +35,7 @@ class MixerBackend final : public AudioBackend {
   void Stop(VoiceHandle voice) override;
   void SetGain(VoiceHandle voice, float gain) override;
   bool IsPlaying(VoiceHandle voice) const override;
+  void Pause(bool paused) override;
 
   // The format the device opened with (SDL audio format code).
   int frequency() const { return _frequency; }
@@ -63,6 +64,7 @@ class MixerBackend final : public AudioBackend {
   std::vector<Slot> _slots;
   uint64_t _nextGeneration = 1;
   bool _reportedFull = false;
+  bool _paused = false;
 };
 
 }  // namespace engine

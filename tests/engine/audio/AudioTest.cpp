@@ -359,6 +359,22 @@ TEST(AudioDeviceTest, WindowedAudioPlaysThroughTheMixerAtSourceTimesMasterVolume
   EXPECT_FALSE(audio.IsPlaying(voice));
 }
 
+TEST(AudioDeviceTest, PausedAudioHoldsEveryVoiceAndThoseStartedMeanwhile) {
+  ScopedAudioDriver driver("dummy");
+  Audio audio(Windowed());
+  audio.WaitForDevice();
+  if (audio.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
+  const VoiceId music = audio.Play(Clip("music", 2.0), 1, false, true, "music");
+  audio.Pause(true);
+  const VoiceId hit = audio.Play(Clip("hit", 2.0), 1, false, false, "hit");
+  int held = 0;
+  for (int ch = 0; ch < MixerBackend::kChannels; ++ch) held += Mix_Playing(ch) && Mix_Paused(ch) ? 1 : 0;
+  EXPECT_EQ(held, 2);
+  EXPECT_TRUE(audio.IsPlaying(music) && audio.IsPlaying(hit)) << "held voices still count as playing";
+  audio.Pause(false);
+  EXPECT_EQ(Mix_Paused(-1), 0) << "all resumed";
+}
+
 int MixerChannelsPlaying() {
   int playing = 0;
   for (int ch = 0; ch < MixerBackend::kChannels; ++ch) playing += Mix_Playing(ch) ? 1 : 0;
