@@ -154,7 +154,8 @@ TEST_F(AppBinaryTest, LogLevelFromTheFlagOrTheEnvironment) {
     else
       unsetenv("SPDLOG_LEVEL");
     const std::string what = std::string("SPDLOG_LEVEL=") + (c.env ? c.env : "(unset)") + " " + c.flag;
-    ASSERT_EQ(run.Run(std::string(c.flag) + " --frames 12 --script " + script.string()), 0) << what << ": " << run.err();
+    ASSERT_EQ(run.Run(std::string(c.flag) + " --frames 12 --script " + script.string()), 0)
+        << what << ": " << run.err();
     const std::string log = run.out() + run.err();
     EXPECT_EQ(log.find("Script line 1: click PlayButton") != std::string::npos, c.debugShown) << what << ":\n" << log;
     EXPECT_EQ(log.find("Scene \"HomeScene\" loaded") != std::string::npos, c.infoShown) << what << ":\n" << log;

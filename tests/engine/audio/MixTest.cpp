@@ -46,7 +46,8 @@ struct Recording {
     return peak;
   }
   size_t AtFullScale() const {
-    return static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) >= 1.0f; }));
+    return static_cast<size_t>(
+        std::count_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) >= 1.0f; }));
   }
   // The loudest 50 ms, as RMS in dB full scale.
   double LoudestDb() const {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -47,7 +49,8 @@ TEST_F(RotatorTest, TurnsStepAfterStepTheShorterWayShapedByItsCurve) {
     for (const auto& [seconds, angle] : c.angles) {
       Seconds(seconds - at);
       at = seconds;
-      EXPECT_NEAR(engine::Repeat360(o->localRotation), engine::Repeat360(angle), 0.01) << c.what << " at " << seconds << " s";
+      EXPECT_NEAR(engine::Repeat360(o->localRotation), engine::Repeat360(angle), 0.01)
+          << c.what << " at " << seconds << " s";
     }
     engine::DestroyImmediate(o);
   }
