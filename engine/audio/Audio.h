@@ -25,7 +25,7 @@ enum class AudioBus { Effects, Music };
 // One sound started while the backend was silent, in the order started.
 struct PlayRecord {
   std::string clipName;
-  float volume = 1;    // source volume times one-shot scale, before master volume
+  float volume = 1;    // source volume times one-shot scale, before bus and master volume
   bool muted = false;  // the source was muted: the sound ran its course without being heard
   bool loop = false;
   AudioBus bus = AudioBus::Effects;
@@ -70,8 +70,9 @@ class Audio {
   float MasterVolume() const { return _master; }
   // 0..1; applies at once to every playing voice.
   void MasterVolume(float volume);
-  // The gain staging of the mix: every effect together with the music stays near full scale
-  // before the master's limiter, and the music sits well under the effects.
+  // The gain staging of the mix: one effect stays under the knee of the master's limiter, the
+  // busiest moment of play (music, throw, hit, apple and last hit at once) goes only about 2 dB
+  // over full scale before the limiter takes it in, and the music sits well under the effects.
   static constexpr float kEffectsBusVolume = 0.56f;  // -5 dB
   static constexpr float kMusicBusVolume = 0.5f;     // -6 dB, on a track made 11 dB under the effects
   float BusVolume(AudioBus bus) const;
@@ -83,7 +84,7 @@ class Audio {
   void ClearRecords() { _records.clear(); }
   std::vector<PlayingSound> Playing() const;
 
-  // Voices, for AudioSource. `volume` is 0..1 before master volume; a muted voice plays at
+  // Voices, for AudioSource. `volume` is 0..1 before bus and master volume; a muted voice plays at
   // zero loudness. Returns 0 when there is no clip or the device drops the voice.
   VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName,
                AudioBus bus = AudioBus::Effects);
