@@ -54,6 +54,7 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
   Title(view, "CONTINUE?", 150);
   ui::Label(view, "Hint", "Watch a video to keep this log", 20, {0.5f, 0}, {0, 200}, {420, 30},
             engine::TextAnchor::MiddleCenter, kDimWhite);
+  ui::Picture(view, "RingFace", "Sprites/UI/button_round", {0.5f, 0}, {0, 364}, {200, 200}, kNavy);
   ui::Picture(view, "RingTrack", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, Color{1, 1, 1, 0.14f});
   engine::Image* ring = ui::Picture(view, "adTimerImage", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, kGold);
   ring->type = engine::ImageType::Filled;
@@ -143,11 +144,11 @@ void BuildBossBanner(Object* canvas, GamePlayManager& gm) {
 
 void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "bossFightEnd", 0.7f);
-  ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 190}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
-  ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 190}, {96, 96}, kGold);
-  Title(view, "BOSS DEFEATED!", 290, 44);
-  ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 340}, {300, 40});
-  gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 372, 330)->gameObject();
+  ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 200}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
+  ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 200}, {96, 96}, kGold);
+  Title(view, "BOSS DEFEATED!", 300, 44);
+  ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 348}, {300, 40});
+  gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 410, 330)->gameObject();
 
   Object* bonus = &ui::Picture(view, "boosterPanel", "Sprites/UI/panel", {0.5f, 0}, {0, 560}, {370, 180}, kNavy)
                        ->gameObject();

@@ -49,20 +49,12 @@ class GameOverTest : public testing_support::RunTest {
     GamePlayManager::hooks = {};
     RunTest::TearDown();
   }
-  bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeInHierarchy(); }
   // Ends the run the way play does: a thrown knife strikes a knife in the log.
   void StrikeAndWait() {
     game::Knife& knife = ReadyKnife();
     gm().Throw();
     Strike(knife);
     Seconds(0.55);
-  }
-  // The button object named `name`, pressed as a script's click would.
-  void Click(const std::string& name) {
-    engine::Object* obj = world().Find(name);
-    ASSERT_NE(obj, nullptr) << name;
-    ASSERT_TRUE(obj->activeInHierarchy()) << name << " is not on screen";
-    obj->GetComponent<engine::Button>()->OnClick();
   }
   size_t PlaysOf(const std::string& clip) {
     size_t n = 0;
@@ -307,10 +299,7 @@ TEST_F(GameOverTest, SkippingTwiceQuicklyLeavesOneLog) {
   Frames(3);
   gm().SkipLevelButtonClick();
   Seconds(1);
-  int logs = 0;
-  for (engine::Object* obj : world().Objects())
-    if (!obj->IsDestroyed() && obj->GetComponent<game::Circle>()) ++logs;
-  EXPECT_EQ(logs, 1);
+  EXPECT_EQ(LogCount(), 1);
   EXPECT_EQ(GameManager::Stage(), 2) << "the second press was ignored";
   gm().SkipLevelButtonClick();
   Seconds(1);
