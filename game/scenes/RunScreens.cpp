@@ -13,6 +13,7 @@
 #include "game/run/GamePlayManager.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/PopIn.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
@@ -71,7 +72,7 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
 
 void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "gameOverView", 0.78f);
-  Title(view, "GAME OVER", 120, 46);
+  Title(view, "GAME OVER", 120, 46)->gameObject().AddComponent<PopIn>();
   ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 320}, {380, 300}, kNavy)->preserveAspect = false;
   gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 120, {0.5f, 0}, {0, 250}, {400, 140});
   gm.gameOverSocreLbl->outlineWidth = 2;
@@ -137,6 +138,7 @@ void BuildBossBanner(Object* canvas, GamePlayManager& gm) {
   engine::Image* ribbon =
       ui::Picture(view, "Ribbon", "Sprites/UI/button", {0.5f, 0.5f}, {0, -60}, {440, 130}, Color::Hex(0xb0182c));
   ribbon->preserveAspect = false;
+  ribbon->gameObject().AddComponent<PopIn>();
   ui::Picture(&ribbon->gameObject(), "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, -28}, {76, 76}, Color::White());
   Title(&ribbon->gameObject(), "BOSS FIGHT!", 60, 52);
   gm.bossFightStart = view;
@@ -146,7 +148,7 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "bossFightEnd", 0.7f);
   ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 200}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
   ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 200}, {96, 96}, kGold);
-  Title(view, "BOSS DEFEATED!", 300, 44);
+  Title(view, "BOSS DEFEATED!", 300, 44)->gameObject().AddComponent<PopIn>();
   ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 348}, {300, 40});
   gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 410, 330)->gameObject();
 
@@ -157,6 +159,7 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
       ->outlineWidth = 1.5f;
   gm.BonusImage = ui::Picture(bonus, "BonusImage", "Sprites/UI/booster1", {0.5f, 0}, {0, 94}, {76, 76});
   gm.MessageText = ui::Label(bonus, "MessageText", "", 20, {0.5f, 0}, {0, 150}, {350, 30});
+  bonus->AddComponent<PopIn>()->fromScale = 0.3f;
   bonus->SetActive(false);
   gm.boosterPanel = bonus;
 

@@ -142,7 +142,6 @@ TEST_F(GameOverTest, DecliningStopsTheTickClicksAndEndsTheRun) {
 
 TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBack) {
   video.Install();
-  game::GameStringConstants::livesCount = 0;
   StartGame();
   game::Circle& log = QuietLog();
   game::Knife& first = ReadyKnife();
@@ -154,6 +153,7 @@ TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBac
   StrikeAndWait();
   ASSERT_TRUE(Shown(gm().adsShowView));
   EXPECT_EQ(gm().totalSpawnKnife(), 2);
+  game::GameStringConstants::livesCount = 3;
   Click("OnShowAds");
   EXPECT_TRUE(Shown(gm().adsShowView)) << "the offer stays up while the video plays";
   ASSERT_EQ(video.shown, 1);
@@ -166,6 +166,7 @@ TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBac
   EXPECT_EQ(log.hitedKnife.size(), 1u);
   EXPECT_EQ(GameManager::score(), score);
   EXPECT_EQ(gm().totalSpawnKnife(), 1) << "the failed knife is given back";
+  EXPECT_EQ(GameManager::Lives(), 3) << "a continue refills the lives";
   Seconds(2.1);  // the struck knife fades out of the spawn point
   ASSERT_TRUE(gm().currentKnife);
   EXPECT_FALSE(gm().currentKnife->isFire);
