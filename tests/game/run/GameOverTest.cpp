@@ -244,6 +244,19 @@ TEST_F(GameOverTest, GameOverReportsTheStageToBothServices) {
   }
 }
 
+TEST_F(GameOverTest, ARunStartIsReportedToBothServices) {
+  for (bool ready : {false, true}) {
+    testing_support::RecordingAnalytics analytics;
+    game::GameStringConstants::hasAnalyticsService = ready;
+    StartGame();
+    Frames(1);
+    ASSERT_EQ(analytics.design.size(), 1u) << "ready " << ready;
+    EXPECT_EQ(analytics.design[0], (testing_support::RecordingAnalytics::Event{"Start Game", 1.0f, "", {}}));
+    EXPECT_EQ(analytics.named.size(), ready ? 1u : 0u);
+    if (ready) EXPECT_EQ(analytics.named[0].name, "start_new_game");
+  }
+}
+
 TEST_F(GameOverTest, RestartStartsAFreshRunAndHomeGoesHome) {
   StartGame();
   GameManager::score(9);
