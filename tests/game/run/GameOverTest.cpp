@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/Knife.h"
@@ -283,6 +284,17 @@ TEST_F(GameOverTest, ShopAndSettingsButtonsAppearOnceTheirScreensExist) {
   Click("SettingClick");
   EXPECT_EQ(shop, 1);
   EXPECT_EQ(settings, 1);
+}
+
+TEST_F(GameOverTest, RateMarksTheGameRatedAndClosesTheRatePrompt) {
+  int closed = 0;
+  GamePlayManager::hooks.closeRatePrompt = [&] { ++closed; };
+  StartGame();
+  gm().GameOver();
+  ASSERT_FALSE(game::CUtils::IsGameRated());
+  Click("RateGame");
+  EXPECT_TRUE(game::CUtils::IsGameRated());
+  EXPECT_EQ(closed, 1);
 }
 
 TEST_F(GameOverTest, ShareSendsItsEventOnlyWhenTheServiceIsReady) {
