@@ -72,19 +72,19 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
 
 void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "gameOverView", 0.78f);
-  Title(view, "GAME OVER", 120, 46)->gameObject().AddComponent<PopIn>();
-  ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 320}, {380, 300}, kNavy)->preserveAspect = false;
-  gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 120, {0.5f, 0}, {0, 250}, {400, 140});
+  Title(view, "GAME OVER", 140, 46)->gameObject().AddComponent<PopIn>();
+  ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 342}, {380, 280}, kNavy)->preserveAspect = false;
+  gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 112, {0.5f, 0}, {0, 268}, {400, 130});
   gm.gameOverSocreLbl->outlineWidth = 2;
-  gm.gameOverStageLbl = ui::Label(view, "gameOverStageLbl", "Stage 1", 28, {0.5f, 0}, {0, 336}, {300, 40},
+  gm.gameOverStageLbl = ui::Label(view, "gameOverStageLbl", "Stage 1", 28, {0.5f, 0}, {0, 350}, {300, 40},
                                   engine::TextAnchor::MiddleCenter, kDimWhite);
-  Object* best = ui::Node(view, "newBestScore", {0.5f, 0}, {0, 392}, {260, 46});
+  Object* best = ui::Node(view, "newBestScore", {0.5f, 0}, {0, 404}, {260, 46});
   ui::Picture(best, "Star", "Sprites/UI/star", {0, 0.5f}, {26, 0}, {40, 40}, kGold);
   ui::Label(best, "Label", "NEW BEST!", 30, {0.5f, 0.5f}, {22, 0}, {220, 46}, engine::TextAnchor::MiddleCenter, kGold)
       ->outlineWidth = 1.5f;
   gm.newBestScore = best;
 
-  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -268}, {290, 96}, "Sprites/UI/restart"),
+  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -254}, {290, 96}, "Sprites/UI/restart"),
           gm, &GamePlayManager::RestartGame);
 
   // The round buttons sit in one row; the shop and settings only once their screens exist.
