@@ -136,7 +136,7 @@ bool LoadDesignData() {
   try {
     game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json");
     game::LevelData::Current() = game::LevelData::Load(SourceDir() / "data" / "levels.json", SourceDir() / "assets");
-  } catch (const game::DataError& e) {
+  } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
     std::cerr << "splinter: bad design data: " << e.what() << "\n";
     return false;
   }
