@@ -4,6 +4,8 @@
 #include <spdlog/spdlog.h>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
@@ -61,16 +63,42 @@ std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<st
   return "";
 }
 
-// Whole numbers of at least `least`, with a short message (CLI11's own range check prints
-// the largest double in full).
-CLI::Validator AtLeast(long least) {
+// A whole number within [lo, hi], read exactly: CLI11 itself would clamp or wrap
+// "99999999999999999999" or "-1" silently.
+template <class T>
+CLI::Validator Whole(T lo, T hi) {
+  const std::string range = hi == std::numeric_limits<T>::max() ? std::to_string(lo) + " or more"
+                                                                : "from " + std::to_string(lo) + " to " + std::to_string(hi);
   return CLI::Validator(
-      [least](std::string& text) -> std::string {
-        long value = 0;
-        if (!CLI::detail::lexical_cast(text, value)) return "expected a whole number, got \"" + text + "\"";
-        return value < least ? "expected " + std::to_string(least) + " or more, got " + text : std::string();
+      [lo, hi, range](std::string& text) -> std::string {
+        T value{};
+        const char* last = text.data() + text.size();
+        const auto [end, ec] = std::from_chars(text.data(), last, value);
+        const bool negative = !text.empty() && text[0] == '-' && lo == 0;
+        if (!negative && (text.empty() || ec == std::errc::invalid_argument || end != last))
+          return "expected a whole number, got \"" + text + "\"";
+        if (negative || ec == std::errc::result_out_of_range || value < lo || value > hi)
+          return "expected " + range + ", got " + text;
+        return "";
       },
-      "INT>=" + std::to_string(least));
+      "INT " + range);
+}
+
+// Epoch seconds the clock and the stored date-times can hold.
+CLI::Validator Moment() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        const char* last = text.data() + text.size();
+        const auto [end, ec] = std::from_chars(text.data(), last, value);
+        if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value) ||
+            value < engine::WallClock::kMinUnixSeconds || value > engine::WallClock::kMaxUnixSeconds)
+          return "expected epoch seconds from " + std::to_string(static_cast<int64_t>(engine::WallClock::kMinUnixSeconds)) +
+                 " (1601) to " + std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) +
+                 " (9998), got \"" + text + "\"";
+        return "";
+      },
+      "EPOCH_SECONDS");
 }
 
 }  // namespace
@@ -79,16 +107,17 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   AppOptions o;
   CLI::App cli{"Splinter: throw knives into a turning log."};
   cli.add_flag("--headless", o.headless, "No window, silent audio, fixed 1/60 s frames as fast as possible");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(AtLeast(0));
-  cli.add_option("--seed", o.seed, "Seed every random generator");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(Whole<long>(0, std::numeric_limits<long>::max()));
+  cli.add_option("--seed", o.seed, "Seed every random generator")
+      ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption =
       cli.add_option("--cache", cache, "Folder for rasterised pictures kept across launches; \"\" keeps none");
-  cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
+  cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
-  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(AtLeast(1));
+  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
   std::vector<std::string> shots;
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
