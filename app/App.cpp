@@ -198,7 +198,12 @@ int Run(const AppOptions& options) {
   config.rasterCacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
-  engine::PlayerPrefs::Open(options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile);
+  const std::filesystem::path profile =
+      options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile;
+  if (!engine::PlayerPrefs::Open(profile) && engine::PlayerPrefs::InUse()) {
+    std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
+    return 2;
+  }
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
