@@ -128,6 +128,7 @@ TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
       {"--now inf", "--now: expected epoch seconds"},
       {"--now -inf", "--now: expected epoch seconds"},
       {"--now 12x", "--now: expected epoch seconds"},
+      {"--script /", "/: is a folder, not a script"},
       {"--screenshot 0:shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--screenshot shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--pref Apple", "--pref expects KEY=INT"},
