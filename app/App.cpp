@@ -227,10 +227,11 @@ int Run(const AppOptions& options) {
   };
   eng.Run(options.frames);
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
+  const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  if (!dumped) return 1;
+  if (!dumped || !shot) return 1;
   return 0;
 }
 

@@ -186,3 +186,24 @@ TEST_F(AppBinaryTest, CountersAtTheirLargestSaturate) {
       << run.err();
   EXPECT_EQ(run.ReadJson(dump)["Stage"].get<int>(), std::numeric_limits<int>::max());
 }
+
+// A screenshot that is not fully written is an error: the run says so and exits with 1, as a
+// failed --dump-state does. Missing folders are made only under the current folder.
+TEST_F(AppBinaryTest, ScreenshotsThatCannotBeWrittenFailTheRun) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/full", "No space left on device"},
+      {(run.dir / "missing" / "deeper" / "shot.png").string(), "does not exist (only folders under the current one"},
+      {run.dir.string(), "not saved"},
+  };
+  for (const auto& [file, message] : cases) {
+    EXPECT_EQ(run.Run("--frames 2 --screenshot 2:" + file), 1) << file;
+    const std::string said = run.out() + run.err();
+    EXPECT_NE(said.find("screenshot " + file + " not saved"), std::string::npos) << said;
+    EXPECT_NE(said.find(message), std::string::npos) << file << ": expected \"" << message << "\" in: " << said;
+  }
+  EXPECT_FALSE(fs::exists(run.dir / "missing"));
+  const std::string cmd = "cd " + run.dir.string() + " && " + SPLINTER_BINARY +
+                          " --headless --cache '' --profile p --frames 2 --screenshot 2:made/here/shot.png >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_GT(fs::file_size(run.dir / "made" / "here" / "shot.png"), 1000u);
+}
