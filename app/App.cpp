@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DataCheck.h"
 #include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
 #include "game/core/DataError.h"
@@ -178,6 +179,9 @@ bool LoadDesignData() {
 int Run(const AppOptions& options) {
   if (!LoadDesignData()) return 2;
   if (options.checkData) {
+    const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
+    for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
+    if (!bad.empty()) return 2;
     std::cout << "data/ and assets/ are valid\n";
     return 0;
   }
