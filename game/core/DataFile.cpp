@@ -1,6 +1,7 @@
 #include "game/core/DataFile.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -62,12 +63,13 @@ double DataFile::Number(const json& obj, const std::string& entry, const std::st
 int DataFile::Integer(const json& obj, const std::string& entry, const std::string& field, int lo, int hi) const {
   const json& v = Field(obj, entry, field);
   if (!v.is_number_integer()) Fail(entry, field, "must be a whole number");
-  const bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(std::max(hi, 0)) &&
-                                                    static_cast<int64_t>(v.get<uint64_t>()) >= lo
-                                              : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+  // Compared as 64-bit values before narrowing, so 4294967297 is refused rather than read as 1.
+  const bool unsignedFits = !v.is_number_unsigned() || v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX);
+  const int64_t value = unsignedFits ? v.get<int64_t>() : 0;
+  const bool inRange = unsignedFits && value >= lo && value <= hi;
   if (!inRange)
     Fail(entry, field, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi) + ", got " + v.dump());
-  return static_cast<int>(v.get<int64_t>());
+  return static_cast<int>(value);
 }
 
 std::string DataFile::Text(const json& obj, const std::string& entry, const std::string& field) const {

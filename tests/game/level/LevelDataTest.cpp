@@ -66,6 +66,7 @@ TEST_F(DataFileTest, BadLevelValuesAreRefusedNamingEntryAndField) {
       {"/circlePrefabs/0/name", nullptr, "circlePrefabs[0]: \"name\" must be a non-empty text"},
       {"/circlePrefabs/3/totalKnife", 4294967297ULL, "circlePrefabs[3]: \"totalKnife\" must lie between 1 and 30"},
       {"/circlePrefabs/3/totalKnife", -4294967295LL, "\"totalKnife\" must lie between 1 and 30"},
+      {"/circlePrefabs/3/totalKnife", 18446744073709551615ULL, "\"totalKnife\" must lie between 1 and 30"},
       {"/circlePrefabs/3/totalKnife", 5.5, "\"totalKnife\" must be a whole number"},
       {"/circlePrefabs/0/RandomRotation/0/curve", "light:1junk", "\"curve\" must name a curve"},
       {"/circlePrefabs/0/RandomRotation/0/curve", "light:", "\"curve\" must name a curve"},
