@@ -97,6 +97,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
+  std::string ads, analytics = "ready";
+  cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
+  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")->check(CLI::IsMember({"ready", "fail"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -120,6 +123,14 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
   }
+  std::string adsError;
+  if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
+    o.services.ads = *spec;
+  } else {
+    std::cerr << "splinter: " << adsError << "\n";
+    return {std::nullopt, 2};
+  }
+  o.services.analyticsReady = analytics == "ready";
   if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
     std::cerr << "splinter: " << bad << "\n\n" << cli.help();
     return {std::nullopt, 2};
@@ -169,7 +180,12 @@ int Run(const AppOptions& options) {
   config.rasterCacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
-  engine::PlayerPrefs::Open(options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile);
+  const auto profile = options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile;
+  engine::PlayerPrefs::Open(profile);
+  StartServices(options.services, profile);
+  struct ServicesStop {
+    ~ServicesStop() { StopServices(); }
+  } servicesStop;  // before the engine goes, on every way out
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 

@@ -10,6 +10,8 @@
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/Sequence.h"
+#include "game/ads/AdController.h"
 #include "game/core/GameSettings.h"
 #include "game/support/ScreenFader.h"
 
@@ -73,6 +75,21 @@ bool CUtils::IsActionAvailable(const std::string& action, int time, bool availab
   if (availableFirstTime) return true;
   SetActionTime(action);
   return false;
+}
+
+namespace {
+// The play scene's notice comes with its game-over screens.
+void PrepareForAdNotice() {}
+}  // namespace
+
+void CUtils::ShowInterstitialAd() {
+  if (!IsActionAvailable("show_ads", adPeriod, true)) return;
+  if (!AdController::instance || !AdController::instance->IsInterstitialLoaded()) return;
+  spdlog::info("AD period: {}", adPeriod);
+  PrepareForAdNotice();
+  engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {
+    if (AdController::instance && AdController::instance->ShowInterstitial()) SetActionTime("show_ads");
+  });
 }
 
 std::string CUtils::UrlEncode(std::string_view text) {
