@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/level/Circle.h"
+#include "game/meta/PowerUps.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/Toast.h"
@@ -110,6 +111,29 @@ json ToastState() {
   return state;
 }
 
+json Shown(const engine::Ref<engine::Object>& panel) { return panel ? json(panel->activeInHierarchy()) : json(); }
+
+json TextOf(const engine::Ref<engine::Text>& label) { return label ? json(label->text()) : json(); }
+
+// Which of the play scene's panels are on screen, by field name, and the texts they show.
+json Panels() {
+  json panels = json::object();
+  if (game::GamePlayManager* gm = game::GamePlayManager::instance.get()) {
+    for (const auto& [name, panel] :
+         {std::pair{"adsShowView", &gm->adsShowView}, {"gameOverView", &gm->gameOverView},
+          {"newBestScore", &gm->newBestScore}, {"prepareForAd", &gm->prepareForAd},
+          {"bossFightStart", &gm->bossFightStart}, {"bossFightEnd", &gm->bossFightEnd},
+          {"boosterPanel", &gm->boosterPanel}, {"ContinueButton", &gm->ContinueButton},
+          {"SkipLevelButton", &gm->SkipLevelButton}})
+      panels[name] = Shown(*panel);
+    panels["gameOverSocreLbl"] = TextOf(gm->gameOverSocreLbl);
+    panels["gameOverStageLbl"] = TextOf(gm->gameOverStageLbl);
+    panels["MessageText"] = TextOf(gm->MessageText);
+  }
+  if (game::PowerUps* powerUps = game::PowerUps::instance.get()) panels["uiPanel"] = Shown(powerUps->uiPanel);
+  return panels;
+}
+
 }  // namespace
 
 void RegisterGameStateDump() {
@@ -121,6 +145,7 @@ void RegisterGameStateDump() {
   StateDump::Register("currentCircle", CurrentCircle);
   StateDump::Register("appleLabel", AppleLabel);
   StateDump::Register("toast", ToastState);
+  StateDump::Register("panels", Panels);
   StateDump::Register("ads", game::AdsDumpState);
   StateDump::Register("analytics", game::AnalyticsDumpState);
 }
