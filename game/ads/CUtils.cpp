@@ -13,6 +13,7 @@
 #include "engine/tween/Sequence.h"
 #include "game/ads/AdController.h"
 #include "game/core/GameSettings.h"
+#include "game/run/GamePlayManager.h"
 #include "game/support/ScreenFader.h"
 
 namespace game {
@@ -77,16 +78,11 @@ bool CUtils::IsActionAvailable(const std::string& action, int time, bool availab
   return false;
 }
 
-namespace {
-// The play scene's notice comes with its game-over screens.
-void PrepareForAdNotice() {}
-}  // namespace
-
 void CUtils::ShowInterstitialAd() {
   if (!IsActionAvailable("show_ads", adPeriod, true)) return;
   if (!AdController::instance || !AdController::instance->IsInterstitialLoaded()) return;
   spdlog::info("AD period: {}", adPeriod);
-  PrepareForAdNotice();
+  if (GamePlayManager::instance) GamePlayManager::instance->PrepareForAd();
   engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {
     if (AdController::instance && AdController::instance->ShowInterstitial()) SetActionTime("show_ads");
   });

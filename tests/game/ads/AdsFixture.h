@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdController.h"
+#include "game/ads/CUtils.h"
 #include "sdk/ads/HouseAds.h"
 #include "tests/support/AnalyticsRecorder.h"
 #include "tests/support/GameFixture.h"
@@ -16,6 +17,7 @@ class AdsTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
+    game::CUtils::adPeriod = 60;  // as at process start
     InstallRecorders(analytics);
   }
   void TearDown() override {
