@@ -10,6 +10,7 @@
 #include "game/ads/RewardedVideoButton.h"
 #include "game/ads/RewardedVideoGroup.h"
 #include "game/core/GameManager.h"
+#include "game/run/GamePlayManager.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/support/TimerText.h"
 #include "game/support/Toast.h"
@@ -161,6 +162,40 @@ TEST_F(PacingTest, TheGroupHidesItsButtonAndCountsDownAfterAReward) {
   EXPECT_TRUE(timer->isRunning);
   EXPECT_EQ(GameManager::Apple(), 0) << "the group pays nothing";
   EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class StageAdvanceAdTest : public testing_support::AdsTest {};
+
+TEST_F(StageAdvanceAdTest, TheFirstStageAdvanceOfAFreshInstallShowsAnInterstitialAfterTheNotice) {
+  Network();
+  StartGame();
+  Seconds(1.1);
+  game::GamePlayManager& gm = *game::GamePlayManager::instance;
+  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+  gm.SkipLevelButtonClick();
+  Frames(1);
+  ASSERT_TRUE(gm.prepareForAd);
+  EXPECT_TRUE(gm.prepareForAd->activeSelf());
+  Seconds(1.4);
+  EXPECT_FALSE(AdController::instance->interstitialShowing());
+  Seconds(0.2);
+  EXPECT_TRUE(AdController::instance->interstitialShowing());
+  EXPECT_TRUE(gm.prepareForAd->activeSelf()) << "the notice stays up for two seconds";
+  Seconds(0.5);
+  EXPECT_FALSE(gm.prepareForAd->activeSelf());
+  Seconds(sdk::HouseAdsNetwork::kInterstitialSeconds + 1);
+  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+
+  gm.SkipLevelButtonClick();
+  Frames(1);
+  EXPECT_FALSE(gm.prepareForAd->activeSelf()) << "within a minute of the last one";
+  Seconds(2);
+  EXPECT_FALSE(AdController::instance->interstitialShowing());
+  EXPECT_EQ(GameManager::Stage(), 3);
 }
 
 }  // namespace
