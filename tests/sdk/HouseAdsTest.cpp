@@ -24,9 +24,9 @@ TEST(HouseAdsSpecTest, ReadsEveryItemAndRefusesAnythingElse) {
   struct Case {
     const char* text;
     bool ok;
-    double fill, latency;
-    bool before;
-    int failFirst;
+    double fill = 0, latency = 0;
+    bool before = false;
+    int failFirst = 0;
   };
   const Case cases[] = {
       {"", true, 1, 1, true, 0},
