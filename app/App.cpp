@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
@@ -100,6 +101,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   std::string ads, analytics = "ready";
   cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
   cli.add_option("--analytics", analytics, "The analytics readiness check's answer")->check(CLI::IsMember({"ready", "fail"}));
+  cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -158,6 +161,8 @@ bool LoadDesignData() {
 }  // namespace
 
 int Run(const AppOptions& options) {
+  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
+  if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
   if (!LoadDesignData()) return 2;
   if (options.checkData) {
     std::cout << "data/ and assets/ are valid\n";

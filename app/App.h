@@ -31,6 +31,7 @@ struct AppOptions {
   std::vector<std::pair<std::string, int>> prefs;               // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
   ServiceOptions services;  // --ads SPEC, --analytics ready|fail
+  std::string logLevel;  // trace, debug, info, warn or error; empty: SPDLOG_LEVEL, else info
 };
 
 // Returns the options, or the exit code to stop with (0 for --help, 2 for bad flags).

@@ -13,6 +13,7 @@
 #include "game/ads/RewardedVideoButton.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelData.h"
+#include "game/level/Rotator.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/GeneralFunction.h"
@@ -37,7 +38,10 @@ void BuildHomeScene() {
   log->localScale = {0.9f, 0.9f, 1};
   auto* logSprite = log->AddComponent<engine::SpriteRenderer>();
   logSprite->sprite = engine::Sprite::Load("Sprites/0/1");
-  engine::RotateBy(log, 360, 12).SetEase(engine::Ease::Linear).SetLoops(-1);
+  auto* turn = log->AddComponent<Rotator>();
+  turn->z = 90;
+  turn->time = 3;
+  turn->curve = engine::Curve::EaseInOut();
   Object* knife = engine::CreateObject("HomeKnife", log);
   knife->localPosition = {0, -1.75f, 0};
   auto* knifeSprite = knife->AddComponent<engine::SpriteRenderer>();
