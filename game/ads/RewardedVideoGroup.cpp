@@ -76,8 +76,8 @@ void RewardedVideoGroup::OnCountDownComplete() {
   if (VideoLoaded() && buttonGroup) buttonGroup->SetActive(true);
 }
 
-void RewardedVideoGroup::OnApplicationResumed() {
-  if (textGroup && textGroup->activeSelf()) ShowTimerText(SecondsLeft());
+void RewardedVideoGroup::OnApplicationPause(bool paused) {
+  if (!paused && textGroup && textGroup->activeSelf()) ShowTimerText(SecondsLeft());
 }
 
 }  // namespace game

@@ -29,8 +29,8 @@ class RewardedVideoGroup : public engine::Component {
   void IUpdate();
   void ShowTimerText(int time);
   void OnCountDownComplete();
-  // The application came back from the background: the countdown follows the wall clock again.
-  void OnApplicationResumed();
+  // Back from the background, the countdown follows the wall clock again.
+  void OnApplicationPause(bool paused) override;
 };
 
 }  // namespace game

@@ -162,6 +162,12 @@ TEST_F(PacingTest, TheGroupHidesItsButtonAndCountsDownAfterAReward) {
   EXPECT_TRUE(timer->isRunning);
   EXPECT_EQ(GameManager::Apple(), 0) << "the group pays nothing";
   EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0);
+  // Twenty seconds in the background: the countdown catches up with the wall clock.
+  CUtils::SetActionTime("show_ads", CUtils::GetCurrentTime() - 20);
+  eng->SetApplicationPaused(true);
+  eng->SetApplicationPaused(false);
+  EXPECT_EQ(timer->timeValue, 40);
+  EXPECT_TRUE(timer->isRunning);
 }
 
 }  // namespace
