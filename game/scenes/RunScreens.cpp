@@ -14,6 +14,7 @@
 #include "game/run/GamePlayManager.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/PopIn.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
@@ -55,6 +56,7 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
   Title(view, "CONTINUE?", 150);
   ui::Label(view, "Hint", "Watch a video to keep this log", 20, {0.5f, 0}, {0, 200}, {420, 30},
             engine::TextAnchor::MiddleCenter, kDimWhite);
+  ui::Picture(view, "RingFace", "Sprites/UI/button_round", {0.5f, 0}, {0, 364}, {200, 200}, kNavy);
   ui::Picture(view, "RingTrack", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, Color{1, 1, 1, 0.14f});
   engine::Image* ring = ui::Picture(view, "adTimerImage", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, kGold);
   ring->type = engine::ImageType::Filled;
@@ -71,20 +73,20 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
 
 void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "gameOverView", 0.78f);
-  Title(view, "GAME OVER", 120, 46);
-  ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 320}, {380, 300}, kNavy)->preserveAspect = false;
-  gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 120, {0.5f, 0}, {0, 250}, {400, 140});
+  Title(view, "GAME OVER", 140, 46)->gameObject().AddComponent<PopIn>();
+  ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 342}, {380, 280}, kNavy)->preserveAspect = false;
+  gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 112, {0.5f, 0}, {0, 268}, {400, 130});
   gm.gameOverSocreLbl->outlineWidth = 2;
-  gm.gameOverStageLbl = ui::Label(view, "gameOverStageLbl", "Stage 1", 28, {0.5f, 0}, {0, 336}, {300, 40},
+  gm.gameOverStageLbl = ui::Label(view, "gameOverStageLbl", "Stage 1", 28, {0.5f, 0}, {0, 350}, {300, 40},
                                   engine::TextAnchor::MiddleCenter, kDimWhite);
-  Object* best = ui::Node(view, "newBestScore", {0.5f, 0}, {0, 392}, {260, 46});
+  Object* best = ui::Node(view, "newBestScore", {0.5f, 0}, {0, 404}, {260, 46});
   ui::Picture(best, "Star", "Sprites/UI/star", {0, 0.5f}, {26, 0}, {40, 40}, kGold);
   ui::Label(best, "Label", "NEW BEST!", 30, {0.5f, 0.5f}, {22, 0}, {220, 46}, engine::TextAnchor::MiddleCenter, kGold)
       ->outlineWidth = 1.5f;
   gm.newBestScore = best;
-  BuildRewardedVideoButton(view, 0.5f, 0, 0, 444)->gameObject().localScale = {0.78f, 0.78f, 1};
+  BuildRewardedVideoButton(view, 0.5f, 0, 0, 455)->gameObject().localScale = {0.78f, 0.78f, 1};
 
-  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -280}, {290, 96}, "Sprites/UI/restart"),
+  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -264}, {290, 96}, "Sprites/UI/restart"),
           gm, &GamePlayManager::RestartGame);
 
   // The round buttons sit in one row; the shop and settings only once their screens exist.
@@ -101,7 +103,7 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
       {"RateGame", "Sprites/UI/star", Color::Hex(0xf5b700), &GamePlayManager::RateGame},
       {"ShareClick", "Sprites/UI/share", Color::Hex(0x8a4fd8), &GamePlayManager::ShareClick},
   };
-  Object* buttons = ui::Node(view, "Buttons", {0.5f, 1}, {0, -166}, {430, 80});
+  Object* buttons = ui::Node(view, "Buttons", {0.5f, 1}, {0, -170}, {430, 80});
   auto* layout = buttons->AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 14;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -113,7 +115,7 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   }
   // Until the home screen has its own, the power-ups window opens from here; clear of the banner.
   engine::Button* powerUps =
-      ui::PillButton(view, "OpenPowerUpsWindow", "POWER-UPS", kNavy, {0.5f, 1}, {0, -84}, {220, 62}, "Sprites/UI/bolt");
+      ui::PillButton(view, "OpenPowerUpsWindow", "POWER-UPS", kNavy, {0.5f, 1}, {0, -86}, {220, 62}, "Sprites/UI/bolt");
   powerUps->onClick.AddListener(&gm, [] {
     if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
     if (PowerUps::instance) PowerUps::instance->ShowPanel();
@@ -138,6 +140,7 @@ void BuildBossBanner(Object* canvas, GamePlayManager& gm) {
   engine::Image* ribbon =
       ui::Picture(view, "Ribbon", "Sprites/UI/button", {0.5f, 0.5f}, {0, -60}, {440, 130}, Color::Hex(0xb0182c));
   ribbon->preserveAspect = false;
+  ribbon->gameObject().AddComponent<PopIn>();
   ui::Picture(&ribbon->gameObject(), "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, -28}, {76, 76}, Color::White());
   Title(&ribbon->gameObject(), "BOSS FIGHT!", 60, 52);
   gm.bossFightStart = view;
@@ -145,11 +148,11 @@ void BuildBossBanner(Object* canvas, GamePlayManager& gm) {
 
 void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "bossFightEnd", 0.7f);
-  ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 190}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
-  ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 190}, {96, 96}, kGold);
-  Title(view, "BOSS DEFEATED!", 290, 44);
-  ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 340}, {300, 40});
-  gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 372, 330)->gameObject();
+  ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 200}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
+  ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 200}, {96, 96}, kGold);
+  Title(view, "BOSS DEFEATED!", 300, 44)->gameObject().AddComponent<PopIn>();
+  ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 348}, {300, 40});
+  gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 410, 330)->gameObject();
 
   Object* bonus = &ui::Picture(view, "boosterPanel", "Sprites/UI/panel", {0.5f, 0}, {0, 560}, {370, 180}, kNavy)
                        ->gameObject();
@@ -158,6 +161,7 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
       ->outlineWidth = 1.5f;
   gm.BonusImage = ui::Picture(bonus, "BonusImage", "Sprites/UI/booster1", {0.5f, 0}, {0, 94}, {76, 76});
   gm.MessageText = ui::Label(bonus, "MessageText", "", 20, {0.5f, 0}, {0, 150}, {350, 30});
+  bonus->AddComponent<PopIn>()->fromScale = 0.3f;
   bonus->SetActive(false);
   gm.boosterPanel = bonus;
 
