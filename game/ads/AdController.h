@@ -43,6 +43,8 @@ class AdController : public engine::Component {
   bool IsInterstitialLoaded() const;
   bool ShowInterstitial();
   bool RewardBasedVideoIsLoaded() const;
+  // A live gateway with a video loaded.
+  static bool VideoReady() { return instance && instance->RewardBasedVideoIsLoaded(); }
   void ShowRewardBasedVideo(Callback onReward, Callback onClose);
 
   // Banner events.

@@ -12,6 +12,10 @@ GameConfig::GameConfig()
       _rewardedVideoAmount(GameSettings::Current().rewardedVideoAmount),
       androidPackageID(GameSettings::Current().applicationId) {}
 
+int GameConfig::CurrentRewardedVideoPeriod() {
+  return instance ? instance->rewardedVideoPeriod : GameSettings::Current().rewardedVideoPeriod;
+}
+
 int GameConfig::rewardedVideoAmount() const {
   const int booster = GameManager::Booster4MoreOrangesForVideo();
   const int total = _rewardedVideoAmount + booster;

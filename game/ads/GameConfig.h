@@ -25,6 +25,9 @@ class GameConfig : public engine::Component {
   GameConfig();
   void Awake() override { instance = this; }
 
+  // The scene's period, or the configured one when the scene has no GameConfig.
+  static int CurrentRewardedVideoPeriod();
+
   // With booster 4 added.
   int rewardedVideoAmount() const;
   void rewardedVideoAmount(int value) { _rewardedVideoAmount = value; }

@@ -18,13 +18,7 @@
 namespace game {
 
 namespace {
-
-int Period() {
-  return GameConfig::instance ? GameConfig::instance->rewardedVideoPeriod : GameSettings::Current().rewardedVideoPeriod;
-}
-
-bool VideoLoaded() { return AdController::instance && AdController::instance->RewardBasedVideoIsLoaded(); }
-
+int Period() { return GameConfig::CurrentRewardedVideoPeriod(); }
 }  // namespace
 
 void RewardedVideoButton::Start() { UpdateAmountLabel(); }
@@ -34,12 +28,12 @@ void RewardedVideoButton::UpdateAmountLabel() {
 }
 
 bool RewardedVideoButton::IsAvailableToShow() const {
-  return CUtils::IsActionAvailable(ACTION_NAME, Period(), true) && VideoLoaded();
+  return CUtils::IsActionAvailable(ACTION_NAME, Period(), true) && AdController::VideoReady();
 }
 
 void RewardedVideoButton::OnClick() {
   const bool available = CUtils::IsActionAvailable(ACTION_NAME, Period(), true);
-  if (available && VideoLoaded()) {
+  if (available && AdController::VideoReady()) {
     engine::Ref<RewardedVideoButton> self(this);
     AdController::instance->ShowRewardBasedVideo(
         [self] {

@@ -14,11 +14,7 @@ namespace game {
 
 namespace {
 
-int Period() {
-  return GameConfig::instance ? GameConfig::instance->rewardedVideoPeriod : GameSettings::Current().rewardedVideoPeriod;
-}
-
-bool VideoLoaded() { return AdController::instance && AdController::instance->RewardBasedVideoIsLoaded(); }
+int Period() { return GameConfig::CurrentRewardedVideoPeriod(); }
 
 bool ActionAvailable() { return CUtils::IsActionAvailable(RewardedVideoGroup::ACTION_NAME, Period(), true); }
 
@@ -32,7 +28,7 @@ RewardedVideoGroup::RewardedVideoGroup() { RegisterMethod("IUpdate", [this] { IU
 
 void RewardedVideoGroup::Start() {
   if (timerText) timerText->onCountDownComplete.AddListener(this, [this] { OnCountDownComplete(); });
-  const bool loaded = VideoLoaded();
+  const bool loaded = AdController::VideoReady();
   if (!(ActionAvailable() && loaded)) {
     if (buttonGroup) buttonGroup->SetActive(false);
     if (loaded && !ActionAvailable()) ShowTimerText(SecondsLeft());
@@ -40,7 +36,7 @@ void RewardedVideoGroup::Start() {
   InvokeRepeating("IUpdate", 1, 1);
 }
 
-bool RewardedVideoGroup::IsAvailableToShow() const { return ActionAvailable() && VideoLoaded(); }
+bool RewardedVideoGroup::IsAvailableToShow() const { return ActionAvailable() && AdController::VideoReady(); }
 
 void RewardedVideoGroup::IUpdate() {
   if (buttonGroup) buttonGroup->SetActive(IsAvailableToShow());
@@ -73,7 +69,7 @@ void RewardedVideoGroup::ShowTimerText(int time) {
 
 void RewardedVideoGroup::OnCountDownComplete() {
   if (textGroup) textGroup->SetActive(false);
-  if (VideoLoaded() && buttonGroup) buttonGroup->SetActive(true);
+  if (AdController::VideoReady() && buttonGroup) buttonGroup->SetActive(true);
 }
 
 void RewardedVideoGroup::OnApplicationPause(bool paused) {
