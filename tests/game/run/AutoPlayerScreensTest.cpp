@@ -12,13 +12,7 @@ using game::GamePlayManager;
 namespace {
 
 // The bot never stalls on a screen: it looks for a moment, then presses what a player would.
-class AutoPlayerScreensTest : public testing_support::RunTest {
- protected:
-  void TearDown() override {
-    GamePlayManager::hooks = {};
-    RunTest::TearDown();
-  }
-};
+using AutoPlayerScreensTest = testing_support::RunTest;
 
 TEST_F(AutoPlayerScreensTest, RestartsFromTheGameOverView) {
   StartGame({true, 0});

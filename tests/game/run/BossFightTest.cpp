@@ -24,10 +24,6 @@ namespace {
 
 class BossFightTest : public testing_support::RunTest {
  protected:
-  void TearDown() override {
-    GamePlayManager::hooks = {};
-    RunTest::TearDown();
-  }
   // Starts on the boss stage and finishes the boss log; the end screen opens at once.
   void WinBoss() {
     StartGame({false, 5});

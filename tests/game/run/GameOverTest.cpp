@@ -46,10 +46,6 @@ struct FakeVideo {
 
 class GameOverTest : public testing_support::RunTest {
  protected:
-  void TearDown() override {
-    GamePlayManager::hooks = {};
-    RunTest::TearDown();
-  }
   // Ends the run the way play does: a thrown knife strikes a knife in the log.
   void StrikeAndWait() {
     game::Knife& knife = ReadyKnife();
