@@ -128,6 +128,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
+  std::string ads, analytics = "ready";
+  cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
+  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   try {
@@ -153,6 +156,14 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
   }
+  std::string adsError;
+  if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
+    o.services.ads = *spec;
+  } else {
+    std::cerr << "splinter: " << adsError << "\n";
+    return {std::nullopt, 2};
+  }
+  o.services.analyticsReady = analytics == "ready";
   if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
     std::cerr << "splinter: " << bad << "\n\n" << cli.help();
     return {std::nullopt, 2};
@@ -213,6 +224,10 @@ int Run(const AppOptions& options) {
     std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
     return 2;
   }
+  StartServices(options.services, profile);
+  struct ServicesStop {
+    ~ServicesStop() { StopServices(); }
+  } servicesStop;  // before the engine goes, on every way out
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
