@@ -47,7 +47,6 @@ class RasterCache {
   bool _writeFailed = false;  // reported once; later stores are not tried
   int _hits = 0;
   int _stores = 0;
-  unsigned _temps = 0;
 };
 
 }  // namespace engine
