@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/render/Spin.h"
 
@@ -22,7 +27,26 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::DefaultThreads(int cap) {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(cap, 1));
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+  return std::clamp(cores, 1, std::max(cap, 1));
+}
+
+int WorkerPool::FreeThreads(int cap) {
+  const int cores = DefaultThreads(cap > 0 ? 1024 : 1);
+  int runnable = 1;
+#if defined(__linux__)
+  // "0.52 0.58 0.59 3/467 12345": the fourth field is runnable threads / all threads.
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    double a, b, c;
+    if (std::fscanf(f, "%lf %lf %lf %d/", &a, &b, &c, &runnable) != 4) runnable = 1;
+    std::fclose(f);
+  }
+#endif
+  return std::clamp(cores - (std::max(runnable, 1) - 1), 1, std::max(cap, 1));
 }
 
 void WorkerPool::Start(std::function<void(int)> work) {
