@@ -26,6 +26,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorkerPool.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -140,6 +141,8 @@ int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurr
 // Frames of the scene drawn by our blitter on `threads` (0: as many as the machine has free) or,
 // with threads -1, by SDL's own software renderer.
 void RenderFrames(benchmark::State& state, int threads, bool busy) {
+  std::optional<BusyCores> load;  // before the first frame, so the blitter counts the cores with it
+  if (busy) load.emplace(Cores());
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1) / 3), state.range(2) != 0);
   scene.graphics().offscreenBySdl(threads < 0);
   scene.graphics().softwareThreads(std::max(threads, 0));
@@ -148,8 +151,6 @@ void RenderFrames(benchmark::State& state, int threads, bool busy) {
     state.SkipWithError("off-screen frame is not 720 x 1280");
     return;
   }
-  std::optional<BusyCores> load;
-  if (busy) load.emplace(Cores());
   const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(scene.graphics().RenderOffscreen());
   const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -199,6 +200,12 @@ BENCHMARK(BM_SdlSoftwareRendererFrame)
     ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// What an adapting blitter pays every few frames to count the free cores.
+void BM_CountFreeCores(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::WorkerPool::FreeThreads());
+}
+BENCHMARK(BM_CountFreeCores)->Unit(benchmark::kMicrosecond);
 
 void BM_BareClearAndPresent(benchmark::State& state) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);

@@ -101,7 +101,7 @@ class SoftwareBlitter {
   static constexpr int kChunks = 128;
   static constexpr int kHandOver = 16;
   static constexpr int kWakeBatch = 128;   // shapes that make it worth waking sleeping threads
-  static constexpr int kRecountFrames = 16;  // how often an adapting blitter counts free cores
+  static constexpr int kRecountFrames = 4;  // how often an adapting blitter counts free cores
 
   void Add(Shape& shape, const SDL_Rect& clip, const Vec2* corners, int n);
   const Shape& At(int i) const { return _chunks[static_cast<size_t>(i / kChunk)][i % kChunk]; }

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 #include "engine/render/Spin.h"
@@ -39,11 +41,15 @@ int WorkerPool::FreeThreads(int cap) {
   const int cores = DefaultThreads(cap > 0 ? 1024 : 1);
   int runnable = 1;
 #if defined(__linux__)
-  // "0.52 0.58 0.59 3/467 12345": the fourth field is runnable threads / all threads.
-  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+  // "0.52 0.58 0.59 3/467 12345": the fourth field is runnable threads / all threads. The file
+  // stays open: reading it again from the start costs a fraction of opening it.
+  static const int loadavg = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  char text[128];
+  const ssize_t got = loadavg >= 0 ? ::pread(loadavg, text, sizeof text - 1, 0) : -1;
+  if (got > 0) {
+    text[got] = '\0';
     double a, b, c;
-    if (std::fscanf(f, "%lf %lf %lf %d/", &a, &b, &c, &runnable) != 4) runnable = 1;
-    std::fclose(f);
+    if (std::sscanf(text, "%lf %lf %lf %d/", &a, &b, &c, &runnable) != 4) runnable = 1;
   }
 #endif
   return std::clamp(cores - (std::max(runnable, 1) - 1), 1, std::max(cap, 1));
