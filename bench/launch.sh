@@ -83,8 +83,9 @@ for c in cmds:
 PY
 }
 
-echo "== whole process, $runs interleaved runs (display $DISPLAY)"
-interleaved "$probe" "$game"
+echo "== whole process, $runs interleaved runs (display $DISPLAY); the last keeps no cache, as a first launch"
+interleaved "$probe" "$game" "$build/splinter --frames 1 --profile $work/profile --cache ''" | tee "$work/whole.txt"
+awk '/wall/ {w[NR] = $2} END {printf "ratio game / probe (whole process): %.2f with the caches filled, %.2f with none\n", w[2] / w[1], w[3] / w[1]}' "$work/whole.txt"
 echo "== headless: the game against the bare program on the dummy video driver, $runs interleaved runs"
 headless="$build/splinter --headless --frames 1 --profile $work/profile --cache $work/cache"
 interleaved "SDL_VIDEODRIVER=dummy $probe" "$headless" | tee "$work/headless.txt"

@@ -38,7 +38,7 @@ int WorkerPool::DefaultThreads(int cap) {
 }
 
 int WorkerPool::FreeThreads(int cap) {
-  const int cores = DefaultThreads(cap > 0 ? 1024 : 1);
+  const int cores = DefaultThreads(1 << 16);
   int runnable = 1;
 #if defined(__linux__)
   // "0.52 0.58 0.59 3/467 12345": the fourth field is runnable threads / all threads. The file
