@@ -85,7 +85,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption =
-      cli.add_option("--cache", cache, "Folder for rasterised pictures kept across launches; \"\" keeps none");
+      cli.add_option("--cache", cache,
+                     "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
