@@ -264,7 +264,6 @@ bool SoftwareBlitter::CatchUp(int band, int published) {
 void SoftwareBlitter::Stream(int index) {
   const int workers = std::max(1, std::min(_active, threads()) - 1);
   if (index >= workers) return;  // not wanted this frame
-  auto idle = std::chrono::steady_clock::now();
   for (;;) {
     const bool final = _final.load();
     const int published = _published.load();
@@ -274,23 +273,18 @@ void SoftwareBlitter::Stream(int index) {
     for (int band = index % workers; band < _bands; band += workers) drew |= CatchUp(band, published);
     if (!drew)
       for (int band = 0; band < _bands; ++band) drew |= CatchUp(band, published);
-    if (drew) {
-      idle = std::chrono::steady_clock::now();
-      continue;
-    }
+    if (drew) continue;
     // Every band was looked at and none could be taken: what is left is being drawn by the
-    // threads holding it, and each looks again once it lets go, so this one is done.
+    // threads holding it, and each looks again once it lets go. So only new shapes give this
+    // one work; it watches for them (one shared word, not every band) for a moment, then
+    // sleeps until there are some (a picture being rasterised, say).
     if (final) return;
-    if (std::chrono::steady_clock::now() - idle < kShortSpin) {
-      for (int i = 0; i < 64; ++i) SpinPause();
-      continue;
-    }
-    // Nothing new for a while (a picture being rasterised, say): sleep until there is.
+    const auto more = [&] { return _final.load() || _published.load() != published; };
+    if (SpinFor(kShortSpin, more)) continue;
     std::unique_lock lock(_mutex);
     _sleepers.fetch_add(1);
-    _more.wait(lock, [&] { return _final.load() || _published.load() != published; });
+    _more.wait(lock, more);
     _sleepers.fetch_sub(1);
-    idle = std::chrono::steady_clock::now();
   }
 }
 
