@@ -21,6 +21,7 @@
 #include "game/support/SoundBank.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -115,7 +116,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption =
-      cli.add_option("--cache", cache, "Folder for rasterised pictures kept across launches; \"\" keeps none");
+      cli.add_option("--cache", cache,
+                     "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
@@ -208,14 +210,16 @@ int Run(const AppOptions& options) {
     if (!parsed.ok()) return 2;
     script.emplace(std::move(parsed.actions));
   }
-  // The sounds are made on worker threads while the window opens.
+  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  // Only the clips' lengths: their samples are made when a sound device first plays them.
+  game::SoundBank::KeepIn(cacheDir);
   game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
-  config.rasterCacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  config.rasterCacheDir = cacheDir;
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
   const std::filesystem::path profile =
@@ -246,6 +250,8 @@ int Run(const AppOptions& options) {
   auto previous = eng.onFrameStart;
   eng.onFrameStart = [previous, &options, &eng] {
     if (previous) previous();
+    // Sounds are heard from now on, so the rest are made ahead of their first play.
+    if (!eng.audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : options.screenshots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) eng.graphics().RequestScreenshot(file);
   };
