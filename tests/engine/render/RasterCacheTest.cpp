@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace engine;
 using testing_support::PixelAt;
@@ -251,19 +252,7 @@ TEST_F(RasterCacheTest, TempFilesOfStoppedLaunchesAreRemovedAtStart) {
   for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
 }
 
-// Sets an environment variable (or clears it, for nullopt) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old;
-    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
-
- private:
-  const char* _name;
-  std::optional<std::string> _old;
-};
+using testing_support::ScopedEnv;
 
 TEST(RasterCacheFolderTest, FollowsXdgCacheHomeElseHome) {
   struct Case {
