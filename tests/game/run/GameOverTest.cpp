@@ -328,4 +328,16 @@ TEST_F(GameOverTest, SkippingTwiceQuicklyLeavesOneLog) {
   EXPECT_EQ(GameManager::Stage(), 3) << "once the next log is up, skip works again";
 }
 
+TEST_F(GameOverTest, SkipAfterTheFatalStrikeDoesNotMoveTheLostRunOn) {
+  StartGame();
+  game::Knife& knife = ReadyKnife();
+  gm().Throw();
+  Strike(knife);
+  gm().SkipLevelButtonClick();
+  Seconds(0.55);
+  EXPECT_EQ(GameManager::Stage(), 1);
+  EXPECT_TRUE(Shown(gm().gameOverView));
+  EXPECT_EQ(gm().gameOverStageLbl->text(), "Stage 1");
+}
+
 }  // namespace
