@@ -6,11 +6,21 @@
 
 #include "app/StateDump.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
+#include "game/scenes/GameTemplates.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/level/Circle.h"
+#include "game/meta/KnifeShop.h"
+#include "game/meta/MainMenu.h"
+#include "game/meta/RateGame.h"
+#include "game/meta/RewardBox.h"
+#include "game/meta/RewardBoxPanel.h"
+#include "game/meta/SettingUI.h"
+#include "game/meta/ShopItem.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/Toast.h"
@@ -109,6 +119,65 @@ json ToastState() {
   return state;
 }
 
+json Shown(const engine::Ref<engine::Object>& panel) {
+  if (!panel) return nullptr;
+  return panel->activeInHierarchy();
+}
+
+json TextOf(const engine::Ref<engine::Text>& text) { return text ? json(text->text()) : json(); }
+
+// The windows around the runs, by their field names: shown (true/false) or absent (null).
+json MetaPanels() {
+  auto* shop = game::KnifeShop::intance.get();
+  auto* settings = game::SettingUI::intance.get();
+  auto* rate = game::RateGame::instance.get();
+  auto* rewards = game::RewardBoxPanel::intance.get();
+  return {{"shopUIParent", shop ? Shown(shop->shopUIParent) : json()},
+          {"UIParent", settings ? Shown(settings->UIParent) : json()},
+          {"uiPanel", rate ? Shown(rate->uiPanel) : json()},
+          {"rewardPanel", rewards ? Shown(rewards->rewardPanel) : json()},
+          {"ProceedPanel", rewards ? Shown(rewards->ProceedPanel) : json()}};
+}
+
+json HomeScreen() {
+  auto* menu = game::MainMenu::intance.get();
+  if (!menu) return nullptr;
+  return {{"scoreText", TextOf(menu->scoreText)},
+          {"giftLable", TextOf(menu->giftLable)},
+          {"giftButton", {{"interactable", menu->giftButton ? json(menu->giftButton->interactable()) : json()}}}};
+}
+
+// Owned knives are read from the store, so the list is right in either scene.
+json KnifeShopState() {
+  json owned = json::array();
+  owned.push_back(0);
+  for (size_t i = 1; i < game::GameTemplates::Get().knives.size(); ++i)
+    if (engine::PlayerPrefs::GetInt(game::ShopItem::UnlockKey(static_cast<int>(i)), 0) == 1) owned.push_back(i);
+  json state{{"ownedKnives", owned}, {"knives", game::GameTemplates::Get().knives.size()}};
+  if (auto* shop = game::KnifeShop::intance.get()) {
+    state["unlockKnifeCounterLbl"] = TextOf(shop->unlockKnifeCounterLbl);
+    state["unlockingRandom"] = shop->unlockingRandom;
+    state["selectedItem"] = game::KnifeShop::selectedItem ? json(game::KnifeShop::selectedItem->index) : json();
+  }
+  return state;
+}
+
+json RewardBoxes() {
+  auto* rewards = game::RewardBoxPanel::intance.get();
+  json state{{"applesInFlight", game::RewardBox::applesInFlight()}};
+  if (!rewards) return state;
+  state["keysShown"] = rewards->AvailableKeysRoot ? json(rewards->AvailableKeysRoot->childCount()) : json();
+  json boxes = json::array();
+  if (rewards->BoxContainer) {
+    std::vector<game::RewardBox*> all;
+    rewards->BoxContainer->GetComponentsInChildren<game::RewardBox>(all);
+    for (game::RewardBox* box : all)
+      boxes.push_back({{"IsRewarded", box->IsRewarded}, {"rewardText", TextOf(box->rewardText)}});
+  }
+  state["boxes"] = boxes;
+  return state;
+}
+
 }  // namespace
 
 void RegisterGameStateDump() {
@@ -120,6 +189,10 @@ void RegisterGameStateDump() {
   StateDump::Register("currentCircle", CurrentCircle);
   StateDump::Register("appleLabel", AppleLabel);
   StateDump::Register("toast", ToastState);
+  StateDump::Register("metaPanels", MetaPanels);
+  StateDump::Register("homeScreen", HomeScreen);
+  StateDump::Register("knifeShop", KnifeShopState);
+  StateDump::Register("rewardBoxes", RewardBoxes);
 }
 
 }  // namespace app

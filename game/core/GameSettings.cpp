@@ -30,6 +30,13 @@ GameSettings GameSettings::Load(const std::filesystem::path& file) {
       throw DataError(name, "", "lives_count", "must be a whole number of 0 or more");
     s.livesCount = j["lives_count"].get<int>();
   }
+  for (auto [key, field] : {std::pair{"knife_unlock_price", &s.knifeUnlockPrice},
+                            std::pair{"knife_unlock_random_price", &s.knifeUnlockRandomPrice}}) {
+    if (!j.contains(key)) continue;
+    if (!j[key].is_number_integer() || j[key].get<int64_t>() < 1 || j[key].get<int64_t>() > 1000000)
+      throw DataError(name, "", key, "must be a whole number of apples from 1 to 1000000");
+    *field = j[key].get<int>();
+  }
   for (auto [key, field] : {std::pair{"store_host", &s.storeHost}, std::pair{"application_id", &s.applicationId}}) {
     if (!j.contains(key)) continue;
     if (!j[key].is_string() || j[key].get<std::string>().empty())

@@ -9,6 +9,9 @@ struct GameSettings {
   int livesCount = 0;                          // "lives_count"
   std::string storeHost = "https://play.google.com";  // "store_host": the store's details page host
   std::string applicationId = "com.splinterstudio.splinter";  // "application_id"
+  // Knife shop prices in apples.
+  int knifeUnlockPrice = 250;        // "knife_unlock_price": the previewed knife
+  int knifeUnlockRandomPrice = 250;  // "knife_unlock_random_price": a random locked knife
 
   // Throws DataError naming the file and field.
   static GameSettings Load(const std::filesystem::path& file);

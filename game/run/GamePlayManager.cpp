@@ -17,6 +17,7 @@
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
+#include "game/meta/RewardBoxPanel.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -56,13 +57,10 @@ void GamePlayManager::startGame() {
   GameManager::isGameOver = false;
   usedAdContinue = false;
   if (isDebug) GameManager::Stage(cLevel);
-  // Without a reward-box panel in the scene, three keys simply wait.
-  if (GameManager::Keys() < 3 || !RewardBoxPanelPrefab) {
-    setupGame();
-    UpdateMoneys();
-    return;
-  }
-  engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
+  // A panel that cannot open never holds the run: it goes on as with fewer keys.
+  if (GameManager::Keys() >= 3 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  setupGame();
+  UpdateMoneys();
 }
 
 void GamePlayManager::setupGame() {
@@ -115,10 +113,7 @@ void GamePlayManager::Throw() {
 
 void GamePlayManager::NextLevel() {
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
-  if (GameManager::Keys() > 2 && RewardBoxPanelPrefab) {
-    engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
-    return;
-  }
+  if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
   if (GameManager::Stage() % 5 != 0) {
     GameManager::Stage(GameManager::Stage() + 1);
     if (GameManager::Stage() % 5 != 0) {

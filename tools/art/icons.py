@@ -148,8 +148,25 @@ def Vibration(svg, c):
         Stroke(svg, "M%d 20 L%d 26 L%d 32 L%d 38 L%d 44" % (x, x + side * 4, x, x + side * 4, x), c, 3.5)
 
 
+def Close(svg, c):
+    Stroke(svg, "M16 16 L48 48 M48 16 L16 48", c, 10)
+
+
+def PowerUps(svg, c):
+    bolt = [(38, 4), (14, 36), (30, 36), (24, 60), (50, 26), (34, 26)]
+    svg.Path(PolyPath(bolt), fill=c, stroke=c, stroke_width=3, stroke_linejoin="round")
+    if c == WHITE:
+        svg.Poly([(34, 26), (50, 26), (24, 60), (30, 36)], fill="#e2e2e2")
+
+
+def Video(svg, c):
+    body = "M10 16 L42 16 Q46 16 46 20 L46 44 Q46 48 42 48 L10 48 Q6 48 6 44 L6 20 Q6 16 10 16Z"
+    svg.Path(body + " M20 24 L20 40 L33 32Z", fill=c, fill_rule="evenodd")
+    svg.Path("M48 28 L58 20 L58 44 L48 36Z", fill=c, stroke=c, stroke_width=2, stroke_linejoin="round")
+
+
 ICONS = {
     "skip": Skip, "home": Home, "restart": Restart, "shop": Shop, "settings": Settings, "play": Play,
     "lock": Lock, "star": StarIcon, "checkmark": Checkmark, "sound_on": SoundOn, "sound_off": SoundOff,
-    "vibration": Vibration,
+    "vibration": Vibration, "close": Close, "powerups": PowerUps, "video": Video,
 }

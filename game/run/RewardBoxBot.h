@@ -1,0 +1,18 @@
+// The autoplay bot's hand on the reward-box panel: taps closed boxes while keys last and turns
+// down the offer of more keys, at a player's pace, so autoplay runs never stop on the panel.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace game {
+
+class RewardBoxBot : public engine::Component {
+ public:
+  float tapIntervalSeconds = 0.6f;
+
+  void Update() override;
+
+ private:
+  double _lastTap = -1;
+};
+
+}  // namespace game
