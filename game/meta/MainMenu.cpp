@@ -105,7 +105,9 @@ void MainMenu::updateGiftStatus() {
   }
   if (giftButton) giftButton->interactable(false);
   if (giftLableCanvasGroup) giftLableCanvasGroup->alpha(1);
-  if (giftLable) giftLable->text(Countdown(left));
+  // Read one tick on, as a clock that has moved at all since the gift was taken reads: so the
+  // countdown starts just under the interval even when the clock stands still within a frame.
+  if (giftLable) giftLable->text(Countdown(left - engine::Ticks{1}));
 }
 
 void MainMenu::OnGiftClick() {
@@ -119,10 +121,13 @@ void MainMenu::OnGiftClick() {
   if (giftParticle) engine::Instantiate(giftParticle);
   if (SoundManager::instance) SoundManager::instance->PlaySingle(giftSfx, 1.0f);
   Invoke("HideGiftParticle", 2.0f);
-  if (const int b = GameManager::Booster3MoreFreeGift(); b != 0) {
-    const float e = (static_cast<float>(b) / 100.0f) * static_cast<float>(amount);
-    ExtraGift(static_cast<int>(e) + 1);
-  }
+  if (const int bonus = GiftBonus(GameManager::Booster3MoreFreeGift(), amount); bonus != 0) ExtraGift(bonus);
+}
+
+int MainMenu::GiftBonus(int booster, int amount) {
+  if (booster == 0) return 0;
+  const float e = (static_cast<float>(booster) / 100.0f) * static_cast<float>(amount);
+  return static_cast<int>(e) + 1;
 }
 
 void MainMenu::ExtraGift(int val) {

@@ -59,6 +59,8 @@ class MainMenu : public engine::Component {
   void ShowKnife(const std::string& path);
 
   static std::string RecordLine();
+  // Apples booster 3 adds to a gift: one more than the whole part of its percentage of the gift.
+  static int GiftBonus(int booster, int amount);
   // hh:mm:ss of a span's hour-of-day, minute and second.
   static std::string Countdown(engine::Ticks left);
 

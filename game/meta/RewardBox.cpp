@@ -1,6 +1,8 @@
 #include "game/meta/RewardBox.h"
 
-#include <chrono>
+#include <spdlog/spdlog.h>
+
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -15,10 +17,11 @@ namespace game {
 
 namespace {
 
-// A generator made for one draw, seeded from the clock (or from --seed, so seeded runs replay).
+// A generator made for this one draw, seeded from the clock; under --seed from the process seed
+// and the draw's number, so seeded runs replay and still draw different amounts.
 int DrawApples() {
-  const auto seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  engine::Rng rnd = engine::Rng::ProcessSeed() ? engine::Rng("RewardBox") : engine::Rng(seed);
+  static uint64_t draws = 0;
+  engine::Rng rnd("RewardBox" + std::to_string(++draws));
   return rnd.Next(7, 25);
 }
 
@@ -44,6 +47,7 @@ void RewardBox::GetReward() {
   IsRewarded = true;
   const int amount = DrawApples();
   if (rewardText) rewardText->text("+" + std::to_string(amount));
+  spdlog::info("Reward box {} pays {} apples", gameObject().name, amount);
   // Stored in one write before anything flies.
   GameManager::Apple(GameManager::Apple() + amount);
   Animate(gameObject().position(), amount);

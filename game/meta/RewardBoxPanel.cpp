@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
@@ -27,7 +28,10 @@ bool RewardBoxPanel::Open(const engine::Prefab& prefab, engine::Object* parent) 
 
 void RewardBoxPanel::Awake() { ClaimInstance(intance, this, LaterCopy::DestroyAtEndOfFrame); }
 
-void RewardBoxPanel::Start() { UpdateKeys(GameManager::Keys()); }
+void RewardBoxPanel::Start() {
+  spdlog::info("Reward boxes open with {} keys (frame {})", GameManager::Keys(), engine::Time::frameCount());
+  UpdateKeys(GameManager::Keys());
+}
 
 void RewardBoxPanel::ShowPanel() {
   if (rewardPanel) rewardPanel->SetActive(true);
@@ -55,6 +59,7 @@ int RewardBoxPanel::ClosedBoxes() const {
 void RewardBoxPanel::GetReward() {
   GameManager::Keys(GameManager::Keys() - 1);
   UpdateKeys(GameManager::Keys());
+  if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
   const int closed = ClosedBoxes();
   // Keys left over with every box open would leave nothing to tap: the panel closes and the
   // keys are kept.
@@ -79,6 +84,7 @@ void RewardBoxPanel::InstanceOnAdRewarded() {
   if (ProceedPanel) ProceedPanel->SetActive(false);
   GameManager::Keys(3);
   UpdateKeys(3);
+  if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
 }
 
 void RewardBoxPanel::ClosePanel() {

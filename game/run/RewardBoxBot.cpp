@@ -35,7 +35,13 @@ void RewardBoxBot::Update() {
   RewardBoxPanel* panel = RewardBoxPanel::intance.get();
   if (!panel || !panel->rewardPanel || !panel->rewardPanel->activeInHierarchy()) return;
   const double now = engine::Time::timeAsDouble();
-  if (_lastTap >= 0 && now - _lastTap < tapIntervalSeconds) return;
+  // A look at the panel before the first tap, then one tap per interval.
+  if (_lastTap < 0 || RewardBoxPanel::intance.get() != _panel.get()) {
+    _panel = panel;
+    _lastTap = now;
+    return;
+  }
+  if (now - _lastTap < tapIntervalSeconds) return;
   _lastTap = now;
   if (panel->ProceedPanel && panel->ProceedPanel->activeInHierarchy()) {
     Press(Child(panel->ProceedPanel.get(), "ClosePanel"));

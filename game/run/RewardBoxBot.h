@@ -2,6 +2,8 @@
 // down the offer of more keys, at a player's pace, so autoplay runs never stop on the panel.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/meta/RewardBoxPanel.h"
 
 namespace game {
 
@@ -13,6 +15,7 @@ class RewardBoxBot : public engine::Component {
 
  private:
   double _lastTap = -1;
+  engine::Ref<RewardBoxPanel> _panel;
 };
 
 }  // namespace game

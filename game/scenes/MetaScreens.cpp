@@ -69,8 +69,8 @@ engine::Prefab ShopSlotTemplate() {
     item->lockKnifeBGColor = Color::Hex(0x5a6482);
     item->unlockKnifeColor = Color::White();
     item->lockKnifeColor = Color{0.05f, 0.06f, 0.1f, 0.9f};
-    item->unlockKnifesfx = SoundBank::Get("button_click");
-    item->lockKnifesfx = SoundBank::Get("button_click");
+    item->unlockKnifesfx = SoundBank::Get("knife_throw");
+    item->lockKnifesfx = SoundBank::Get("metal_strike");
     item->confirmKnifeSfx = SoundBank::Get("unlock");
   });
 }
@@ -133,7 +133,7 @@ void BuildKnifeShop() {
   shop->UnlockPrice = GameSettings::Current().knifeUnlockPrice;
   shop->UnlockRandomPrice = GameSettings::Current().knifeUnlockRandomPrice;
   shop->onUnlocksfx = SoundBank::Get("unlock");
-  shop->RandomUnlockSfx = SoundBank::Get("button_click");
+  shop->RandomUnlockSfx = SoundBank::Get("countdown_tick");
   window->SetActive(false);
 }
 

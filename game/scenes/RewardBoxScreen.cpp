@@ -124,6 +124,7 @@ engine::Prefab RewardBoxPanelTemplate() {
     Object* flyers = ui::Node(&o, "Flyers", {0.5f, 0.5f}, {0, 0}, {0, 0});
     Object* target = ui::Node(flyers, "target", {0.5f, 0.5f}, kAppleCounter, {0, 0});
     Object* container = ui::Node(panel, "BoxContainer", {0.5f, 0.5f}, {0, 36}, {3 * kBoxStep, 3 * kBoxStep});
+    rewards->BoxContainer = container;
     const engine::Prefab apple = FlyingAppleTemplate();
     for (int i = 0; i < 9; ++i) BuildBox(container, i, flyers, target, apple);
     BuildProceedOffer(panel, *rewards);
