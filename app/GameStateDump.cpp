@@ -153,7 +153,11 @@ json KnifeShopState() {
   owned.push_back(0);
   for (size_t i = 1; i < game::GameTemplates::Get().knives.size(); ++i)
     if (engine::PlayerPrefs::GetInt(game::ShopItem::UnlockKey(static_cast<int>(i)), 0) == 1) owned.push_back(i);
-  json state{{"ownedKnives", owned}, {"knives", game::GameTemplates::Get().knives.size()}};
+  const auto& knives = game::GameTemplates::Get().knives;
+  json state{{"ownedKnives", owned}, {"knives", knives.size()}, {"selectedKnifePrefab", nullptr}};
+  // Which skin the play scene throws.
+  for (size_t i = 0; i < knives.size(); ++i)
+    if (GameManager::selectedKnifePrefab && knives[i] == GameManager::selectedKnifePrefab) state["selectedKnifePrefab"] = i;
   if (auto* shop = game::KnifeShop::intance.get()) {
     state["unlockKnifeCounterLbl"] = TextOf(shop->unlockKnifeCounterLbl);
     state["unlockingRandom"] = shop->unlockingRandom;

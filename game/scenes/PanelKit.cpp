@@ -1,5 +1,7 @@
 #include "game/scenes/PanelKit.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,7 +40,10 @@ engine::Button* TextButton(Object* parent, std::string name, const std::string& 
                            engine::Vec2 offset, Color tint, engine::Vec2 size) {
   engine::Button* button = IconButton(parent, std::move(name), "Sprites/UI/button", anchor, offset, size, tint);
   button->gameObject().GetComponent<engine::Image>()->preserveAspect = false;
-  Label(&button->gameObject(), "Caption", caption, size.y * 0.45f, {0.5f, 0.5f}, {0, -3}, {size.x - 16, size.y});
+  // Smaller type for a long caption, so it stays on the pill.
+  const float fits = (size.x - 28) / (0.62f * static_cast<float>(std::max<size_t>(caption.size(), 1)));
+  Label(&button->gameObject(), "Caption", caption, std::min(size.y * 0.45f, fits), {0.5f, 0.5f}, {0, -3},
+        {size.x - 16, size.y});
   return button;
 }
 
