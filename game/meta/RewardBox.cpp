@@ -32,11 +32,11 @@ void RewardBox::Awake() {
 }
 
 void RewardBox::ShowApples() {
-  if (GeneralFunction::intance) GeneralFunction::intance->ShowApples(GameManager::Apple() - _applesInFlight);
+  if (GeneralFunction::intance) GeneralFunction::intance->ShowApples(GameManager::Apple());
 }
 
 void FlyingApple::OnDestroy() {
-  if (RewardBox::_applesInFlight > 0) --RewardBox::_applesInFlight;
+  if (GeneralFunction::applesOnTheWay > 0) --GeneralFunction::applesOnTheWay;
   RewardBox::ShowApples();
 }
 
@@ -48,7 +48,7 @@ void RewardBox::GetReward() {
   const int amount = DrawApples();
   if (rewardText) rewardText->text("+" + std::to_string(amount));
   spdlog::info("Reward box {} pays {} apples", gameObject().name, amount);
-  // Stored in one write before anything flies.
+  // Stored in one write before anything flies; the icons then count the label up.
   GameManager::Apple(GameManager::Apple() + amount);
   Animate(gameObject().position(), amount);
   if (RewardBoxPanel::intance) RewardBoxPanel::intance->GetReward();
@@ -61,7 +61,7 @@ void RewardBox::Animate(engine::Vec3 position, int amount) {
     engine::Object* icon = engine::Instantiate(animatedCoinPrefab, {position.x + dx, position.y + dy, position.z}, 0,
                                                parent ? parent.get() : gameObject().parent());
     icon->AddComponent<FlyingApple>();
-    ++_applesInFlight;
+    ++GeneralFunction::applesOnTheWay;
     const float seconds = engine::Random::Range(minAnimDuration, maxAnimDuration);
     engine::Move(icon, targetPosition, seconds).SetEase(easeType).OnComplete([icon] { engine::Destroy(icon); });
   }

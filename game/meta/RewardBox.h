@@ -6,6 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
+#include "game/support/GeneralFunction.h"
 
 namespace engine {
 class Text;
@@ -30,20 +31,15 @@ class RewardBox : public engine::Component {
 
   // Apples drawn for boxes but not yet shown landing on the counter. The whole draw is stored
   // when the box opens, so a game closed while icons fly keeps every apple the box showed; the
-  // counter holds back these and counts up one per landing icon.
-  static int applesInFlight() { return _applesInFlight; }
+  // counter holds these back and counts up one per landing icon.
+  static int applesInFlight() { return GeneralFunction::applesOnTheWay; }
 
   void Awake() override;
   // The box's tap handler.
   void GetReward();
   void Animate(engine::Vec3 position, int amount);
 
-  // The counter as the player should see it: the balance less the apples still in flight.
   static void ShowApples();
-
- private:
-  friend class FlyingApple;
-  static inline int _applesInFlight = 0;
 };
 
 // One flying apple icon; when it goes (landed, or removed with its scene) the counter shows

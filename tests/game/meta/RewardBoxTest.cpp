@@ -207,3 +207,17 @@ TEST_F(RewardBoxTest, AutoplayOpensTheBoxesAndGoesOnWithTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RewardBoxTest, ApplesPickedUpWhileIconsFlyDoNotJumpTheCounter) {
+  StartWithKeys(3);
+  Click("RewardBox0");
+  const int drawn = Drawn(*Boxes()[0]);
+  GameManager::Apple(GameManager::Apple() + 1);  // an orange struck meanwhile
+  EXPECT_EQ(Label(), "1") << "the box's apples still count up as they land";
+  Seconds(2);
+  EXPECT_EQ(Label(), std::to_string(drawn + 1));
+}
+
+}  // namespace
