@@ -16,6 +16,7 @@
 #include "game/level/Circle.h"
 #include "game/meta/KnifeShop.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PowerUps.h"
 #include "game/meta/RateGame.h"
 #include "game/meta/RewardBox.h"
 #include "game/meta/RewardBoxPanel.h"
@@ -119,24 +120,35 @@ json ToastState() {
   return state;
 }
 
-json Shown(const engine::Ref<engine::Object>& panel) {
-  if (!panel) return nullptr;
-  return panel->activeInHierarchy();
-}
+json Shown(const engine::Ref<engine::Object>& panel) { return panel ? json(panel->activeInHierarchy()) : json(); }
 
-json TextOf(const engine::Ref<engine::Text>& text) { return text ? json(text->text()) : json(); }
+json TextOf(const engine::Ref<engine::Text>& label) { return label ? json(label->text()) : json(); }
 
-// The windows around the runs, by their field names: shown (true/false) or absent (null).
-json MetaPanels() {
-  auto* shop = game::KnifeShop::intance.get();
-  auto* settings = game::SettingUI::intance.get();
-  auto* rate = game::RateGame::instance.get();
-  auto* rewards = game::RewardBoxPanel::intance.get();
-  return {{"shopUIParent", shop ? Shown(shop->shopUIParent) : json()},
-          {"UIParent", settings ? Shown(settings->UIParent) : json()},
-          {"uiPanel", rate ? Shown(rate->uiPanel) : json()},
-          {"rewardPanel", rewards ? Shown(rewards->rewardPanel) : json()},
-          {"ProceedPanel", rewards ? Shown(rewards->ProceedPanel) : json()}};
+// Which of the play scene's panels are on screen, by field name, and the texts they show.
+json Panels() {
+  json panels = json::object();
+  if (game::GamePlayManager* gm = game::GamePlayManager::instance.get()) {
+    for (const auto& [name, panel] :
+         {std::pair{"adsShowView", &gm->adsShowView}, {"gameOverView", &gm->gameOverView},
+          {"newBestScore", &gm->newBestScore}, {"prepareForAd", &gm->prepareForAd},
+          {"bossFightStart", &gm->bossFightStart}, {"bossFightEnd", &gm->bossFightEnd},
+          {"boosterPanel", &gm->boosterPanel}, {"ContinueButton", &gm->ContinueButton},
+          {"SkipLevelButton", &gm->SkipLevelButton}})
+      panels[name] = Shown(*panel);
+    panels["gameOverSocreLbl"] = TextOf(gm->gameOverSocreLbl);
+    panels["gameOverStageLbl"] = TextOf(gm->gameOverStageLbl);
+    panels["MessageText"] = TextOf(gm->MessageText);
+  }
+  if (game::PowerUps* powerUps = game::PowerUps::instance.get()) panels["uiPanel"] = Shown(powerUps->uiPanel);
+  // The windows around the runs; the rate prompt's uiPanel is told apart from the power-ups'.
+  if (auto* shop = game::KnifeShop::intance.get()) panels["shopUIParent"] = Shown(shop->shopUIParent);
+  if (auto* settings = game::SettingUI::intance.get()) panels["UIParent"] = Shown(settings->UIParent);
+  if (auto* rate = game::RateGame::instance.get()) panels["RateGame.uiPanel"] = Shown(rate->uiPanel);
+  if (auto* rewards = game::RewardBoxPanel::intance.get()) {
+    panels["rewardPanel"] = Shown(rewards->rewardPanel);
+    panels["ProceedPanel"] = Shown(rewards->ProceedPanel);
+  }
+  return panels;
 }
 
 json HomeScreen() {
@@ -193,7 +205,7 @@ void RegisterGameStateDump() {
   StateDump::Register("currentCircle", CurrentCircle);
   StateDump::Register("appleLabel", AppleLabel);
   StateDump::Register("toast", ToastState);
-  StateDump::Register("metaPanels", MetaPanels);
+  StateDump::Register("panels", Panels);
   StateDump::Register("homeScreen", HomeScreen);
   StateDump::Register("knifeShop", KnifeShopState);
   StateDump::Register("rewardBoxes", RewardBoxes);

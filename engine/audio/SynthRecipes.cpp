@@ -236,6 +236,40 @@ Tape BossEnd(float p, uint32_t seed) {
   return t;
 }
 
+// Three war-drum hits closing in, then a rising minor brass stab over a low gong.
+Tape BossStart2(float p, uint32_t seed) {
+  Tape t(1.6f, 1, seed);
+  const float hits[] = {0.0f, 0.2f, 0.32f};
+  for (int i = 0; i < 3; ++i) {
+    const float gain = 0.6f + 0.2f * static_cast<float>(i);
+    Kick(t, hits[i], 120.0f * p, 50.0f * p, 0.22f, gain);
+    Kick(t, hits[i], 240.0f * p, 130.0f * p, 0.08f, 0.5f * gain);
+    Noise(t, hits[i], Filter::Bandpass, 900.0f * p, 1.2f, 0.05f, 0.45f * gain);
+  }
+  for (float note : {41.0f, 48.0f, 53.0f, 56.0f}) {
+    Brass(t, {.start = 0.44f, .length = 1.1f, .hz = Midi(note) * p, .gain = 0.14f, .attack = 0.35f,
+              .release = 0.45f, .bright = 10.0f});
+  }
+  Bell(t, 0.44f, Midi(29.0f) * p, 0.28f, 0.35f, 1.41f, 2.5f);
+  Noise(t, 0.44f, Filter::Highpass, 4000.0f * p, 0.7f, 0.3f, 0.15f);
+  return t;
+}
+
+// A bright bell arpeggio up a G major chord into a short brass hit and a cymbal.
+Tape BossEnd2(float p, uint32_t seed) {
+  Tape t(1.5f, 1, seed);
+  const float notes[] = {67, 71, 74, 79, 83};
+  for (int i = 0; i < 5; ++i) Bell(t, 0.07f * i, Midi(notes[i]) * p, 0.14f, 0.32f, 3.0f, 1.3f);
+  for (float note : {55.0f, 67.0f, 71.0f, 74.0f, 79.0f}) {
+    Brass(t, {.start = 0.38f, .length = 0.95f, .hz = Midi(note) * p, .gain = 0.12f, .attack = 0.02f,
+              .release = 0.4f, .bright = 8.0f});
+  }
+  Kick(t, 0.38f, 110.0f * p, 65.0f * p, 0.2f, 0.7f);
+  Noise(t, 0.38f, Filter::Highpass, 6000.0f * p, 0.7f, 0.3f, 0.22f);
+  Sparkle(t, 0.45f, 1.2f, 10, 0.07f);
+  return t;
+}
+
 // A quick run up two octaves of the major pentatonic.
 Tape Unlock(float p, uint32_t seed) {
   Tape t(0.9f, 1, seed);
@@ -384,6 +418,8 @@ constexpr Recipe kRecipes[] = {
     {"countdown_tick", 0.75f, 1.4f, CountdownTick},
     {"boss_start", 0.89f, 1.8f, BossStart},
     {"boss_end", 0.85f, 1.3f, BossEnd},
+    {"boss_start_2", 0.89f, 1.8f, BossStart2},
+    {"boss_end_2", 0.85f, 1.3f, BossEnd2},
     {"unlock", 0.75f, 1.2f, Unlock},
     {"random_unlock_flash", 0.55f, 1.2f, RandomUnlockFlash},
     {"gift", 0.75f, 1.1f, Gift},

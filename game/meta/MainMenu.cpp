@@ -67,6 +67,7 @@ std::string MainMenu::Countdown(engine::Ticks left) {
 }
 
 void MainMenu::Start() {
+  GameManager::ForgetUndecodableDateTime("LastBonusTime");
   InvokeRepeating("updateGiftStatus", 0, 1);
   try {
     if (KnifeShop::intance) KnifeShop::intance->UpdateUI();

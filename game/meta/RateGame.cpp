@@ -13,7 +13,11 @@
 
 namespace game {
 
-void RateGame::Awake() { ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame); }
+void RateGame::Awake() {
+  if (!ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame)) return;
+  // A wait that does not decode would skip the prompt at every boss fight for ever.
+  GameManager::ForgetUndecodableDateTime("RateUsQueryTime");
+}
 
 void RateGame::ShowPanel() {
   if (uiPanel) uiPanel->SetActive(true);

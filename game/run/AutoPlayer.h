@@ -1,6 +1,8 @@
 // A bot for demos, soak runs and benchmarks: throws the ready knife only when it will reach
 // free wood. It predicts the log's angle when the knife arrives from the running rotation step
-// and the flight time, and checks that slot against the knives already in the log.
+// and the flight time, and checks that slot against the knives already in the log. On the end
+// screens it acts as a player would after a short look: it takes the continue offer, restarts
+// from the game-over view, presses continue after a boss and closes the power-ups window.
 #pragma once
 #include "engine/core/Component.h"
 
@@ -24,12 +26,18 @@ class AutoPlayer : public engine::Component {
   float giveUpSeconds = 20;
   // Least time between two throws, so the bot plays at a human pace.
   float minIntervalSeconds = 0.22f;
+  // How long the bot looks at a screen before it presses a button on it.
+  float readSeconds = 1.0f;
 
   void Update() override;
   // Degrees of rim between where a knife thrown now lands and the nearest knife in the log.
   float LandingGap(const Circle& log, float flightSeconds) const;
 
  private:
+  // True while a screen is up (the bot then does not throw).
+  bool ActOnScreens();
+  const void* _screen = nullptr;
+  double _screenSince = 0;
   double _lastThrow = -1;
   double _waitingSince = -1;
   float _widestGap = 0;

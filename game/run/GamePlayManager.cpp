@@ -19,6 +19,7 @@
 #include "game/level/Circle.h"
 #include "game/meta/RewardBoxPanel.h"
 #include "game/core/Singleton.h"
+#include "sdk/analytics/Analytics.h"
 
 namespace game {
 
@@ -29,7 +30,6 @@ engine::Rng& GamePlayManager::_rnd() {
 
 GamePlayManager::GamePlayManager() {
   RegisterMethod("setupGame", [this] { setupGame(); });
-  RegisterMethod("restart", [] { engine::SceneManager::LoadScene("GameScene"); });
 }
 
 void GamePlayManager::Awake() {
@@ -49,6 +49,8 @@ void GamePlayManager::Start() {
   if (LifeCounter) LifeCounter->SetActive(GameStringConstants::livesCount == 3);
   PickBackground();
   startGame();
+  sdk::Analytics::Design().NewDesignEvent("Start Game", 1.0f);
+  if (GameStringConstants::hasAnalyticsService) sdk::Analytics::Events().LogEvent("start_new_game");
 }
 
 void GamePlayManager::startGame() {
@@ -64,6 +66,7 @@ void GamePlayManager::startGame() {
 }
 
 void GamePlayManager::setupGame() {
+  _stageChangePending = false;
   spawnCircle();
   if (!currentCircle) return;
   if (KnifeCounter::intance) KnifeCounter::intance->setUpCounter(currentCircle->totalKnife);
@@ -112,8 +115,14 @@ void GamePlayManager::Throw() {
 }
 
 void GamePlayManager::NextLevel() {
+  if (_stageChangePending) {
+    spdlog::debug("A stage change is already under way; NextLevel ignored");
+    return;
+  }
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
+  // The panel calls NextLevel again when it closes.
   if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  _stageChangePending = true;
   if (GameManager::Stage() % 5 != 0) {
     GameManager::Stage(GameManager::Stage() + 1);
     if (GameManager::Stage() % 5 != 0) {
@@ -127,18 +136,6 @@ void GamePlayManager::NextLevel() {
     PickBackground();
   }
   GameManager::TotalLevels(GameManager::TotalLevels() + 1);
-}
-
-// The boss banners come with the boss-fight screens; until then a boss stage starts plainly.
-engine::Routine GamePlayManager::OnBossFightStart() {
-  if (SkipLevelButton) SkipLevelButton->SetActive(false);
-  co_await engine::WaitForSeconds{0.3f};
-  setupGame();
-}
-
-engine::Routine GamePlayManager::OnBossFightEnd() {
-  co_await engine::WaitForSeconds{0.3f};
-  setupGame();
 }
 
 void GamePlayManager::SkipLevelButtonClick() { NextLevel(); }
@@ -184,16 +181,10 @@ void GamePlayManager::UpdateMoneys() {
   for (; c > k; --c) engine::DestroyImmediate(MoneyCounter->GetChild(0));
 }
 
-// The ads gateway comes with the monetisation screens; until then no video is ever loaded.
-bool GamePlayManager::IsAdAvailable() const { return false; }
+bool GamePlayManager::IsAdAvailable() const { return hooks.rewardedVideoLoaded && hooks.rewardedVideoLoaded(); }
 
-// The game-over view comes with its own screen; until then the run records its best score and
-// starts again.
-void GamePlayManager::GameOver() {
-  GameManager::isGameOver = true;
-  if (GameManager::score() > GameManager::HighScore()) GameManager::HighScore(GameManager::score());
-  spdlog::info("Game over at stage {} with score {}", GameManager::Stage(), GameManager::score());
-  Invoke("restart", 2.0f);
+void GamePlayManager::ShowSkipButtonOutsideBossStages() {
+  if (SkipLevelButton) SkipLevelButton->SetActive(GameManager::Stage() % 5 != 0);
 }
 
 }  // namespace game

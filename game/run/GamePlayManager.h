@@ -1,6 +1,8 @@
 // The play scene's controller: starts a run, creates one log per stage, keeps one knife ready,
 // throws it on a tap, advances stages and keeps the HUD current.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "game/level/RotationVariation.h"
 
 namespace engine {
+class AudioClip;
 class Image;
 class Text;
 }  // namespace engine
@@ -65,6 +68,44 @@ class GamePlayManager : public engine::Component {
   std::vector<std::string> Backgrounds;
   engine::Ref<engine::Object> BGImage;
 
+  // Boss fights.
+  engine::Ref<engine::Object> boosterPanel;
+  engine::Ref<engine::Text> MessageText;
+  engine::Ref<engine::Image> BonusImage;
+  engine::Ref<engine::Object> bossFightStart;
+  engine::Ref<engine::Object> bossFightEnd;
+  engine::Ref<engine::Object> xpPregressBar;
+  std::vector<std::shared_ptr<engine::AudioClip>> bossFightStartSounds;
+  std::vector<std::shared_ptr<engine::AudioClip>> bossFightEndSounds;
+
+  // Game over and continue.
+  engine::Ref<engine::Object> adsShowView;
+  engine::Ref<engine::Image> adTimerImage;
+  engine::Ref<engine::Text> adSocreLbl;
+  engine::Ref<engine::Object> gameOverView;
+  engine::Ref<engine::Text> gameOverSocreLbl;
+  engine::Ref<engine::Text> gameOverStageLbl;
+  engine::Ref<engine::Object> newBestScore;
+  engine::Ref<engine::Object> prepareForAd;
+  // Buttons of the game-over view shown only while the screen they open exists.
+  engine::Ref<engine::Object> OpenShopButton;
+  engine::Ref<engine::Object> SettingClickButton;
+
+  // Screens and services of other subsystems that the run calls on. Each is empty until its
+  // subsystem sets it, and the run then does without: no video means no continue offer, no
+  // rate prompt means no rate step, no shop or settings means their buttons stay hidden.
+  struct Hooks {
+    std::function<bool()> rewardedVideoLoaded;
+    // Plays the rewarded video; `onReward` and `onClose` come later on the main thread, in
+    // either order.
+    std::function<void(std::function<void()> onReward, std::function<void()> onClose)> showRewardedVideo;
+    std::function<void()> showRatePrompt;
+    std::function<void()> closeRatePrompt;
+    std::function<void()> showShop;
+    std::function<void()> showSettings;
+  };
+  static inline Hooks hooks;
+
   // Reward boxes.
   engine::Prefab RewardBoxPanelPrefab;
   engine::Ref<engine::Object> RewardBoxPanelParent;
@@ -78,6 +119,7 @@ class GamePlayManager : public engine::Component {
   engine::Ref<Knife> currentKnife;
   bool usedAdContinue = false;
   bool doneWatchingAd = false;
+  engine::RoutineHandle currentShowingAdsPopup;
   int totalSpawnKnife() const { return _totalSpawnKnife; }
   void totalSpawnKnife(int value) { _totalSpawnKnife = value; }
 
@@ -95,7 +137,32 @@ class GamePlayManager : public engine::Component {
   void UpdateLifes();
   void UpdateMoneys();
   bool IsAdAvailable() const;
+
+  // End of a run.
   void GameOver();
+  engine::Routine showAdPopup();
+  void OnShowAds();
+  void CancleAdsShow();
+  void InstanceOnAd();
+  void InstanceOnAdClosed();
+  void AdShowSucessfully();
+  void showGameOverPopup();
+  void PrepareForAd();
+  void RestartGame();
+  void BackToHome();
+  void OpenShop();
+  void SettingClick();
+  void RateGame();
+  void ShareClick();
+  void FBClick();
+
+  // Boss fights.
+  engine::Routine OnBossFightStart();
+  engine::Routine OnBossFightEnd();
+  void ShowBonusPanel();
+  void BossFightEndContinue();
+  // Index into a list of `count` clips, uniform over all of them; -1 for an empty list.
+  static int PickClip(int count);
 
   // Log generators.
   void spawnCircle();
@@ -107,10 +174,13 @@ class GamePlayManager : public engine::Component {
   void Throw();
 
  private:
-  engine::Routine OnBossFightStart();
-  engine::Routine OnBossFightEnd();
   void PickBackground();
+  void ShowSkipButtonOutsideBossStages();
+  void RatePromptStep();
   int _totalSpawnKnife = 0;
+  // A stage change is under way (set by NextLevel, cleared when the next log is set up), so a
+  // second skip or a late call cannot start another.
+  bool _stageChangePending = false;
 };
 
 }  // namespace game

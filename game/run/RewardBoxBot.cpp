@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/meta/RateGame.h"
 #include "game/meta/RewardBox.h"
 #include "game/meta/RewardBoxPanel.h"
 
@@ -32,6 +33,13 @@ engine::Object* Child(engine::Object* root, const std::string& name) {
 }  // namespace
 
 void RewardBoxBot::Update() {
+  // The rate prompt a boss fight may raise: "later", as most players answer.
+  if (RateGame* rate = RateGame::instance.get(); rate && rate->uiPanel && rate->uiPanel->activeInHierarchy()) {
+    const double now = engine::Time::timeAsDouble();
+    if (_rateSeen < 0) _rateSeen = now;
+    if (now - _rateSeen >= tapIntervalSeconds && Press(Child(rate->uiPanel.get(), "ClosePanel"))) _rateSeen = -1;
+    return;
+  }
   RewardBoxPanel* panel = RewardBoxPanel::intance.get();
   if (!panel || !panel->rewardPanel || !panel->rewardPanel->activeInHierarchy()) return;
   const double now = engine::Time::timeAsDouble();

@@ -1,5 +1,6 @@
 // The autoplay bot's hand on the reward-box panel: taps closed boxes while keys last and turns
-// down the offer of more keys, at a player's pace, so autoplay runs never stop on the panel.
+// down the offer of more keys, at a player's pace, so autoplay runs never stop on the panel. It
+// also answers the rate prompt with "later".
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,6 +16,7 @@ class RewardBoxBot : public engine::Component {
 
  private:
   double _lastTap = -1;
+  double _rateSeen = -1;
   engine::Ref<RewardBoxPanel> _panel;
 };
 

@@ -20,8 +20,10 @@
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/MetaScreens.h"
 #include "game/scenes/RewardBoxScreen.h"
+#include "game/scenes/RunScreens.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/SoundBank.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
@@ -32,7 +34,7 @@ using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
-const Color kGold = Color::Hex(0xffd54a);
+using ui::kGold;
 const Color kDim{1, 1, 1, 0.28f};
 
 void BuildHud(GamePlayManager& gm) {
@@ -129,7 +131,10 @@ void BuildGameScene(const GameSceneOptions& options) {
     gm->isDebug = true;
     gm->cLevel = options.startStage;
   }
+  for (const char* name : SoundBank::kBossStartSounds) gm->bossFightStartSounds.push_back(SoundBank::Get(name));
+  for (const char* name : SoundBank::kBossEndSounds) gm->bossFightEndSounds.push_back(SoundBank::Get(name));
   BuildHud(*gm);
+  BuildRunScreens(*gm);
   BuildRewardBoxScreen(*gm);
   if (options.autoplay) controller->AddComponent<AutoPlayer>();
   if (options.autoplay) controller->AddComponent<RewardBoxBot>();

@@ -143,7 +143,7 @@ void BuildHomeScene() {
   RoundButton(canvas, *menu, "RateGame", "Sprites/UI/star", -150, Color::Hex(0xffb020), &MainMenu::RateGame);
   RoundButton(canvas, *menu, "OpenShopUI", "Sprites/UI/shop", -50, Color::Hex(0x4a8cff), &MainMenu::OpenShopUI);
   RoundButton(canvas, *menu, "OpenSettingUI", "Sprites/UI/settings", 50, Color::Hex(0x6b7690), &MainMenu::OpenSettingUI);
-  RoundButton(canvas, *menu, "OpenPowerUpsWindow", "Sprites/UI/powerups", 150, Color::Hex(0xb45cff),
+  RoundButton(canvas, *menu, "OpenPowerUpsWindow", "Sprites/UI/bolt", 150, Color::Hex(0xb45cff),
               &MainMenu::OpenPowerUpsWindow);
 
   BuildMetaScreens();

@@ -14,6 +14,15 @@ namespace game::ui {
 using engine::Color;
 using engine::Object;
 
+namespace {
+
+// Points of type at most `largest` that keep `text` on one line `width` points wide.
+float Fit(const std::string& text, float width, float largest) {
+  return std::min(largest, width / (0.62f * static_cast<float>(std::max<size_t>(text.size(), 1))));
+}
+
+}  // namespace
+
 Object* Window(Object* canvas, std::string name, const std::string& title, engine::Vec2 size, engine::Vec2 offset) {
   Object* window = Node(canvas, std::move(name), {0.5f, 0.5f}, {0, 0}, {0, 0});
   window->GetComponent<engine::RectTransform>()->Stretch();
@@ -22,7 +31,8 @@ Object* Window(Object* canvas, std::string name, const std::string& title, engin
   dim->AddComponent<engine::Image>()->color(Color{0.01f, 0.02f, 0.06f, 0.72f});
   engine::Image* panel = Picture(window, "Panel", "Sprites/UI/panel", {0.5f, 0.5f}, offset, size, PanelColor());
   panel->preserveAspect = false;
-  Label(&panel->gameObject(), "Title", title, 32, {0.5f, 0}, {0, 40}, {size.x - 100, 44}, engine::TextAnchor::MiddleCenter,
+  Label(&panel->gameObject(), "Title", title, Fit(title, size.x - 110, 32), {0.5f, 0}, {0, 40}, {size.x - 100, 44},
+        engine::TextAnchor::MiddleCenter,
         Gold())
       ->outlineWidth = 2;
   return window;
@@ -41,8 +51,7 @@ engine::Button* TextButton(Object* parent, std::string name, const std::string& 
   engine::Button* button = IconButton(parent, std::move(name), "Sprites/UI/button", anchor, offset, size, tint);
   button->gameObject().GetComponent<engine::Image>()->preserveAspect = false;
   // Smaller type for a long caption, so it stays on the pill.
-  const float fits = (size.x - 28) / (0.62f * static_cast<float>(std::max<size_t>(caption.size(), 1)));
-  Label(&button->gameObject(), "Caption", caption, std::min(size.y * 0.45f, fits), {0.5f, 0.5f}, {0, -3},
+  Label(&button->gameObject(), "Caption", caption, Fit(caption, size.x - 28, size.y * 0.45f), {0.5f, 0.5f}, {0, -3},
         {size.x - 16, size.y});
   return button;
 }

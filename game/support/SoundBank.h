@@ -18,6 +18,9 @@ namespace game {
 class SoundBank {
  public:
   static constexpr int kVariants = 3;
+  // Recipes of the clips a boss fight picks from when it starts and when it ends.
+  static constexpr const char* kBossStartSounds[] = {"boss_start", "boss_start_2"};
+  static constexpr const char* kBossEndSounds[] = {"boss_end", "boss_end_2"};
 
   // Starts the workers; cheap to call again.
   static void Load();

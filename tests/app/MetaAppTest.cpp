@@ -38,7 +38,7 @@ TEST_F(MetaAppTest, GiftShopAndARunWithTheBoughtKnife) {
   EXPECT_EQ(state["knifeShop"]["ownedKnives"], json::array({0, 5}));
   EXPECT_EQ(state["knifeShop"]["selectedKnifePrefab"], 5) << "the play scene throws the bought knife";
   EXPECT_EQ(state["knifeShop"]["unlockKnifeCounterLbl"], "2/16");
-  EXPECT_EQ(state["metaPanels"]["shopUIParent"], false);
+  EXPECT_EQ(state["panels"]["shopUIParent"], false);
 }
 
 TEST_F(MetaAppTest, HomeScreenShowsTheGiftCountdownAfterCollecting) {

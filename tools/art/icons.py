@@ -148,15 +148,20 @@ def Vibration(svg, c):
         Stroke(svg, "M%d 20 L%d 26 L%d 32 L%d 38 L%d 44" % (x, x + side * 4, x, x + side * 4, x), c, 3.5)
 
 
+def Share(svg, c):
+    for x, y in ((46, 14), (16, 32), (46, 50)):
+        svg.Circle(x, y, 9, fill=c)
+    Stroke(svg, "M46 14 L16 32 L46 50", c, 5)
+
+
 def Close(svg, c):
     Stroke(svg, "M16 16 L48 48 M48 16 L16 48", c, 10)
 
 
-def PowerUps(svg, c):
-    bolt = [(38, 4), (14, 36), (30, 36), (24, 60), (50, 26), (34, 26)]
-    svg.Path(PolyPath(bolt), fill=c, stroke=c, stroke_width=3, stroke_linejoin="round")
+def Bolt(svg, c):
+    svg.Path("M38 4 L12 36 L30 36 L24 60 L52 26 L34 26Z", fill=c, stroke=c, stroke_width=3, stroke_linejoin="round")
     if c == WHITE:
-        svg.Poly([(34, 26), (50, 26), (24, 60), (30, 36)], fill="#e2e2e2")
+        svg.Path("M34 26 L52 26 L24 60 L30 36Z", fill="#e2e2e2")
 
 
 def Video(svg, c):
@@ -168,5 +173,5 @@ def Video(svg, c):
 ICONS = {
     "skip": Skip, "home": Home, "restart": Restart, "shop": Shop, "settings": Settings, "play": Play,
     "lock": Lock, "star": StarIcon, "checkmark": Checkmark, "sound_on": SoundOn, "sound_off": SoundOff,
-    "vibration": Vibration, "close": Close, "powerups": PowerUps, "video": Video,
+    "vibration": Vibration, "share": Share, "close": Close, "bolt": Bolt, "video": Video,
 }

@@ -1,5 +1,8 @@
 """Buttons, panels, bars and the coloured reward pictures of the menus."""
 
+import math
+
+import boosters
 import icons
 import items
 from svgkit import Svg, Darken, Lighten, Star
@@ -61,6 +64,25 @@ def BarFill():
     svg = Svg(300, 32)
     svg.Rect(3, 3, 294, 26, 13, fill=svg.Linear(0, 3, 0, 29, [(0, "#ffffff"), (0.5, "#f0f0f0"), (1, "#c8c8c8")]))
     svg.Rect(12, 6, 276, 8, 4, fill="#ffffff", opacity=0.9)
+    return svg
+
+
+def Ring():
+    """A white ring for a radial fill (the countdown); the picture fills the box."""
+    svg = Svg(128, 128)
+    svg.Circle(64, 64, 56, fill="none", stroke="#ffffff", stroke_width=12)
+    svg.Circle(64, 64, 60, fill="none", stroke="#d9d9d9", stroke_width=2)
+    return svg
+
+
+def Burst():
+    """Soft rays behind a banner or a reward, white and tintable."""
+    svg = Svg(256, 256)
+    for i in range(12):
+        svg.Poly([(128, 128)] + [(128 + 124 * math.cos(a), 128 + 124 * math.sin(a))
+                                 for a in (math.radians(i * 30 - 6), math.radians(i * 30 + 6))],
+                 fill="#ffffff", opacity=0.35)
+    svg.Circle(128, 128, 70, fill=svg.Radial(128, 128, 70, [(0, "#ffffff", 0.7), (1, "#ffffff", 0.0)]))
     return svg
 
 
@@ -148,7 +170,11 @@ def Files():
         "gift": Gift(),
         "box_closed": BoxClosed(),
         "box_open": BoxOpen(),
+        "ring": Ring(),
+        "burst": Burst(),
     }
+    for n, draw in enumerate(boosters.BOOSTERS):
+        out["booster%d" % (n + 1)] = draw()
     for name, draw in icons.ICONS.items():
         out[name] = icons.Icon(64, draw)
     return out

@@ -127,7 +127,7 @@ TEST(SynthTest, OffersEveryNamedSound) {
   const std::vector<std::string> expected = {
       "knife_throw", "wood_hit", "last_hit", "metal_strike", "apple_splat", "key_jingle",
       "extra_life", "button_click", "countdown_tick", "boss_start", "boss_end", "unlock",
-      "random_unlock_flash", "gift", "music_main"};
+      "random_unlock_flash", "gift", "music_main", "boss_start_2", "boss_end_2"};
   std::vector<std::string> names = Synth::RecipeNames();
   std::vector<std::string> sortedExpected = expected;
   std::sort(names.begin(), names.end());
@@ -148,8 +148,17 @@ TEST(SynthTest, HitsAreShort) {
 }
 
 TEST(SynthTest, BossStingsLastAboutASecondAndAHalf) {
-  for (const char* name : {"boss_start", "boss_end"}) {
+  for (const char* name : {"boss_start", "boss_end", "boss_start_2", "boss_end_2"}) {
     EXPECT_NEAR(Made(name).DurationSeconds(), 1.5f, 0.2f) << name;
+  }
+}
+
+// Each boss moment has two stings that sound different, not one at two pitches.
+TEST(SynthTest, BossStingsComeInTwoDistinctSounds) {
+  for (auto [a, b] : {std::pair{"boss_start", "boss_start_2"}, std::pair{"boss_end", "boss_end_2"}}) {
+    const float ca = static_cast<float>(ZeroCrossings(Made(a)));
+    const float cb = static_cast<float>(ZeroCrossings(Made(b)));
+    EXPECT_GT(std::abs(ca / cb - 1.0f), 0.1f) << a << " " << ca << " crossings, " << b << " " << cb;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/RateGame.h"
 #include "game/meta/SettingUI.h"
+#include "game/run/GamePlayManager.h"
 #include "game/support/Toast.h"
 #include "tests/game/meta/MetaFixture.h"
 
@@ -185,6 +186,30 @@ TEST_F(HomeTest, TheRatePromptWaitsForXpAndAnUnreadableWaitCountsAsOver) {
   GameManager::XP(10);
   engine::PlayerPrefs::SetString("RateUsQueryTime", "not a time");
   EXPECT_TRUE(game::RateGame::IsDue());
+}
+
+}  // namespace
+
+namespace {
+
+// The game-over view's buttons open the play scene's own shop and settings, and its home button
+// returns to a home screen whose record line is current.
+TEST_F(HomeTest, TheGameOverViewOpensTheShopAndSettingsAndGoesHome) {
+  StartGame();
+  GameManager::score(9);
+  game::GamePlayManager::instance->GameOver();
+  Seconds(1.5);
+  ASSERT_TRUE(Shown("gameOverView"));
+  Click("OpenShop");
+  EXPECT_TRUE(Shown("shopUIParent"));
+  Click("CloseShopUI");
+  Click("SettingClick");
+  EXPECT_TRUE(Shown("UIParent"));
+  Click("CloseSettingUI");
+  Click("BackToHome");
+  Frames(3);
+  ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "HomeScene");
+  EXPECT_EQ(menu().scoreText->text(), "STAGE  1 \u272a  BEST SCORE 9");
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TEST_F(RewardBoxTest, APanelOpenedWhileTheLastIsBeingRemovedTakesCharge) {
   for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
   Click("ClosePanel");
   ASSERT_EQ(GameManager::Stage(), 3);
-  // Within the old panel's two seconds, the next stage ends with three keys again.
+  Seconds(0.5);  // the next stage is set up
+  // Within the old panel's two seconds, that stage ends with three keys again.
   GameManager::Keys(3);
   GamePlayManager::instance->NextLevel();
   Frames(1);

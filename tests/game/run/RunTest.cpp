@@ -13,39 +13,16 @@
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/run/RunFixture.h"
 
 using game::Circle;
 using game::GameManager;
 using game::GamePlayManager;
 using game::Knife;
 
-namespace {
+using testing_support::RunTest;
 
-class RunTest : public testing_support::GameSceneTest {
- protected:
-  GamePlayManager& gm() { return *GamePlayManager::instance; }
-  // Frames until the ready knife has slid into the spawn point.
-  Knife& ReadyKnife() {
-    for (int i = 0; i < 60 && !(gm().currentKnife && gm().currentKnife->gameObject().localPosition.y == 0); ++i) Frames(1);
-    EXPECT_TRUE(gm().currentKnife);
-    return *gm().currentKnife;
-  }
-  // A flying knife strikes a thrown knife.
-  void Strike(Knife& flying) {
-    engine::Object* other = engine::Instantiate(gm().knifePrefab);
-    other->GetComponent<Knife>()->isFire = true;
-    flying.OnCollisionEnter2D(*other);
-  }
-  // Empties the log's rim and stops its turning, so throws land where a test expects.
-  Circle& QuietLog() {
-    Circle& log = *gm().currentCircle;
-    engine::KillTweens(&log.gameObject());
-    for (engine::Object* child : log.gameObject().children()) engine::DestroyImmediate(child);
-    Frames(20);  // the scale-in settles
-    return log;
-  }
-};
+namespace {
 
 TEST_F(RunTest, RapidTapsNeverMakeMoreKnivesThanTheLogNeeds) {
   StartGame();

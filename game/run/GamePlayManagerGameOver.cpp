@@ -1,0 +1,180 @@
+// The end of a run: the continue offer, the rewarded video that grants it, the game-over view
+// and the play scene's button handlers.
+#include <spdlog/spdlog.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/CUtils.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStringConstants.h"
+#include "game/knife/KnifeCounter.h"
+#include "game/run/GamePlayManager.h"
+#include "game/support/GeneralFunction.h"
+#include "game/support/SoundManager.h"
+#include "sdk/analytics/Analytics.h"
+
+namespace game {
+
+namespace {
+
+void Click() {
+  if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+}
+
+void StopTick() {
+  if (SoundManager::instance) SoundManager::instance->StopTimerSound();
+}
+
+void Show(const engine::Ref<engine::Object>& panel, bool shown) {
+  if (panel) panel->SetActive(shown);
+}
+
+void LoadScene(const std::string& name) {
+  if (GeneralFunction::intance) {
+    GeneralFunction::intance->LoadSceneByName(name);
+  } else {
+    engine::SceneManager::LoadScene(name);
+  }
+}
+
+}  // namespace
+
+void GamePlayManager::GameOver() {
+  Show(SkipLevelButton, false);
+  GameManager::isGameOver = true;
+  const int stage = GameManager::Stage();
+  spdlog::info("Game over at stage {} with score {}", stage, GameManager::score());
+  sdk::Analytics::Design().NewDesignEvent("Game Over", static_cast<float>(stage));
+  if (GameStringConstants::hasAnalyticsService) sdk::Analytics::Events().LogEvent("game_over", "stage", stage);
+  if (!usedAdContinue && IsAdAvailable()) {
+    currentShowingAdsPopup = StartCoroutine(showAdPopup());
+  } else {
+    showGameOverPopup();
+  }
+}
+
+engine::Routine GamePlayManager::showAdPopup() {
+  Show(adsShowView, true);
+  if (adSocreLbl) adSocreLbl->text(std::to_string(GameManager::score()));
+  if (SoundManager::instance) SoundManager::instance->PlayTimerSound();
+  // Float steps, as the ring shows them: the sum stays just above zero after a hundred steps,
+  // so the offer expires on the 101st, about 10.1 s after it opened.
+  float t = 1.0f;
+  if (adTimerImage) adTimerImage->fillAmount(t);
+  co_await engine::WaitForSeconds{0.1f};
+  for (t += -0.01f; t > 0; t += -0.01f) {
+    if (adTimerImage) adTimerImage->fillAmount(t);
+    co_await engine::WaitForSeconds{0.1f};
+  }
+  CancleAdsShow();
+  StopTick();
+}
+
+void GamePlayManager::OnShowAds() {
+  doneWatchingAd = false;
+  StopTick();
+  Click();
+  usedAdContinue = true;
+  StopCoroutine(currentShowingAdsPopup);
+  currentShowingAdsPopup = 0;
+  // A video that went away since the offer opened would leave the offer up with nothing to
+  // press; it counts as closed without a reward.
+  if (!hooks.showRewardedVideo || !IsAdAvailable()) {
+    spdlog::warn("No rewarded video to show; the run ends");
+    InstanceOnAdClosed();
+    return;
+  }
+  const engine::Ref<GamePlayManager> self(this);
+  hooks.showRewardedVideo([self] { if (self) self->InstanceOnAd(); },
+                          [self] { if (self) self->InstanceOnAdClosed(); });
+}
+
+void GamePlayManager::InstanceOnAd() {
+  if (!usedAdContinue) return;
+  doneWatchingAd = true;
+  AdShowSucessfully();
+}
+
+void GamePlayManager::InstanceOnAdClosed() {
+  if (!usedAdContinue || doneWatchingAd) return;
+  Show(adsShowView, false);
+  usedAdContinue = false;
+  showGameOverPopup();
+}
+
+void GamePlayManager::AdShowSucessfully() {
+  Show(adsShowView, false);
+  GameManager::Lives(GameStringConstants::livesCount);
+  if (GameManager::Lives() == 3) UpdateLifes();
+  totalSpawnKnife(totalSpawnKnife() - 1);
+  GameManager::isGameOver = false;
+  if (KnifeCounter::intance) KnifeCounter::intance->setHitedKnife(totalSpawnKnife());
+  if (!KnifeSpawnPoint || KnifeSpawnPoint->childCount() == 0) StartCoroutine(GenerateKnife());
+  // The run goes on, so the skip button it lost at the game over comes back.
+  ShowSkipButtonOutsideBossStages();
+}
+
+void GamePlayManager::CancleAdsShow() {
+  StopTick();
+  Click();
+  StopCoroutine(currentShowingAdsPopup);
+  currentShowingAdsPopup = 0;
+  Show(adsShowView, false);
+  showGameOverPopup();
+}
+
+void GamePlayManager::showGameOverPopup() {
+  Show(gameOverView, true);
+  if (gameOverSocreLbl) gameOverSocreLbl->text(std::to_string(GameManager::score()));
+  if (gameOverStageLbl) gameOverStageLbl->text("Stage " + std::to_string(GameManager::Stage()));
+  const bool best = GameManager::score() >= GameManager::HighScore();
+  if (best) GameManager::HighScore(GameManager::score());
+  Show(newBestScore, best);
+  Show(OpenShopButton, static_cast<bool>(hooks.showShop));
+  Show(SettingClickButton, static_cast<bool>(hooks.showSettings));
+}
+
+void GamePlayManager::PrepareForAd() {
+  Show(prepareForAd, true);
+  engine::MakeSequence(&gameObject()).AppendInterval(2.0f).AppendCallback(
+      [overlay = prepareForAd] { Show(overlay, false); });
+}
+
+void GamePlayManager::RestartGame() {
+  Click();
+  LoadScene("GameScene");
+}
+
+void GamePlayManager::BackToHome() {
+  Click();
+  LoadScene("HomeScene");
+}
+
+void GamePlayManager::OpenShop() {
+  Click();
+  if (hooks.showShop) hooks.showShop();
+}
+
+void GamePlayManager::SettingClick() {
+  Click();
+  if (hooks.showSettings) hooks.showSettings();
+}
+
+void GamePlayManager::RateGame() {
+  Click();
+  CUtils::SetRateGame();
+  CUtils::OpenStore();
+  if (hooks.closeRatePrompt) hooks.closeRatePrompt();
+}
+
+void GamePlayManager::ShareClick() {
+  if (GameStringConstants::hasAnalyticsService) sdk::Analytics::Events().LogEvent("share_click");
+  Click();
+}
+
+void GamePlayManager::FBClick() { Click(); }
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// The play scene with helpers to get a knife ready, strike it and quiet the log.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "game/knife/Knife.h"
+#include "game/level/Circle.h"
+#include "game/run/GamePlayManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace testing_support {
+
+class RunTest : public testing_support::GameSceneTest {
+ protected:
+  game::GamePlayManager& gm() { return *game::GamePlayManager::instance; }
+  // Frames until the ready knife has slid into the spawn point.
+  game::Knife& ReadyKnife() {
+    for (int i = 0; i < 60 && !(gm().currentKnife && gm().currentKnife->gameObject().localPosition.y == 0); ++i) Frames(1);
+    EXPECT_TRUE(gm().currentKnife);
+    return *gm().currentKnife;
+  }
+  // A flying knife strikes a thrown knife.
+  void Strike(game::Knife& flying) {
+    engine::Object* other = engine::Instantiate(gm().knifePrefab);
+    other->GetComponent<game::Knife>()->isFire = true;
+    flying.OnCollisionEnter2D(*other);
+  }
+  // Empties the log's rim and stops its turning, so throws land where a test expects.
+  game::Circle& QuietLog() {
+    game::Circle& log = *gm().currentCircle;
+    engine::KillTweens(&log.gameObject());
+    for (engine::Object* child : log.gameObject().children()) engine::DestroyImmediate(child);
+    Frames(20);  // the scale-in settles
+    return log;
+  }
+};
+
+}  // namespace testing_support
