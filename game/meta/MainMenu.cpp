@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 #include "game/meta/KnifeShop.h"
+#include "game/meta/PowerUps.h"
 #include "game/meta/SettingUI.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/SoundManager.h"
@@ -174,11 +175,7 @@ void MainMenu::OpenSettingUI() {
 
 void MainMenu::OpenPowerUpsWindow() {
   ButtonSound();
-  if (showPowerUps) {
-    showPowerUps();
-  } else {
-    spdlog::info("The power-ups window is not part of this build");
-  }
+  if (PowerUps::instance) PowerUps::instance->ShowPanel();
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The home screen's controller: the record line, the equipped knife, the timed gift, and the
 // buttons play, rate, knife shop, settings and power-ups.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,9 +36,6 @@ class MainMenu : public engine::Component {
   int timeForNextGift = 180;  // minutes
   int minGiftApple = 50;
   int maxGiftApple = 100;  // exclusive
-
-  // The power-ups window, once the game has one; until then its button only says so.
-  static inline std::function<void()> showPowerUps;
 
   MainMenu();
   void Awake() override;

@@ -19,6 +19,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/scenes/MetaScreens.h"
 #include "game/scenes/PanelKit.h"
+#include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/SoundBank.h"
@@ -147,6 +148,7 @@ void BuildHomeScene() {
               &MainMenu::OpenPowerUpsWindow);
 
   BuildMetaScreens();
+  BuildPowerUpsWindow(46);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PowerUps.h"
 #include "game/meta/RateGame.h"
 #include "game/meta/SettingUI.h"
 #include "game/run/GamePlayManager.h"
@@ -121,6 +122,9 @@ TEST_F(HomeTest, TheButtonsOpenTheirWindowsAndPlayFadesIntoTheRun) {
   Click("RateGame");
   EXPECT_FALSE(game::CUtils::IsGameRated()) << "the home rate button only opens the store";
   Click("OpenPowerUpsWindow");
+  ASSERT_TRUE(game::PowerUps::instance);
+  EXPECT_TRUE(game::PowerUps::instance->uiPanel->activeInHierarchy());
+  game::PowerUps::instance->ClosePanel();
   Click("OnPlayClick");
   Seconds(1.0);
   EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "GameScene");
