@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
 
 #include <charconv>
@@ -97,6 +98,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
+  cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -147,6 +150,8 @@ bool LoadDesignData() {
 }  // namespace
 
 int Run(const AppOptions& options) {
+  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
+  if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
   if (!LoadDesignData()) return 2;
   if (options.checkData) {
     std::cout << "data/ and assets/ are valid\n";

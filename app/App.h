@@ -28,6 +28,7 @@ struct AppOptions {
   // Profile values set before the first scene, in command-line order.
   std::vector<std::pair<std::string, int>> prefs;               // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
+  std::string logLevel;  // trace, debug, info, warn or error; empty: SPDLOG_LEVEL, else info
 };
 
 // Returns the options, or the exit code to stop with (0 for --help, 2 for bad flags).

@@ -48,6 +48,12 @@ void Audio::TakeDevice() {
     v.handle = running ? mixer->Start(*v.clip, v.loop, Gain(v)) : VoiceHandle{};
   }
   _backend = std::move(mixer);
+  _backend->Pause(_paused);
+}
+
+void Audio::Pause(bool paused) {
+  _paused = paused;
+  _backend->Pause(paused);
 }
 
 void Audio::EndFrame() {
@@ -67,11 +73,23 @@ void Audio::MasterVolume(float volume) {
   for (auto& v : _voices) _backend->SetGain(v.handle, Gain(v));
 }
 
-float Audio::Gain(const Voice& voice) const { return voice.muted ? 0.0f : voice.volume * _master; }
+float Audio::BusVolume(AudioBus bus) const { return bus == AudioBus::Music ? _musicBus : _effectsBus; }
 
-VoiceId Audio::Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName) {
+void Audio::BusVolume(AudioBus bus, float volume) {
+  (bus == AudioBus::Music ? _musicBus : _effectsBus) = std::clamp(volume, 0.0f, 1.0f);
+  for (auto& v : _voices)
+    if (v.bus == bus) _backend->SetGain(v.handle, Gain(v));
+}
+
+float Audio::Gain(const Voice& voice) const {
+  return voice.muted ? 0.0f : voice.volume * BusVolume(voice.bus) * _master;
+}
+
+VoiceId Audio::Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName,
+                    AudioBus bus) {
   if (!clip) return 0;
   Voice v;
+  v.bus = bus;
   v.id = _nextId++;
   v.clip = std::move(clip);
   v.sourceName = std::move(sourceName);
@@ -88,7 +106,8 @@ VoiceId Audio::Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, b
 
 void Audio::Record(const Voice& v) {
   if (_records.size() >= kMaxRecords) _records.erase(_records.begin(), _records.begin() + kMaxRecords / 2);
-  _records.push_back({v.clip->name(), v.volume, v.muted, v.loop, Time::frameCount(), v.startTime, v.sourceName});
+  _records.push_back(
+      {v.clip->name(), v.volume, v.muted, v.loop, v.bus, Time::frameCount(), v.startTime, v.sourceName});
 }
 
 void Audio::Stop(VoiceId id) {
@@ -123,7 +142,7 @@ std::vector<PlayingSound> Audio::Playing() const {
   std::vector<PlayingSound> out;
   for (const auto& v : _voices)
     if (_backend->IsPlaying(v.handle))
-      out.push_back({v.id, v.clip->name(), v.sourceName, v.volume, v.muted, v.loop, v.startTime,
+      out.push_back({v.id, v.clip->name(), v.sourceName, v.volume, v.muted, v.loop, v.bus, v.startTime,
                      VoiceEndTime(*v.clip, v.loop, v.startTime)});
   return out;
 }

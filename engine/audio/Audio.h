@@ -18,12 +18,17 @@ class MixerOpener;
 // Identifies a voice started through Audio; 0 is no voice.
 using VoiceId = uint64_t;
 
+// Where a voice is mixed: every voice's loudness is its own volume times its bus's volume times
+// the master volume.
+enum class AudioBus { Effects, Music };
+
 // One sound started while the backend was silent, in the order started.
 struct PlayRecord {
   std::string clipName;
-  float volume = 1;    // source volume times one-shot scale, before master volume
+  float volume = 1;    // source volume times one-shot scale, before bus and master volume
   bool muted = false;  // the source was muted: the sound ran its course without being heard
   bool loop = false;
+  AudioBus bus = AudioBus::Effects;
   uint64_t frame = 0;  // Time::frameCount() when it started
   double time = 0;     // Time::timeAsDouble() when it started
   std::string sourceObjectName;
@@ -38,6 +43,7 @@ struct PlayingSound {
   float volume = 1;  // as in PlayRecord; follows later changes of the source
   bool muted = false;
   bool loop = false;
+  AudioBus bus = AudioBus::Effects;
   double startTime = 0;  // game seconds
   double endTime = 0;    // game seconds; infinity while looping
 };
@@ -59,18 +65,29 @@ class Audio {
   void WaitForDevice();
 
   bool IsSilent() const { return _backend->IsSilent(); }
+  // While the application is in the background every voice holds where it is.
+  void Pause(bool paused);
   float MasterVolume() const { return _master; }
   // 0..1; applies at once to every playing voice.
   void MasterVolume(float volume);
+  // The gain staging of the mix: one effect stays under the knee of the master's limiter, the
+  // busiest moment of play (music, throw, hit, apple and last hit at once) goes only about 2 dB
+  // over full scale before the limiter takes it in, and the music sits well under the effects.
+  static constexpr float kEffectsBusVolume = 0.56f;  // -5 dB
+  static constexpr float kMusicBusVolume = 0.5f;     // -6 dB, on a track made 11 dB under the effects
+  float BusVolume(AudioBus bus) const;
+  // 0..1; applies at once to the bus's playing voices.
+  void BusVolume(AudioBus bus, float volume);
 
   // Kept only while the backend is silent (headless runs, no sound device).
   const std::vector<PlayRecord>& Recorded() const { return _records; }
   void ClearRecords() { _records.clear(); }
   std::vector<PlayingSound> Playing() const;
 
-  // Voices, for AudioSource. `volume` is 0..1 before master volume; a muted voice plays at
+  // Voices, for AudioSource. `volume` is 0..1 before bus and master volume; a muted voice plays at
   // zero loudness. Returns 0 when there is no clip or the device drops the voice.
-  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName);
+  VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName,
+               AudioBus bus = AudioBus::Effects);
   void Stop(VoiceId id);
   void SetVolume(VoiceId id, float volume, bool muted);
   bool IsPlaying(VoiceId id) const;
@@ -86,6 +103,7 @@ class Audio {
     float volume = 1;
     bool muted = false;
     bool loop = false;
+    AudioBus bus = AudioBus::Effects;
     double startTime = 0;
   };
   float Gain(const Voice& voice) const;
@@ -104,6 +122,9 @@ class Audio {
   std::vector<Voice> _voices;
   std::vector<PlayRecord> _records;
   float _master = 1;
+  float _effectsBus = kEffectsBusVolume;
+  float _musicBus = kMusicBusVolume;
+  bool _paused = false;
   VoiceId _nextId = 1;
 };
 

@@ -31,6 +31,8 @@ class AudioBackend {
   virtual void Stop(VoiceHandle voice) = 0;
   virtual void SetGain(VoiceHandle voice, float gain) = 0;
   virtual bool IsPlaying(VoiceHandle voice) const = 0;
+  // Holds every voice where it is (and those started meanwhile) until resumed.
+  virtual void Pause(bool paused) { (void)paused; }
 };
 
 }  // namespace engine

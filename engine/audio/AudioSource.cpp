@@ -39,7 +39,7 @@ void AudioSource::Play() {
     spdlog::debug("AudioSource on {}: disabled, \"{}\" is not played", gameObject().name, clip->name());
     return;
   }
-  _voice = audio.Play(clip, _volume, _mute, loop, gameObject().name);
+  _voice = audio.Play(clip, _volume, _mute, loop, gameObject().name, bus);
 }
 
 void AudioSource::Stop() {
@@ -60,7 +60,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   if (!oneShot || !isActiveAndEnabled()) return;
   ForgetEndedOneShots();
   const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-  const VoiceId voice = Device().Play(std::move(oneShot), _volume * scale, _mute, false, gameObject().name);
+  const VoiceId voice = Device().Play(std::move(oneShot), _volume * scale, _mute, false, gameObject().name, bus);
   if (voice) _oneShots.push_back({voice, scale});
 }
 

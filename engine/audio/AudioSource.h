@@ -16,6 +16,7 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   bool loop = false;         // read when Play starts the clip
   bool playOnAwake = false;  // plays the clip on the first frame and whenever re-enabled
+  AudioBus bus = AudioBus::Effects;  // read when a sound starts
 
   float volume() const { return _volume; }
   // 0..1; applies at once to the clip and the one-shots already playing.

@@ -42,7 +42,7 @@ bool MixerBackend::StartSubsystem(std::string* error) {
 }
 
 std::unique_ptr<MixerBackend> MixerBackend::OpenDevice(std::string* error) {
-  if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+  if (Mix_OpenAudio(kRequestedRate, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
     if (error) *error = Mix_GetError();
     return nullptr;
   }
@@ -54,9 +54,24 @@ std::unique_ptr<MixerBackend> MixerBackend::OpenDevice(std::string* error) {
 }
 
 MixerBackend::MixerBackend(int frequency, uint16_t format, int channels)
-    : _frequency(frequency), _format(format), _channels(channels), _slots(kChannels) {}
+    : _frequency(frequency), _format(format), _channels(channels), _slots(kChannels) {
+  if (format == AUDIO_F32SYS) {
+    _limiter = std::make_unique<SoftLimiter>(frequency);
+    Mix_SetPostMix(PostMix, this);
+  } else {
+    spdlog::warn("Audio: the mixer runs in format {:#x}, not float; the master limiter is off", format);
+  }
+}
+
+// On the mixer's thread, with the mix of every channel.
+void MixerBackend::PostMix(void* backend, uint8_t* stream, int bytes) {
+  auto* self = static_cast<MixerBackend*>(backend);
+  const auto frames = static_cast<size_t>(bytes) / sizeof(float) / static_cast<size_t>(self->_channels);
+  self->_limiter->Process(reinterpret_cast<float*>(stream), frames, self->_channels);
+}
 
 MixerBackend::~MixerBackend() {
+  Mix_SetPostMix(nullptr, nullptr);  // waits for a mix under way
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -130,6 +145,7 @@ VoiceHandle MixerBackend::Start(const AudioClip& clip, bool loop, float gain) {
     spdlog::warn("Audio: cannot play \"{}\": {}", clip.name(), Mix_GetError());
     return {};
   }
+  if (_paused) Mix_Pause(ch);
   const uint64_t generation = _nextGeneration++;
   _slots[static_cast<size_t>(ch)] = {generation, loop};
   return {ch, generation};
@@ -151,5 +167,14 @@ void MixerBackend::SetGain(VoiceHandle voice, float gain) {
 }
 
 bool MixerBackend::IsPlaying(VoiceHandle voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+
+void MixerBackend::Pause(bool paused) {
+  _paused = paused;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
 
 }  // namespace engine

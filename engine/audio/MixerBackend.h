@@ -1,5 +1,7 @@
 // The SDL2_mixer backend: one device at 44100 Hz stereo with a fixed set of channels. Clips
-// are converted to the device's format on first play.
+// are converted to the device's format on first play. Voices are mixed in 32-bit float, where
+// their sum is not clipped, and the master's soft limiter then brings it under full scale
+// before SDL hands it to the sound card in the card's own format.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SoftLimiter.h"
 
 namespace engine {
 
@@ -35,6 +38,7 @@ class MixerBackend final : public AudioBackend {
   void Stop(VoiceHandle voice) override;
   void SetGain(VoiceHandle voice, float gain) override;
   bool IsPlaying(VoiceHandle voice) const override;
+  void Pause(bool paused) override;
 
   // The format the device opened with (SDL audio format code).
   int frequency() const { return _frequency; }
@@ -51,6 +55,7 @@ class MixerBackend final : public AudioBackend {
     bool loop = false;
   };
   MixerBackend(int frequency, uint16_t format, int channels);
+  static void PostMix(void* backend, uint8_t* stream, int bytes);
   uint64_t FormatKey() const;
   DeviceCopy* CopyFor(const AudioClip& clip);
   std::vector<uint8_t> Convert(const AudioClip& clip) const;
@@ -63,6 +68,9 @@ class MixerBackend final : public AudioBackend {
   std::vector<Slot> _slots;
   uint64_t _nextGeneration = 1;
   bool _reportedFull = false;
+  bool _paused = false;
+  // Used by the mixer's thread only, from the post-mix hook.
+  std::unique_ptr<SoftLimiter> _limiter;
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ class Component {
   // Called after the physics step; the other object is valid for the duration of the call.
   virtual void OnCollisionEnter2D(Object& other) { (void)other; }
   virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+  // The application went to the background (true: window minimised or hidden, the phone's app
+  // left) or came back (false). No game time passes in between.
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
 
   Object& gameObject() const { return *_object; }
   bool enabled() const { return _enabled; }

@@ -59,8 +59,20 @@ Engine& Engine::Get() {
   return *_current;
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == _paused) return;
+  _paused = paused;
+  _audio->Pause(paused);
+  _world->SendApplicationPause(paused);
+}
+
 void Engine::Step() {
   if (Time::frameCount() == 0) SceneManager::ApplyPendingLoad();
+  if (_paused) {
+    _input->Poll(*this);  // hears of the return; the frame after it runs as usual
+    MainThread::Drain();
+    return;
+  }
   Time::BeginFrame();
   _input->Poll(*this);                 // 1. input
   MainThread::Drain();                 // 2. events posted from other threads
@@ -79,8 +91,9 @@ void Engine::Step() {
 void Engine::Render() { _graphics->Render(*_world); }
 
 void Engine::Frame() {
+  const bool paused = _paused;
   Step();
-  if (!_config.headless || _graphics->RenderRequested()) Render();
+  if (!paused && (!_config.headless || _graphics->RenderRequested())) Render();
 }
 
 void Engine::Run(long maxFrames) {
@@ -94,16 +107,22 @@ void Engine::Run(long maxFrames) {
       ++frames;
       continue;
     }
-    // Fixed steps paced to real time; when behind, catch up a few steps and draw once.
+    // Fixed steps paced to real time; when behind, catch up a few steps and draw once. Steps in
+    // the background are not frames: nothing is drawn and --frames does not count them.
     int steps = 0;
+    bool advanced = false;
     while (clock::now() >= next && steps < 4 && !_quit && (maxFrames < 0 || frames < maxFrames)) {
+      const uint64_t before = Time::frameCount();
       Step();
       next += step;
       ++steps;
-      ++frames;
+      if (Time::frameCount() != before) {
+        ++frames;
+        advanced = true;
+      }
     }
     if (steps == 4) next = clock::now() + step;
-    if (steps > 0) Render();
+    if (advanced) Render();
     std::this_thread::sleep_until(next);
   }
 }

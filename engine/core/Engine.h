@@ -58,6 +58,15 @@ class Engine {
   void Quit() { _quit = true; }
   bool quitRequested() const { return _quit; }
 
+  // The application goes to the background (the window is minimised or hidden, the phone's app
+  // is left) or comes back; the input poll calls this from the platform's events. A change
+  // tells every component (OnApplicationPause) and pauses or resumes the sound. The frame under
+  // way runs to its end; after it, until the return, no game time passes: frames only take the
+  // platform's events and posted events, and routines, delayed calls, tweens, physics and the
+  // scripted input wait where they are.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return _paused; }
+
   // Called once per frame after the main-thread queue, before physics (the harness feeds
   // scripted input here).
   std::function<void()> onFrameStart;
@@ -74,6 +83,7 @@ class Engine {
   std::unique_ptr<Graphics> _graphics;
   std::unique_ptr<World> _world;
   bool _quit = false;
+  bool _paused = false;
 };
 
 }  // namespace engine

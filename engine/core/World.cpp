@@ -92,7 +92,10 @@ void World::RunStarts() {
   }
 }
 
-void World::RunUpdates() {
+// Objects and components added during the walk wait for the next one; a call may deactivate or
+// destroy what comes after it, which is then skipped.
+template <class Fn>
+void World::ForEachEnabled(Fn&& fn) {
   const size_t count = _objects.size();
   for (size_t i = 0; i < count; ++i) {
     Object* obj = _objects[i].get();
@@ -100,9 +103,21 @@ void World::RunUpdates() {
     const size_t components = obj->_components.size();
     for (size_t k = 0; k < components && !obj->_destroyed; ++k) {
       Component* c = obj->_components[k].get();
-      if (c->_started && c->_enabled && !c->_destroyed && obj->activeInHierarchy()) c->Update();
+      if (c->_enabled && !c->_destroyed && obj->activeInHierarchy()) fn(*c);
     }
   }
+}
+
+void World::RunUpdates() {
+  ForEachEnabled([](Component& c) {
+    if (c._started) c.Update();
+  });
+}
+
+void World::SendApplicationPause(bool paused) {
+  ForEachEnabled([paused](Component& c) {
+    if (c._awake) c.OnApplicationPause(paused);
+  });
 }
 
 void World::Destroy(Object* object) {

@@ -49,6 +49,8 @@ class World {
   // Frame steps, called by the engine.
   void RunStarts();
   void RunUpdates();
+  // OnApplicationPause of every awake, enabled component on an active object.
+  void SendApplicationPause(bool paused);
   void EndOfFrame();
   // Scene change: destroys every root object not marked to survive.
   void DestroyAllButSurvivors();
@@ -62,6 +64,9 @@ class World {
   struct InstantiateScope;
   void DestroyTree(Object* object);
   void AwakeAndEnable(Component* c);
+  // Every enabled component of each active object, in creation order.
+  template <class Fn>
+  void ForEachEnabled(Fn&& fn);
 
   std::vector<std::unique_ptr<Object>> _objects;
   std::vector<Ref<Component>> _pendingStart;

@@ -52,6 +52,31 @@ bool IsWindowEvent(Uint32 type) {
   return type == SDL_WINDOWEVENT || type == SDL_RENDER_TARGETS_RESET || type == SDL_RENDER_DEVICE_RESET;
 }
 
+// Whether the event sends the application to the background (true) or brings it back (false).
+std::optional<bool> BackgroundChange(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      return false;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          return false;
+        default:
+          return std::nullopt;
+      }
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 InputSystem::InputSystem(const EngineConfig& config)
@@ -126,13 +151,18 @@ void InputSystem::ApplyKey(KeyCode key, bool down) {
   }
 }
 
+// Only where the events of one poll leave the application counts: a window that SDL hides and
+// shows again as it opens is not a trip to the background.
 void InputSystem::PumpWindowEvents(Engine& engine) {
   SDL_Event e;
+  _background.reset();
   while (SDL_PollEvent(&e)) HandleSdlEvent(engine, e);
+  if (_background) engine.SetApplicationPaused(*_background);
 }
 
 void InputSystem::HandleSdlEvent(Engine& engine, const SDL_Event& e) {
   using Kind = PointerEvent::Kind;
+  if (const std::optional<bool> background = BackgroundChange(e)) _background = *background;
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:

@@ -1,9 +1,11 @@
 // Polls the platform's events once per frame (step 1) and keeps this frame's pointer and key
-// state. Windowed runs read SDL mouse, finger and key events; every run also takes injected
-// input (scripts and tests), applied at the next poll.
+// state. Windowed runs read SDL mouse, finger and key events, and tell the engine when the
+// window is minimised or hidden (or the phone's app left) and when it comes back; every run
+// also takes injected input (scripts and tests), applied at the next poll.
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -97,6 +99,7 @@ class InputSystem {
   long long _primaryFinger = 0;
   std::vector<PointerEvent> _events;
   std::vector<Pending> _pending;
+  std::optional<bool> _background;  // where this poll's window events leave the application
 };
 
 }  // namespace engine

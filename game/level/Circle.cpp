@@ -57,13 +57,9 @@ void Circle::ApplyRotation() {
   const int n = static_cast<int>(RandomRotation.size());
   currentRoationIndex = (currentRoationIndex + 1) % n;
   const RotationVariation& v = RandomRotation[static_cast<size_t>(currentRoationIndex)];
-  engine::Object& log = gameObject();
-  log.localRotation = engine::Repeat360(log.localRotation);
-  const float delta = engine::ShorterWay(v.z);
-  _step = Step{engine::Time::timeAsDouble(), log.localRotation, delta, v.time, currentRoationIndex};
-  auto turn = engine::RotateBy(&log, delta, v.time);
-  if (v.curve) turn.SetEase(*v.curve);
-  turn.OnComplete([this] { ApplyRotation(); });
+  TurnStep(gameObject(), v.z, v.time, v.curve).OnComplete([this] { ApplyRotation(); });
+  _step = Step{engine::Time::timeAsDouble(), gameObject().localRotation, engine::ShorterWay(v.z), v.time,
+               currentRoationIndex};
 }
 
 float Circle::PredictAngle(float secondsAhead) const {
@@ -107,10 +103,11 @@ void Circle::SpawnApple() {
   LevelVariation& layout = Layout();
   for (size_t i = 0; i < layout.AppleAngles.size(); ++i) {
     const double d = _rnd().NextDouble();
-    if (!(layout.applePosibility > d) || layout.FreeAngles.empty() || !gm) continue;
-    const float angle = layout.GetRandomAngle();
+    if (!(layout.applePosibility > d) || !gm) continue;
+    const std::optional<float> angle = layout.GetRandomAngle();
+    if (!angle) continue;
     engine::Object* apple = engine::Instantiate(gm->ApplePrefab, &gameObject());
-    setPosInCircle(*this, *apple, angle, 0.25f, -90.0f);
+    setPosInCircle(*this, *apple, *angle, 0.25f, -90.0f);
     apple->localScale = {0.9f, 0.9f, 0.9f};
   }
 }
@@ -119,15 +116,15 @@ void Circle::SpawnKnife() {
   GamePlayManager* gm = GamePlayManager::instance.get();
   LevelVariation& layout = Layout();
   for (size_t i = 0; i < layout.KnifeAngles.size(); ++i) {
-    if (layout.FreeAngles.empty() || !gm) return;
-    const float angle = layout.GetRandomAngle();
+    const std::optional<float> angle = gm ? layout.GetRandomAngle() : std::nullopt;
+    if (!angle) return;
     engine::Object* obj = engine::Instantiate(gm->knifePrefab, &gameObject());
     if (Knife* k = obj->GetComponent<Knife>()) {
       k->isHitted = true;
       k->isFire = true;
       k->SetContactShapes(true);
     }
-    setPosInCircle(*this, *obj, angle, 0.12f, 90.0f);
+    setPosInCircle(*this, *obj, *angle, 0.12f, 90.0f);
     obj->localScale = {0.65f, 0.65f, 0.65f};
     if (auto* sprite = SpriteOf(*obj)) sprite->sortingOrder = gm->knifeOnLogSortingOrder;
   }
@@ -140,9 +137,10 @@ void Circle::SpawnKeys() {
   const double chance = GameManager::Keys() == 2 ? 0.15 : 0.3;
   const double d = _rnd().NextDouble();
   if (!(chance > d) || GameManager::Keys() > 2) return;
-  const float angle = layout.GetRandomAngle();
+  const std::optional<float> angle = layout.GetRandomAngle();
+  if (!angle) return;
   engine::Object* key = engine::Instantiate(gm->MoneyPrefab, &gameObject());
-  setPosInCircle(*this, *key, angle, 0.2f, -90.0f);
+  setPosInCircle(*this, *key, *angle, 0.2f, -90.0f);
   key->localScale = {0.37f, 0.35f, 0.35f};
 }
 
@@ -154,9 +152,10 @@ void Circle::SpawnAdditionalLife() {
   const double chance = lives == 0 ? 0.6 : (lives == 2 ? 0.2 : 0.4);
   const double d = _rnd().NextDouble();
   if (!(chance > d) || lives > 2) return;
-  const float angle = layout.GetRandomAngle();
+  const std::optional<float> angle = layout.GetRandomAngle();
+  if (!angle) return;
   engine::Object* life = engine::Instantiate(gm->AdditionalLifePrefab, &gameObject());
-  setPosInCircle(*this, *life, angle, 0.2f, -90.0f);
+  setPosInCircle(*this, *life, *angle, 0.2f, -90.0f);
   life->localScale = {1, 1, 1};
 }
 

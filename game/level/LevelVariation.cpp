@@ -13,7 +13,8 @@ void LevelVariation::GenerateAngles() {
   for (int a = 0; a < 360; a += 30) FreeAngles.push_back(static_cast<float>(a));
 }
 
-float LevelVariation::GetRandomAngle() {
+std::optional<float> LevelVariation::GetRandomAngle() {
+  if (FreeAngles.empty()) return std::nullopt;
   const int i = _rnd().Next(0, static_cast<int>(FreeAngles.size()));
   const float a = FreeAngles[static_cast<size_t>(i)];
   FreeAngles.erase(std::find(FreeAngles.begin(), FreeAngles.end(), a));

@@ -1,5 +1,6 @@
 // One rim layout: how many apples and obstacle knives a log may carry, and the free slots.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -16,8 +17,9 @@ class LevelVariation {
 
   // Appends the 12 rim slots 0, 30, ..., 330 to FreeAngles.
   void GenerateAngles();
-  // Takes one random free slot and returns its angle. FreeAngles must not be empty.
-  float GetRandomAngle();
+  // Takes one random free slot and returns its angle; nullopt when no slot is free (nothing is
+  // drawn then).
+  std::optional<float> GetRandomAngle();
 
   static engine::Rng& _rnd();
 };

@@ -3,6 +3,11 @@
 #include <optional>
 
 #include "engine/tween/Curve.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Object;
+}
 
 namespace game {
 
@@ -11,5 +16,9 @@ struct RotationVariation {
   float z = 0;  // degrees, counter-clockwise positive; taken the shorter way
   std::optional<engine::Curve> curve;
 };
+
+// Starts one step on `target`: its angle is brought into 0..360, then it turns by `z` degrees
+// the shorter way over `timeSeconds`, shaped by `curve` (the tweens' default ease without one).
+engine::Tween TurnStep(engine::Object& target, float z, float timeSeconds, const std::optional<engine::Curve>& curve);
 
 }  // namespace game

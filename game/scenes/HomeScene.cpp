@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelData.h"
+#include "game/level/Rotator.h"
 #include "game/meta/MainMenu.h"
 #include "game/scenes/MetaScreens.h"
 #include "game/scenes/PanelKit.h"
@@ -124,7 +125,10 @@ void BuildHomeScene() {
   log->localScale = {0.9f, 0.9f, 1};
   auto* logSprite = log->AddComponent<engine::SpriteRenderer>();
   logSprite->sprite = engine::Sprite::Load("Sprites/0/1");
-  engine::RotateBy(log, 360, 12).SetEase(engine::Ease::Linear).SetLoops(-1);
+  auto* turn = log->AddComponent<Rotator>();
+  turn->z = 90;
+  turn->time = 3;
+  turn->curve = engine::Curve::EaseInOut();
   StickKnife(log, "HomeKnife", 0, menu->selectedKnifeImage, menu->shadowselectedKnifeImage);
   StickKnife(log, "HomeKnife2", 120, menu->selectedKnifeImage2, menu->shadowselectedKnifeImage2);
   StickKnife(log, "HomeKnife3", 240, menu->selectedKnifeImage3, menu->shadowselectedKnifeImage3);

@@ -127,6 +127,7 @@ void BuildSharedObjects(const std::string& sceneName) {
   auto* source = musicObject->AddComponent<engine::AudioSource>();
   source->clip = SoundBank::Get("music_main");
   source->loop = true;
+  source->bus = engine::AudioBus::Music;
   source->playOnAwake = Music::IsEnabled();
   auto* music = musicObject->AddComponent<Music>();
   music->audioSource = source;

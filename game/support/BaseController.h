@@ -15,7 +15,7 @@ class BaseController : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnApplicationPause(bool paused);
+  void OnApplicationPause(bool paused) override;
 };
 
 }  // namespace game

@@ -27,6 +27,8 @@ class TimerText : public engine::Component {
   void OnDisable() override { isRunning = false; }
 
   void Run();
+  // Stops the clock where it stands: the step pending in the current second is dropped, so a
+  // countdown stopped in its last second does not complete; Run() later completes it at once.
   void Stop() { isRunning = false; }
   void SetTime(int value);
   void AddTime(int value);

@@ -120,6 +120,7 @@ TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
       {"--screenshot shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--pref Apple", "--pref expects KEY=INT"},
       {"--scene NoSuchScene", "no scene named \"NoSuchScene\""},
+      {"--log-level loud", "--log-level: loud not in {trace,debug,info,warn,error}"},
   };
   const fs::path dump = run.dir / "state.json";
   for (const Case& c : cases) {
@@ -128,6 +129,38 @@ TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
     EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": expected \"" << c.message << "\" in: " << err;
     EXPECT_FALSE(fs::exists(dump)) << c.args << ": no frame ran";
   }
+}
+
+// The flag wins over SPDLOG_LEVEL, which is read the way spdlog reads it (bad values ignored).
+TEST_F(AppBinaryTest, LogLevelFromTheFlagOrTheEnvironment) {
+  const struct {
+    const char* env;  // nullptr: unset
+    const char* flag;
+    bool debugShown, infoShown;
+  } cases[] = {
+      {nullptr, "", false, true},
+      {nullptr, "--log-level debug", true, true},
+      {nullptr, "--log-level warn", false, false},
+      {"debug", "", true, true},
+      {"warn", "", false, false},
+      {"loud", "", false, true},
+      {"error", "--log-level trace", true, true},
+      {"debug", "--log-level error", false, false},
+  };
+  const fs::path script = run.Write("click.txt", "at 0.1 click OnPlayClick\n");
+  for (const auto& c : cases) {
+    if (c.env)
+      setenv("SPDLOG_LEVEL", c.env, 1);
+    else
+      unsetenv("SPDLOG_LEVEL");
+    const std::string what = std::string("SPDLOG_LEVEL=") + (c.env ? c.env : "(unset)") + " " + c.flag;
+    ASSERT_EQ(run.Run(std::string(c.flag) + " --frames 12 --script " + script.string()), 0)
+        << what << ": " << run.err();
+    const std::string log = run.out() + run.err();
+    EXPECT_EQ(log.find("Script line 1: click OnPlayClick") != std::string::npos, c.debugShown) << what << ":\n" << log;
+    EXPECT_EQ(log.find("Scene \"HomeScene\" loaded") != std::string::npos, c.infoShown) << what << ":\n" << log;
+  }
+  unsetenv("SPDLOG_LEVEL");
 }
 
 TEST_F(AppBinaryTest, CheckDataPassesOnTheShippedDataAndLeavesTheProfileAlone) {

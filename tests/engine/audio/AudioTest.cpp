@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace engine;
 
@@ -254,21 +255,8 @@ TEST_F(AudioTest, NothingPlaysWithoutAClipOrWhileDisabled) {
 }
 
 // Puts an SDL audio driver in place for one test and restores what was there.
-class ScopedAudioDriver {
- public:
-  explicit ScopedAudioDriver(const char* driver) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
-    setenv("SDL_AUDIODRIVER", driver, 1);
-  }
-  ~ScopedAudioDriver() {
-    if (_old)
-      setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
-    else
-      unsetenv("SDL_AUDIODRIVER");
-  }
-
- private:
-  std::optional<std::string> _old;
+struct ScopedAudioDriver : testing_support::ScopedEnv {
+  explicit ScopedAudioDriver(const char* driver) : ScopedEnv("SDL_AUDIODRIVER", driver) {}
 };
 
 EngineConfig Windowed() {
@@ -299,7 +287,7 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
-  ASSERT_EQ(mixer->format(), AUDIO_S16SYS) << "the device keeps the sample format it was asked for";
+  ASSERT_EQ(mixer->format(), AUDIO_F32SYS) << "the mix is made in float, where sums do not clip";
   const int deviceChannels = mixer->channels();
   struct Case {
     int rate;
@@ -315,12 +303,12 @@ TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
     EXPECT_TRUE(mixer->IsPlaying(voice)) << what;
 
     const auto pcm = mixer->DevicePcm(*clip);
-    const size_t deviceFrames = pcm.size() / sizeof(int16_t) / deviceChannels;
-    EXPECT_EQ(pcm.size() % (sizeof(int16_t) * deviceChannels), 0u) << what;
+    const size_t deviceFrames = pcm.size() / sizeof(float) / deviceChannels;
+    EXPECT_EQ(pcm.size() % (sizeof(float) * deviceChannels), 0u) << what;
     EXPECT_NEAR(static_cast<double>(deviceFrames), 0.25 * mixer->frequency(), 1) << what << ": length kept";
-    const auto* samples = reinterpret_cast<const int16_t*>(pcm.data());
+    const auto* samples = reinterpret_cast<const float*>(pcm.data());
     for (int ch = 0; ch < deviceChannels && deviceFrames > 0; ++ch)
-      EXPECT_NEAR(samples[deviceFrames / 2 * deviceChannels + ch], 1000, 2) << what << ", channel " << ch;
+      EXPECT_NEAR(samples[deviceFrames / 2 * deviceChannels + ch] * 32768, 1000, 2) << what << ", channel " << ch;
 
     mixer->Stop(voice);
     EXPECT_FALSE(mixer->IsPlaying(voice)) << what;
@@ -338,25 +326,52 @@ TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
     EXPECT_EQ(mixer->IsPlaying(shots[static_cast<size_t>(i)]), i >= cut) << "one-shot " << i;
 }
 
-TEST(AudioDeviceTest, WindowedAudioPlaysThroughTheMixerAtSourceTimesMasterVolume) {
+TEST(AudioDeviceTest, WindowedAudioPlaysThroughTheMixerAtSourceTimesBusTimesMasterVolume) {
   ScopedAudioDriver driver("dummy");
   Audio audio(Windowed());
   audio.WaitForDevice();
   if (audio.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
+  EXPECT_LT(audio.BusVolume(AudioBus::Music), audio.BusVolume(AudioBus::Effects));
   audio.MasterVolume(0.5f);
+  audio.BusVolume(AudioBus::Effects, 1);
   const VoiceId voice = audio.Play(Clip("hit", 2.0), 0.5f, false, false, "speaker");
   ASSERT_TRUE(audio.IsPlaying(voice));
   int channel = -1;
   for (int ch = 0; ch < MixerBackend::kChannels; ++ch)
     if (Mix_Playing(ch)) channel = ch;
   ASSERT_GE(channel, 0);
-  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+  const VoiceId music = audio.Play(Clip("music", 2.0), 1, false, true, "music", AudioBus::Music);
+  ASSERT_TRUE(audio.IsPlaying(music));
+  const int musicChannel = channel == 0 ? 1 : 0;
+  ASSERT_TRUE(Mix_Playing(musicChannel));
+  audio.BusVolume(AudioBus::Music, 0.25f);
+  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4) << "source 0.5 x bus 1 x master 0.5";
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME / 8) << "source 1 x bus 0.25 x master 0.5";
+  audio.BusVolume(AudioBus::Effects, 0.5f);
+  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 8) << "a bus change applies at once";
+  EXPECT_EQ(Mix_Volume(musicChannel, -1), MIX_MAX_VOLUME / 8) << "to its own voices only";
   audio.SetVolume(voice, 0.5f, true);
   EXPECT_EQ(Mix_Volume(channel, -1), 0) << "muted";
   EXPECT_TRUE(audio.IsPlaying(voice)) << "muted voices keep running";
   EXPECT_TRUE(audio.Recorded().empty()) << "only the silent backend records";
   audio.Stop(voice);
   EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+TEST(AudioDeviceTest, PausedAudioHoldsEveryVoiceAndThoseStartedMeanwhile) {
+  ScopedAudioDriver driver("dummy");
+  Audio audio(Windowed());
+  audio.WaitForDevice();
+  if (audio.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
+  const VoiceId music = audio.Play(Clip("music", 2.0), 1, false, true, "music");
+  audio.Pause(true);
+  const VoiceId hit = audio.Play(Clip("hit", 2.0), 1, false, false, "hit");
+  int held = 0;
+  for (int ch = 0; ch < MixerBackend::kChannels; ++ch) held += Mix_Playing(ch) && Mix_Paused(ch) ? 1 : 0;
+  EXPECT_EQ(held, 2);
+  EXPECT_TRUE(audio.IsPlaying(music) && audio.IsPlaying(hit)) << "held voices still count as playing";
+  audio.Pause(false);
+  EXPECT_EQ(Mix_Paused(-1), 0) << "all resumed";
 }
 
 int MixerChannelsPlaying() {

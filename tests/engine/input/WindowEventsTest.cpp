@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineFixture.h"
 
@@ -57,6 +60,17 @@ class WindowEventsTest : public testing_support::EngineTest {
     e.key.repeat = repeat;
     Push(e);
   }
+  void Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    Push(e);
+  }
+  void App(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    Push(e);
+  }
   void Poll() { windowed->Poll(*eng); }
 
   std::unique_ptr<InputSystem> windowed;
@@ -108,6 +122,52 @@ TEST_F(WindowEventsTest, BackKeysQuitAndWindowEvents) {
   Poll();
   EXPECT_EQ(forwarded, (std::vector<Uint32>{SDL_WINDOWEVENT}));
   EXPECT_TRUE(eng->quitRequested());
+}
+
+struct PauseSpy : Component {
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+// Minimised or hidden, or the phone's app left: paused until the window or the app comes back.
+// Each change is told once, however many events say it.
+TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
+  auto* spy = CreateObject("spy")->AddComponent<PauseSpy>();
+  const struct {
+    std::function<void()> push;
+    const char* what;
+    bool paused;
+  } steps[] = {
+      {[&] { Window(SDL_WINDOWEVENT_MINIMIZED); }, "minimised", true},
+      {[&] { Window(SDL_WINDOWEVENT_HIDDEN); }, "hidden as well", true},
+      {[&] { Window(SDL_WINDOWEVENT_SIZE_CHANGED); }, "resized", true},
+      {[&] {
+         Window(SDL_WINDOWEVENT_SHOWN);
+         Window(SDL_WINDOWEVENT_RESTORED);
+       },
+       "shown and restored", false},
+      {[&] { Window(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost", false},
+      {[&] { Window(SDL_WINDOWEVENT_HIDDEN); }, "hidden", true},
+      {[&] { Window(SDL_WINDOWEVENT_SHOWN); }, "shown", false},
+      {[&] {
+         Window(SDL_WINDOWEVENT_HIDDEN);
+         Window(SDL_WINDOWEVENT_SHOWN);
+       },
+       "hidden and shown again in one poll, as a window opening", false},
+      {[&] {
+         App(SDL_APP_WILLENTERBACKGROUND);
+         App(SDL_APP_DIDENTERBACKGROUND);
+       },
+       "the phone's app left", true},
+      {[&] { App(SDL_APP_WILLENTERFOREGROUND); }, "on its way back", true},
+      {[&] { App(SDL_APP_DIDENTERFOREGROUND); }, "back", false},
+  };
+  for (const auto& s : steps) {
+    s.push();
+    Poll();
+    EXPECT_EQ(eng->applicationPaused(), s.paused) << s.what;
+  }
+  EXPECT_EQ(spy->calls, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 }  // namespace

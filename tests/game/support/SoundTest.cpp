@@ -226,8 +226,8 @@ TEST_F(SceneSoundTest, MenuButtonsClick) {
   }
 }
 
-// The music source of each scene starts the main track on its own and loops it; one track plays
-// at a time, and the "music_enabled" switch keeps it quiet.
+// The music source of each scene starts the main track on its own and loops it on the music bus;
+// one track plays at a time, and the "music_enabled" switch keeps it quiet.
 TEST_F(SceneSoundTest, MainMusicLoopsInBothScenes) {
   game::RegisterHomeScene();
   game::RegisterGameScene({});
@@ -247,6 +247,7 @@ TEST_F(SceneSoundTest, MainMusicLoopsInBothScenes) {
           ++playing;
           EXPECT_TRUE(voice.loop) << scene;
           EXPECT_EQ(voice.sourceObjectName, "Music") << scene;
+          EXPECT_EQ(voice.bus, engine::AudioBus::Music) << scene << ": mixed under the effects";
           EXPECT_TRUE(!voice.muted && voice.volume > 0) << scene;
         }
       EXPECT_EQ(playing, enabled ? 1 : 0) << scene << " with music " << (enabled ? "on" : "off");

@@ -81,6 +81,38 @@ TEST_F(SupportTest, StopThenRunKeepsOneTickPerSecond) {
   EXPECT_EQ(clock->timeValue, 7);
 }
 
+// A stopped clock holds what it shows; the step pending in that second is not taken, not even
+// the completion of its last second. Running it again goes on from there.
+TEST_F(SupportTest, StopHoldsTheClockAndDropsThePendingStep) {
+  const struct {
+    double stopAfter;  // seconds after Run() of a countdown from 3
+    int held;
+    bool completesOnRun;  // Run() again completes at once instead of ticking on
+  } cases[] = {{0.5, 3, false}, {2.5, 1, false}, {3.5, 0, true}};
+  for (const auto& c : cases) {
+    engine::Object* o = engine::CreateObject("Clock");
+    auto* label = o->AddComponent<engine::Text>();
+    auto* clock = o->AddComponent<TimerText>();
+    clock->timeValue = 3;
+    int completed = 0;
+    clock->onCountDownComplete.AddListener([&] { ++completed; });
+    Frames(1);
+    clock->Run();
+    Seconds(c.stopAfter);
+    clock->Stop();
+    Seconds(3);
+    EXPECT_EQ(clock->timeValue, c.held) << "stopped after " << c.stopAfter << " s";
+    EXPECT_EQ(label->text(), TimerText::Format(c.held, false, false, false)) << "stopped after " << c.stopAfter << " s";
+    EXPECT_EQ(completed, 0) << "stopped after " << c.stopAfter << " s";
+    clock->Run();
+    EXPECT_EQ(completed, c.completesOnRun ? 1 : 0) << "run again after stopping at " << c.stopAfter << " s";
+    EXPECT_EQ(clock->isRunning, !c.completesOnRun);
+    Seconds(c.held + 1.1);
+    EXPECT_EQ(completed, 1) << "run again after stopping at " << c.stopAfter << " s: completes once";
+    engine::DestroyImmediate(o);
+  }
+}
+
 TEST(CUtilsText, DoublesAreStoredAsTheShortestRoundTripText) {
   const struct {
     double value;

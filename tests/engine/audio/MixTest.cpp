@@ -1,0 +1,167 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoftLimiter.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedEnv.h"
+
+using namespace engine;
+using testing_support::ScopedEnv;
+
+namespace {
+
+std::shared_ptr<AudioClip> GameClip(const std::string& name) {
+  static std::map<std::string, std::shared_ptr<AudioClip>> made;
+  auto& clip = made[name];
+  if (!clip) {
+    PcmBuffer pcm = Synth::Make(name);
+    clip = AudioClip::FromSamples(name, std::move(pcm.samples), pcm.sampleRate, pcm.channels);
+  }
+  return clip;
+}
+
+struct Recording {
+  std::vector<float> samples;  // interleaved, from the moment the sounds start
+  int channels = 2;
+  int rate = 44100;
+
+  float Peak() const {
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+  }
+  size_t AtFullScale() const {
+    return static_cast<size_t>(
+        std::count_if(samples.begin(), samples.end(), [](float s) { return std::fabs(s) >= 1.0f; }));
+  }
+  // The loudest 50 ms, as RMS in dB full scale.
+  double LoudestDb() const {
+    const size_t window = static_cast<size_t>(rate / 20) * static_cast<size_t>(channels);
+    double loudest = 0;
+    for (size_t at = 0; at + window <= samples.size(); at += window / 2) {
+      double sum = 0;
+      for (size_t i = at; i < at + window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+      loudest = std::max(loudest, sum / static_cast<double>(window));
+    }
+    return 10 * std::log10(std::max(loudest, 1e-12));
+  }
+};
+
+struct Voice {
+  std::string clip;
+  AudioBus bus;
+  bool loop = false;
+};
+
+// The real mixer on SDL's disk driver, which writes what the sound card would get to a file, as
+// fast as it is mixed. The voices start together; `seconds` of the mix are read back.
+Recording Record(const std::vector<Voice>& voices, double seconds) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("splinter-mix-" + std::to_string(::getpid()) + ".raw");
+  Recording out;
+  {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv path("SDL_DISKAUDIOFILE", file.string());
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "0");
+    EngineConfig windowed;
+    windowed.headless = false;
+    Audio audio(windowed);
+    audio.WaitForDevice();
+    if (audio.IsSilent()) return out;
+    Uint16 format = 0;
+    Mix_QuerySpec(&out.rate, &format, &out.channels);
+    EXPECT_EQ(format, AUDIO_F32SYS);
+    // Held while they start, so all begin in the same mix.
+    audio.Pause(true);
+    for (const Voice& v : voices) EXPECT_NE(audio.Play(GameClip(v.clip), 1, false, v.loop, v.clip, v.bus), 0u);
+    const auto frames = static_cast<size_t>(seconds * out.rate);
+    const VoiceId marker = audio.Play(AudioClip::FromSamples("marker", std::vector<int16_t>(frames), out.rate, 1), 1,
+                                      false, false, "marker");
+    audio.Pause(false);
+    while (audio.IsPlaying(marker)) SDL_Delay(1);
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(file);
+  std::vector<float> all(bytes.size() / sizeof(float));
+  std::memcpy(all.data(), bytes.data(), all.size() * sizeof(float));
+  const auto first = std::find_if(all.begin(), all.end(), [](float s) { return s != 0.0f; });
+  const auto start = all.begin() + (first - all.begin()) / out.channels * out.channels;
+  const size_t wanted = static_cast<size_t>(seconds * out.rate) * static_cast<size_t>(out.channels);
+  out.samples.assign(start, start + static_cast<std::ptrdiff_t>(std::min<size_t>(wanted, all.end() - start)));
+  return out;
+}
+
+// Levels up to the knee pass untouched; louder ones come out between the knee and the ceiling,
+// in order; after a burst the gain comes back within a few release times.
+TEST(SoftLimiterTest, QuietPassesLoudStaysUnderTheCeiling) {
+  const float levels[] = {0.1f, 0.3f, 0.5f, 0.7f, 1.0f, 2.0f, 8.0f};
+  float previous = 0;
+  for (float level : levels) {
+    SoftLimiter limiter(44100);
+    std::vector<float> tone(4410 * 2);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = level * std::sin(static_cast<float>(i / 2) * 0.0627f);
+    const float in = *std::max_element(tone.begin(), tone.end());
+    limiter.Process(tone.data(), tone.size() / 2, 2);
+    const float out = *std::max_element(tone.begin(), tone.end());
+    if (level <= SoftLimiter::kKnee) {
+      EXPECT_EQ(out, in) << "level " << level;
+    } else {
+      EXPECT_GT(out, previous) << "level " << level << ": louder in, louder out";
+      EXPECT_LE(out, SoftLimiter::kCeiling) << "level " << level;
+    }
+    previous = out;
+  }
+  SoftLimiter limiter(44100);
+  std::vector<float> burst = {4.0f, -4.0f};
+  limiter.Process(burst.data(), 1, 2);
+  EXPECT_LE(std::fabs(burst[1]), SoftLimiter::kCeiling);
+  std::vector<float> after(static_cast<size_t>(44100 * 5 * SoftLimiter::kReleaseSeconds), 0.3f);
+  limiter.Process(after.data(), after.size(), 1);
+  EXPECT_LT(after.front(), 0.2f) << "held down right after the burst";
+  EXPECT_NEAR(after.back(), 0.3f, 0.003f) << "back to full gain";
+}
+
+const Voice kMusic{"music_main", AudioBus::Music, true};
+const std::vector<Voice> kEffects = {{"knife_throw", AudioBus::Effects},
+                                     {"wood_hit", AudioBus::Effects},
+                                     {"apple_splat", AudioBus::Effects},
+                                     {"last_hit", AudioBus::Effects}};
+
+// Music, a throw, a wood hit, an apple and the last hit all at once: the busiest moment of play.
+TEST(MixTest, TheBusiestMomentStaysUnderFullScale) {
+  std::vector<Voice> all = kEffects;
+  all.push_back(kMusic);
+  const Recording busy = Record(all, 1.0);
+  if (busy.samples.empty()) GTEST_SKIP() << "the mixer does not open here";
+  EXPECT_EQ(busy.AtFullScale(), 0u);
+  EXPECT_LE(busy.Peak(), SoftLimiter::kCeiling + 1e-4f) << "peak " << 20 * std::log10(busy.Peak()) << " dBFS";
+}
+
+// Each effect alone is well above the music alone.
+TEST(MixTest, EffectsStandClearlyAboveTheMusic) {
+  const Recording music = Record({kMusic}, 4.0);
+  if (music.samples.empty()) GTEST_SKIP() << "the mixer does not open here";
+  for (const Voice& effect : kEffects) {
+    const Recording alone = Record({effect}, 0.5);
+    EXPECT_GE(alone.LoudestDb(), music.LoudestDb() + 6)
+        << effect.clip << ": its loudest 50 ms against the music's loudest over 4 s, in dB";
+  }
+}
+
+}  // namespace
