@@ -119,7 +119,7 @@ class GamePlayManager : public engine::Component {
   engine::Ref<Knife> currentKnife;
   bool usedAdContinue = false;
   bool doneWatchingAd = false;
-  engine::RoutineHandle currentShowingAdsPopup;
+  engine::RoutineHandle currentShowingAdsPopup = 0;
   int totalSpawnKnife() const { return _totalSpawnKnife; }
   void totalSpawnKnife(int value) { _totalSpawnKnife = value; }
 

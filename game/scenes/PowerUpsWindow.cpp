@@ -39,7 +39,7 @@ Slot BuildSlot(Object* panel, int number, float y) {
   engine::Image* row =
       Stretched(ui::Picture(panel, "booster" + n, "Sprites/UI/toast", {0.5f, 0}, {0, y}, {360, 62}, kRow));
   Object* face = &row->gameObject();
-  ui::Label(face, "Text", "UNKNOWN BOOSTER", 17, {0, 0.5f}, {216, -2}, {280, 40}, engine::TextAnchor::MiddleLeft);
+  ui::Label(face, "Text", "UNKNOWN BOOSTER", 15, {0, 0.5f}, {214, -2}, {276, 40}, engine::TextAnchor::MiddleLeft);
   engine::Image* icon = ui::Picture(face, "booster" + n + "Image", "Sprites/UI/booster" + n, {0, 0.5f}, {36, -2}, {54, 54});
   Object* mask = ui::Node(face, "booster" + n + "mask", {0, 0.5f}, {36, -2}, {56, 56});
   ui::Picture(mask, "Shadow", "Sprites/UI/button_round", {0.5f, 0.5f}, {0, 0}, {56, 56}, Color{0.05f, 0.06f, 0.1f, 0.82f});
@@ -78,11 +78,11 @@ PowerUps* BuildPowerUpsWindow(int sortingOrder) {
       &Stretched(ui::Picture(window, "Panel", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 10}, {410, 640}, kNavy))->gameObject();
   ui::Label(panel, "Title", "POWER-UPS", 38, {0.5f, 0}, {0, 50}, {360, 50}, engine::TextAnchor::MiddleCenter, kGold)
       ->outlineWidth = 2.5f;
-  Object* xp = &BuildXpBar(panel, "xpPregressBar", 88, 320)->gameObject();
+  Object* xp = &BuildXpBar(panel, "xpPregressBar", 128, 320)->gameObject();
   powerUps->xpPregressBar = xp;
 
   std::array<Slot, 6> slots;
-  for (int k = 0; k < 6; ++k) slots[static_cast<size_t>(k)] = BuildSlot(panel, k + 1, 204 + 70.0f * k);
+  for (int k = 0; k < 6; ++k) slots[static_cast<size_t>(k)] = BuildSlot(panel, k + 1, 222 + 68.0f * k);
   powerUps->booster1 = slots[0].row, powerUps->booster1Image = slots[0].icon, powerUps->booster1mask = slots[0].mask;
   powerUps->booster2 = slots[1].row, powerUps->booster2Image = slots[1].icon, powerUps->booster2mask = slots[1].mask;
   powerUps->booster3 = slots[2].row, powerUps->booster3Image = slots[2].icon, powerUps->booster3mask = slots[2].mask;

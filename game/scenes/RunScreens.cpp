@@ -13,6 +13,7 @@
 #include "game/run/GamePlayManager.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/PopIn.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
@@ -54,6 +55,7 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
   Title(view, "CONTINUE?", 150);
   ui::Label(view, "Hint", "Watch a video to keep this log", 20, {0.5f, 0}, {0, 200}, {420, 30},
             engine::TextAnchor::MiddleCenter, kDimWhite);
+  ui::Picture(view, "RingFace", "Sprites/UI/button_round", {0.5f, 0}, {0, 364}, {200, 200}, kNavy);
   ui::Picture(view, "RingTrack", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, Color{1, 1, 1, 0.14f});
   engine::Image* ring = ui::Picture(view, "adTimerImage", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, kGold);
   ring->type = engine::ImageType::Filled;
@@ -70,19 +72,19 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
 
 void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "gameOverView", 0.78f);
-  Title(view, "GAME OVER", 120, 46);
-  ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 320}, {380, 300}, kNavy)->preserveAspect = false;
-  gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 120, {0.5f, 0}, {0, 250}, {400, 140});
+  Title(view, "GAME OVER", 140, 46)->gameObject().AddComponent<PopIn>();
+  ui::Picture(view, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 342}, {380, 280}, kNavy)->preserveAspect = false;
+  gm.gameOverSocreLbl = ui::Label(view, "gameOverSocreLbl", "0", 112, {0.5f, 0}, {0, 268}, {400, 130});
   gm.gameOverSocreLbl->outlineWidth = 2;
-  gm.gameOverStageLbl = ui::Label(view, "gameOverStageLbl", "Stage 1", 28, {0.5f, 0}, {0, 336}, {300, 40},
+  gm.gameOverStageLbl = ui::Label(view, "gameOverStageLbl", "Stage 1", 28, {0.5f, 0}, {0, 350}, {300, 40},
                                   engine::TextAnchor::MiddleCenter, kDimWhite);
-  Object* best = ui::Node(view, "newBestScore", {0.5f, 0}, {0, 392}, {260, 46});
+  Object* best = ui::Node(view, "newBestScore", {0.5f, 0}, {0, 404}, {260, 46});
   ui::Picture(best, "Star", "Sprites/UI/star", {0, 0.5f}, {26, 0}, {40, 40}, kGold);
   ui::Label(best, "Label", "NEW BEST!", 30, {0.5f, 0.5f}, {22, 0}, {220, 46}, engine::TextAnchor::MiddleCenter, kGold)
       ->outlineWidth = 1.5f;
   gm.newBestScore = best;
 
-  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -268}, {290, 96}, "Sprites/UI/restart"),
+  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -254}, {290, 96}, "Sprites/UI/restart"),
           gm, &GamePlayManager::RestartGame);
 
   // The round buttons sit in one row; the shop and settings only once their screens exist.
@@ -136,6 +138,7 @@ void BuildBossBanner(Object* canvas, GamePlayManager& gm) {
   engine::Image* ribbon =
       ui::Picture(view, "Ribbon", "Sprites/UI/button", {0.5f, 0.5f}, {0, -60}, {440, 130}, Color::Hex(0xb0182c));
   ribbon->preserveAspect = false;
+  ribbon->gameObject().AddComponent<PopIn>();
   ui::Picture(&ribbon->gameObject(), "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, -28}, {76, 76}, Color::White());
   Title(&ribbon->gameObject(), "BOSS FIGHT!", 60, 52);
   gm.bossFightStart = view;
@@ -143,11 +146,11 @@ void BuildBossBanner(Object* canvas, GamePlayManager& gm) {
 
 void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "bossFightEnd", 0.7f);
-  ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 190}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
-  ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 190}, {96, 96}, kGold);
-  Title(view, "BOSS DEFEATED!", 290, 44);
-  ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 340}, {300, 40});
-  gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 372, 330)->gameObject();
+  ui::Picture(view, "Rays", "Sprites/UI/burst", {0.5f, 0}, {0, 200}, {360, 360}, Color{1, 0.85f, 0.3f, 0.5f});
+  ui::Picture(view, "Skull", "Sprites/UI/boss_icon", {0.5f, 0}, {0, 200}, {96, 96}, kGold);
+  Title(view, "BOSS DEFEATED!", 300, 44)->gameObject().AddComponent<PopIn>();
+  ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 348}, {300, 40});
+  gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 410, 330)->gameObject();
 
   Object* bonus = &ui::Picture(view, "boosterPanel", "Sprites/UI/panel", {0.5f, 0}, {0, 560}, {370, 180}, kNavy)
                        ->gameObject();
@@ -156,6 +159,7 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
       ->outlineWidth = 1.5f;
   gm.BonusImage = ui::Picture(bonus, "BonusImage", "Sprites/UI/booster1", {0.5f, 0}, {0, 94}, {76, 76});
   gm.MessageText = ui::Label(bonus, "MessageText", "", 20, {0.5f, 0}, {0, 150}, {350, 30});
+  bonus->AddComponent<PopIn>()->fromScale = 0.3f;
   bonus->SetActive(false);
   gm.boosterPanel = bonus;
 

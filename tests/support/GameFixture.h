@@ -11,6 +11,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/GameStringConstants.h"
 #include "game/level/LevelData.h"
+#include "game/run/GamePlayManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/HomeScene.h"
@@ -55,6 +56,10 @@ class GameSceneTest : public ProfileTest {
   void SetUp() override {
     ProfileTest::SetUp();
     LoadDesignDataOnce();
+  }
+  void TearDown() override {
+    game::GamePlayManager::hooks = {};  // a fake video or screen set by the test
+    ProfileTest::TearDown();
   }
   // Loads the play scene and runs its first frame.
   void StartGame(game::GameSceneOptions options = {}) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/Knife.h"
@@ -45,24 +46,12 @@ struct FakeVideo {
 
 class GameOverTest : public testing_support::RunTest {
  protected:
-  void TearDown() override {
-    GamePlayManager::hooks = {};
-    RunTest::TearDown();
-  }
-  bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeInHierarchy(); }
   // Ends the run the way play does: a thrown knife strikes a knife in the log.
   void StrikeAndWait() {
     game::Knife& knife = ReadyKnife();
     gm().Throw();
     Strike(knife);
     Seconds(0.55);
-  }
-  // The button object named `name`, pressed as a script's click would.
-  void Click(const std::string& name) {
-    engine::Object* obj = world().Find(name);
-    ASSERT_NE(obj, nullptr) << name;
-    ASSERT_TRUE(obj->activeInHierarchy()) << name << " is not on screen";
-    obj->GetComponent<engine::Button>()->OnClick();
   }
   size_t PlaysOf(const std::string& clip) {
     size_t n = 0;
@@ -150,7 +139,6 @@ TEST_F(GameOverTest, DecliningStopsTheTickClicksAndEndsTheRun) {
 
 TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBack) {
   video.Install();
-  game::GameStringConstants::livesCount = 0;
   StartGame();
   game::Circle& log = QuietLog();
   game::Knife& first = ReadyKnife();
@@ -162,6 +150,7 @@ TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBac
   StrikeAndWait();
   ASSERT_TRUE(Shown(gm().adsShowView));
   EXPECT_EQ(gm().totalSpawnKnife(), 2);
+  game::GameStringConstants::livesCount = 3;
   Click("OnShowAds");
   EXPECT_TRUE(Shown(gm().adsShowView)) << "the offer stays up while the video plays";
   ASSERT_EQ(video.shown, 1);
@@ -174,6 +163,7 @@ TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBac
   EXPECT_EQ(log.hitedKnife.size(), 1u);
   EXPECT_EQ(GameManager::score(), score);
   EXPECT_EQ(gm().totalSpawnKnife(), 1) << "the failed knife is given back";
+  EXPECT_EQ(GameManager::Lives(), 3) << "a continue refills the lives";
   Seconds(2.1);  // the struck knife fades out of the spawn point
   ASSERT_TRUE(gm().currentKnife);
   EXPECT_FALSE(gm().currentKnife->isFire);
@@ -251,6 +241,19 @@ TEST_F(GameOverTest, GameOverReportsTheStageToBothServices) {
   }
 }
 
+TEST_F(GameOverTest, ARunStartIsReportedToBothServices) {
+  for (bool ready : {false, true}) {
+    testing_support::RecordingAnalytics analytics;
+    game::GameStringConstants::hasAnalyticsService = ready;
+    StartGame();
+    Frames(1);
+    ASSERT_EQ(analytics.design.size(), 1u) << "ready " << ready;
+    EXPECT_EQ(analytics.design[0], (testing_support::RecordingAnalytics::Event{"Start Game", 1.0f, "", {}}));
+    EXPECT_EQ(analytics.named.size(), ready ? 1u : 0u);
+    if (ready) EXPECT_EQ(analytics.named[0].name, "start_new_game");
+  }
+}
+
 TEST_F(GameOverTest, RestartStartsAFreshRunAndHomeGoesHome) {
   StartGame();
   GameManager::score(9);
@@ -277,6 +280,17 @@ TEST_F(GameOverTest, ShopAndSettingsButtonsAppearOnceTheirScreensExist) {
   Click("SettingClick");
   EXPECT_EQ(shop, 1);
   EXPECT_EQ(settings, 1);
+}
+
+TEST_F(GameOverTest, RateMarksTheGameRatedAndClosesTheRatePrompt) {
+  int closed = 0;
+  GamePlayManager::hooks.closeRatePrompt = [&] { ++closed; };
+  StartGame();
+  gm().GameOver();
+  ASSERT_FALSE(game::CUtils::IsGameRated());
+  Click("RateGame");
+  EXPECT_TRUE(game::CUtils::IsGameRated());
+  EXPECT_EQ(closed, 1);
 }
 
 TEST_F(GameOverTest, ShareSendsItsEventOnlyWhenTheServiceIsReady) {
@@ -307,10 +321,7 @@ TEST_F(GameOverTest, SkippingTwiceQuicklyLeavesOneLog) {
   Frames(3);
   gm().SkipLevelButtonClick();
   Seconds(1);
-  int logs = 0;
-  for (engine::Object* obj : world().Objects())
-    if (!obj->IsDestroyed() && obj->GetComponent<game::Circle>()) ++logs;
-  EXPECT_EQ(logs, 1);
+  EXPECT_EQ(LogCount(), 1);
   EXPECT_EQ(GameManager::Stage(), 2) << "the second press was ignored";
   gm().SkipLevelButtonClick();
   Seconds(1);

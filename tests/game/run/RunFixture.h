@@ -2,9 +2,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "game/knife/Knife.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
@@ -34,6 +37,21 @@ class RunTest : public testing_support::GameSceneTest {
     for (engine::Object* child : log.gameObject().children()) engine::DestroyImmediate(child);
     Frames(20);  // the scale-in settles
     return log;
+  }
+  static bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeInHierarchy(); }
+  // The button object named `name`, pressed as a script's click would.
+  void Click(const std::string& name) {
+    engine::Object* obj = world().Find(name);
+    ASSERT_NE(obj, nullptr) << name;
+    ASSERT_TRUE(obj->activeInHierarchy()) << name << " is not on screen";
+    obj->GetComponent<engine::Button>()->OnClick();
+  }
+  // Logs in the scene, the one being removed excluded.
+  int LogCount() {
+    int logs = 0;
+    for (engine::Object* obj : world().Objects())
+      if (!obj->IsDestroyed() && obj->GetComponent<game::Circle>()) ++logs;
+    return logs;
   }
 };
 
