@@ -71,4 +71,33 @@ void BM_PlayerPrefsGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPrefsGetInt);
 
+// The first write of a launch, the profile just opened: it should cost what any other does,
+// its log having been started by Open.
+void BM_PlayerPrefsFirstWriteAfterOpen(benchmark::State& state) {
+    ScratchProfile profile;
+    if (!PlayerPrefs::IsOpen()) state.SkipWithError("no profile file");
+    const fs::path folder = PlayerPrefs::DatabasePath().parent_path();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(folder);
+        state.ResumeTiming();
+        PlayerPrefs::SetInt(profile.Key(0), ++i);
+    }
+}
+BENCHMARK(BM_PlayerPrefsFirstWriteAfterOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Open itself, which now carries that work before the first frame.
+void BM_PlayerPrefsOpen(benchmark::State& state) {
+    ScratchProfile profile;
+    if (!PlayerPrefs::IsOpen()) state.SkipWithError("no profile file");
+    const fs::path folder = PlayerPrefs::DatabasePath().parent_path();
+    for (auto _ : state) {
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(folder);
+    }
+}
+BENCHMARK(BM_PlayerPrefsOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace

@@ -41,7 +41,10 @@ class Graphics {
   void Render(World& world);
 
   // The next Render() saves the frame as a PNG of the logical size times screenshotScale().
+  // A missing folder is made only inside the current working folder; a failed or short write
+  // is logged and counted.
   void RequestScreenshot(std::filesystem::path png);
+  int screenshotFailures() const { return _screenshotFailures; }
   float screenshotScale() const { return _screenshotScale; }
   // 1.6 turns the 450 x 800 screen into 720 x 1280 pictures.
   void screenshotScale(float pixelsPerPoint);
@@ -87,6 +90,7 @@ class Graphics {
   std::unique_ptr<SoftwareBlitter> _blitter;
   int _softwareThreads = 0;
   std::vector<std::filesystem::path> _screenshots;
+  int _screenshotFailures = 0;
   std::vector<std::pair<int, std::function<void(Painter&)>>> _overlays;
   int _nextOverlay = 1;
 };

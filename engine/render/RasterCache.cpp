@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +81,28 @@ uint64_t PixelHash(const SDL_Surface* s) {
 
 RasterCache::RasterCache(fs::path folder) : _folder(std::move(folder)) {
   static_assert(sizeof(Header) == 40, "the header is written as it is laid out in memory");
+  RemoveStaleTemps();
+}
+
+// A launch killed while storing a picture leaves its "<name>.rgba.tmp<pid>-<n>" behind. One whose
+// process is gone, or that is older than any store takes, is removed; a live launch's is left.
+void RasterCache::RemoveStaleTemps() const {
+  if (_folder.empty()) return;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const size_t tmp = name.find(".rgba.tmp");
+    if (tmp == std::string::npos) continue;
+    const long pid = std::strtol(name.c_str() + tmp + 9, nullptr, 10);
+    const bool gone = pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    std::error_code timeError;
+    const auto written = fs::last_write_time(it->path(), timeError);
+    const bool old = !timeError && now - written > std::chrono::minutes(10);
+    std::error_code removeError;
+    if ((gone || old) && fs::remove(it->path(), removeError))
+      spdlog::debug("Picture cache: removed {}, left by a launch that stopped while storing it", name);
+  }
 }
 
 fs::path RasterCache::DefaultFolder() {

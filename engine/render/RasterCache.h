@@ -19,7 +19,8 @@ class RasterCache {
  public:
   static constexpr uint32_t kFormatVersion = 1;
 
-  // An empty folder turns the cache off: Get() always rasterises.
+  // An empty folder turns the cache off: Get() always rasterises. Temporary files left by a
+  // launch killed while storing are removed.
   explicit RasterCache(std::filesystem::path folder = {});
 
   // $XDG_CACHE_HOME/splinter, else ~/.cache/splinter.
@@ -40,6 +41,7 @@ class RasterCache {
 
  private:
   struct Header;
+  void RemoveStaleTemps() const;
   SDL_Surface* Read(const std::filesystem::path& file, const Header& expected) const;
   void Write(const std::filesystem::path& file, Header header, SDL_Surface* surface);
 

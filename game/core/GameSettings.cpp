@@ -1,10 +1,6 @@
 #include "game/core/GameSettings.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "game/core/DataError.h"
+#include "game/core/DataFile.h"
 
 namespace game {
 
@@ -14,36 +10,17 @@ GameSettings& GameSettings::Current() {
 }
 
 GameSettings GameSettings::Load(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  std::ifstream in(file);
-  if (!in) throw DataError(name, "", "", "cannot be read");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(name, "", "", std::string("is not valid JSON: ") + e.what());
-  }
-  if (!j.is_object()) throw DataError(name, "", "", "must be an object");
+  const DataFile data(file);
+  const nlohmann::json& j = data.root();
+  if (!j.is_object()) data.Fail("", "", "must be an object");
   GameSettings s;
-  if (j.contains("lives_count")) {
-    if (!j["lives_count"].is_number_integer() || j["lives_count"].get<int>() < 0)
-      throw DataError(name, "", "lives_count", "must be a whole number of 0 or more");
-    s.livesCount = j["lives_count"].get<int>();
-  }
+  if (j.contains("lives_count")) s.livesCount = data.Integer(j, "", "lives_count", 0, kMaxLivesCount);
   for (auto [key, field] : {std::pair{"knife_unlock_price", &s.knifeUnlockPrice},
-                            std::pair{"knife_unlock_random_price", &s.knifeUnlockRandomPrice}}) {
-    if (!j.contains(key)) continue;
-    if (!j[key].is_number_integer() || j[key].get<int64_t>() < 1 || j[key].get<int64_t>() > 1000000)
-      throw DataError(name, "", key, "must be a whole number of apples from 1 to 1000000");
-    *field = j[key].get<int>();
-  }
-  for (auto [key, field] : {std::pair{"store_host", &s.storeHost}, std::pair{"application_id", &s.applicationId}}) {
-    if (!j.contains(key)) continue;
-    if (!j[key].is_string() || j[key].get<std::string>().empty())
-      throw DataError(name, "", key, "must be a non-empty text");
-    *field = j[key].get<std::string>();
-  }
-  if (s.storeHost.rfind("https://", 0) != 0) throw DataError(name, "", "store_host", "must start with https://");
+                            std::pair{"knife_unlock_random_price", &s.knifeUnlockRandomPrice}})
+    if (j.contains(key)) *field = data.Integer(j, "", key, 1, kMaxPrice);
+  for (auto [key, field] : {std::pair{"store_host", &s.storeHost}, std::pair{"application_id", &s.applicationId}})
+    if (j.contains(key)) *field = data.Text(j, "", key);
+  if (s.storeHost.rfind("https://", 0) != 0) data.Fail("", "store_host", "must start with https://");
   return s;
 }
 

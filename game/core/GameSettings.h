@@ -6,6 +6,9 @@
 namespace game {
 
 struct GameSettings {
+  static constexpr int kMaxLivesCount = 99;
+  static constexpr int kMaxPrice = 1000000;  // apples
+
   int livesCount = 0;                          // "lives_count"
   std::string storeHost = "https://play.google.com";  // "store_host": the store's details page host
   std::string applicationId = "com.splinterstudio.splinter";  // "application_id"

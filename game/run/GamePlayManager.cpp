@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
@@ -124,18 +125,18 @@ void GamePlayManager::NextLevel() {
   if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
   _stageChangePending = true;
   if (GameManager::Stage() % 5 != 0) {
-    GameManager::Stage(GameManager::Stage() + 1);
+    GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));
     if (GameManager::Stage() % 5 != 0) {
       Invoke("setupGame", 0.3f);
     } else {
       StartCoroutine(OnBossFightStart());
     }
   } else {
-    GameManager::Stage(GameManager::Stage() + 1);
+    GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));
     StartCoroutine(OnBossFightEnd());
     PickBackground();
   }
-  GameManager::TotalLevels(GameManager::TotalLevels() + 1);
+  GameManager::TotalLevels(SaturatingAdd(GameManager::TotalLevels(), 1));
 }
 
 void GamePlayManager::SkipLevelButtonClick() { NextLevel(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -116,6 +117,18 @@ TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
       {"--frames -5", "--frames: expected 0 or more, got -5"},
       {"--start-stage 0", "--start-stage: expected 1 or more, got 0"},
       {"--seed abc", "--seed"},
+      {"--frames 99999999999999999999", "--frames: expected 0 or more, got 99999999999999999999"},
+      {"--seed 99999999999999999999999", "--seed: expected 0 or more, got 99999999999999999999999"},
+      {"--seed -1", "--seed: expected 0 or more, got -1"},
+      {"--start-stage 2147483648", "--start-stage: expected 1 or more, got 2147483648"},
+      {"--now 1e20", "--now: expected epoch seconds from"},
+      {"--now -922337203685", "--now: expected epoch seconds"},
+      {"--now 922337203685", "--now: expected epoch seconds"},
+      {"--now nan", "--now: expected epoch seconds"},
+      {"--now inf", "--now: expected epoch seconds"},
+      {"--now -inf", "--now: expected epoch seconds"},
+      {"--now 12x", "--now: expected epoch seconds"},
+      {"--script /", "/: is a folder, not a script"},
       {"--screenshot 0:shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--screenshot shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--pref Apple", "--pref expects KEY=INT"},
@@ -182,3 +195,48 @@ TEST_F(AppBinaryTest, ASecondLaunchDrawsTheSameFrameFromThePictureCache) {
 }
 
 }  // namespace
+
+// Counters at their largest stay there through pickups, finished logs and stage advances
+// (the sanitizer build stops on a signed overflow, so a wrap would fail the run itself).
+TEST_F(AppBinaryTest, CountersAtTheirLargestSaturate) {
+  const std::string maxInt = std::to_string(std::numeric_limits<int>::max());
+  const fs::path dump = run.dir / "state.json";
+  const std::string play = "--seed 7 --autoplay --scene GameScene --frames 3000 --dump-state " + dump.string();
+  ASSERT_EQ(run.Run(play, "fresh"), 0) << run.err();
+  const nlohmann::json fresh = run.ReadJson(dump);
+  ASSERT_GT(fresh["Apple"].get<int>(), 0) << "the run picks apples up";
+  ASSERT_GT(fresh["TotalLevels"].get<int>(), 0) << "the run finishes logs";
+  ASSERT_EQ(run.Run(play + " --pref \"Player's Apple=" + maxInt + "\" --pref Level=" + maxInt +
+                    " --pref TotalLevelsPlayed=" + maxInt),
+            0)
+      << run.err();
+  const nlohmann::json full = run.ReadJson(dump);
+  for (const char* counter : {"Apple", "Level", "TotalLevels"})
+    EXPECT_EQ(full[counter].get<int>(), std::numeric_limits<int>::max()) << counter;
+  ASSERT_EQ(run.Run("--seed 7 --autoplay --frames 3000 --start-stage " + maxInt + " --dump-state " + dump.string(),
+                    "stage"),
+            0)
+      << run.err();
+  EXPECT_EQ(run.ReadJson(dump)["Stage"].get<int>(), std::numeric_limits<int>::max());
+}
+
+// A screenshot that is not fully written is an error: the run says so and exits with 1, as a
+// failed --dump-state does. Missing folders are made only under the current folder.
+TEST_F(AppBinaryTest, ScreenshotsThatCannotBeWrittenFailTheRun) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/full", "No space left on device"},
+      {(run.dir / "missing" / "deeper" / "shot.png").string(), "does not exist (only folders under the current one"},
+      {run.dir.string(), "not saved"},
+  };
+  for (const auto& [file, message] : cases) {
+    EXPECT_EQ(run.Run("--frames 2 --screenshot 2:" + file), 1) << file;
+    const std::string said = run.out() + run.err();
+    EXPECT_NE(said.find("screenshot " + file + " not saved"), std::string::npos) << said;
+    EXPECT_NE(said.find(message), std::string::npos) << file << ": expected \"" << message << "\" in: " << said;
+  }
+  EXPECT_FALSE(fs::exists(run.dir / "missing"));
+  const std::string cmd = "cd " + run.dir.string() + " && " + SPLINTER_BINARY +
+                          " --headless --cache '' --profile p --frames 2 --screenshot 2:made/here/shot.png >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_GT(fs::file_size(run.dir / "made" / "here" / "shot.png"), 1000u);
+}

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -222,6 +224,29 @@ TEST_F(RasterCacheTest, WithoutAFolderEveryPictureIsRasterised) {
 }
 
 // Sets an environment variable (or clears it, for nullopt) for one scope.
+// Temporary files of a launch killed mid-store are removed at the next start; those of a launch
+// still running, and the cache files themselves, stay.
+TEST_F(RasterCacheTest, TempFilesOfStoppedLaunchesAreRemovedAtStart) {
+  fs::create_directories(folder);
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string self = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {"Sprites_0_1-0badf00d-240x240.rgba.tmp" + std::to_string(dead) + "-0", false},
+      {"Sprites_0_2-0badf00d-240x240.rgba.tmp" + std::to_string(dead) + "-7", false},
+      {"Sprites_0_3-0badf00d-240x240.rgba.tmp" + self + "-0", true},
+      {"Sprites_0_4-0badf00d-240x240.rgba.tmpgarbage", false},
+      {"Sprites_0_1-0badf00d-240x240.rgba", true},
+  };
+  for (const auto& f : files) std::ofstream(folder / f.name) << std::string(1000, 'x');
+  RasterCache cache(folder);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
+}
+
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
