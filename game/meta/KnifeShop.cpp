@@ -57,7 +57,7 @@ void KnifeShop::SetupShop() {
     auto* item = slot->GetComponent<ShopItem>();
     if (!item) continue;
     item->setup(static_cast<int>(i), *this);
-    slot->name = "ShopItem" + std::to_string(i);
+    slot->name = std::string("ShopItem") + std::to_string(i);
     shopItems.emplace_back(item);
   }
   if (shopItems.empty()) return;
@@ -111,7 +111,7 @@ void KnifeShop::showShop() {
     if (item && !item->selected()) item->selected(true);
   }
   UpdateUI();
-  if (rewardedVideoAmount && orangesPerAd) orangesPerAd->text("+" + std::to_string(rewardedVideoAmount()));
+  if (rewardedVideoAmount && orangesPerAd) orangesPerAd->text(std::string("+") + std::to_string(rewardedVideoAmount()));
 }
 
 void KnifeShop::Buy(ShopItem& item, int price) {

@@ -52,7 +52,7 @@ class KnifeShop : public engine::Component {
   static inline std::function<int()> rewardedVideoAmount;
 
   // The resource path of knife i's picture.
-  static std::string KnifePicture(int index) { return "Sprites/Knives/" + std::to_string(index); }
+  static std::string KnifePicture(int index) { return std::string("Sprites/Knives/") + std::to_string(index); }
 
   void Awake() override;
   void Start() override;

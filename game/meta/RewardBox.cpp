@@ -21,7 +21,7 @@ namespace {
 // and the draw's number, so seeded runs replay and still draw different amounts.
 int DrawApples() {
   static uint64_t draws = 0;
-  engine::Rng rnd("RewardBox" + std::to_string(++draws));
+  engine::Rng rnd(std::string("RewardBox") + std::to_string(++draws));
   return rnd.Next(7, 25);
 }
 
@@ -46,7 +46,7 @@ void RewardBox::GetReward() {
   if (ClosedBox) ClosedBox->SetActive(false);
   IsRewarded = true;
   const int amount = DrawApples();
-  if (rewardText) rewardText->text("+" + std::to_string(amount));
+  if (rewardText) rewardText->text(std::string("+") + std::to_string(amount));
   spdlog::info("Reward box {} pays {} apples", gameObject().name, amount);
   // Stored in one write before anything flies; the icons then count the label up.
   GameManager::Apple(GameManager::Apple() + amount);
