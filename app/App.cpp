@@ -21,6 +21,7 @@
 #include "game/support/SoundBank.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -115,7 +116,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption =
-      cli.add_option("--cache", cache, "Folder for rasterised pictures kept across launches; \"\" keeps none");
+      cli.add_option("--cache", cache,
+                     "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
@@ -128,6 +130,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
+  std::string ads, analytics = "ready";
+  cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
+  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   try {
@@ -153,6 +158,14 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
   }
+  std::string adsError;
+  if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
+    o.services.ads = *spec;
+  } else {
+    std::cerr << "splinter: " << adsError << "\n";
+    return {std::nullopt, 2};
+  }
+  o.services.analyticsReady = analytics == "ready";
   if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
     std::cerr << "splinter: " << bad << "\n\n" << cli.help();
     return {std::nullopt, 2};
@@ -197,14 +210,16 @@ int Run(const AppOptions& options) {
     if (!parsed.ok()) return 2;
     script.emplace(std::move(parsed.actions));
   }
-  // The sounds are made on worker threads while the window opens.
+  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  // Only the clips' lengths: their samples are made when a sound device first plays them.
+  game::SoundBank::KeepIn(cacheDir);
   game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
-  config.rasterCacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  config.rasterCacheDir = cacheDir;
   engine::Engine eng(config);
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
   const std::filesystem::path profile =
@@ -213,6 +228,10 @@ int Run(const AppOptions& options) {
     std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
     return 2;
   }
+  StartServices(options.services, profile);
+  struct ServicesStop {
+    ~ServicesStop() { StopServices(); }
+  } servicesStop;  // before the engine goes, on every way out
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
@@ -231,6 +250,8 @@ int Run(const AppOptions& options) {
   auto previous = eng.onFrameStart;
   eng.onFrameStart = [previous, &options, &eng] {
     if (previous) previous();
+    // Sounds are heard from now on, so the rest are made ahead of their first play.
+    if (!eng.audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : options.screenshots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) eng.graphics().RequestScreenshot(file);
   };

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdObjects.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/scenes/GameTemplates.h"
@@ -209,6 +210,8 @@ void RegisterGameStateDump() {
   StateDump::Register("homeScreen", HomeScreen);
   StateDump::Register("knifeShop", KnifeShopState);
   StateDump::Register("rewardBoxes", RewardBoxes);
+  StateDump::Register("ads", game::AdsDumpState);
+  StateDump::Register("analytics", game::AnalyticsDumpState);
 }
 
 }  // namespace app

@@ -114,10 +114,11 @@ SDL_Surface* Graphics::RenderOffscreen() {
   EnsureOffscreen();
   if (!_offRenderer) return nullptr;
   if (!_blitter) _blitter = std::make_unique<SoftwareBlitter>(_softwareThreads);
-  _blitter->Begin(_offSurface);
+  SoftwareBlitter* blitter = _offscreenBySdl ? nullptr : _blitter.get();
+  if (blitter) blitter->Begin(_offSurface);
   DrawFrame(_offRenderer, *_offTextures, {static_cast<float>(_offSurface->w), static_cast<float>(_offSurface->h)},
-            _blitter.get());
-  _blitter->Finish();
+            blitter);
+  if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
   _offTextures->EndFrame();
   return _offSurface;

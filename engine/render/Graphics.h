@@ -52,8 +52,12 @@ class Graphics {
   // surface stays owned by Graphics and is valid until the next call.
   SDL_Surface* RenderOffscreen();
 
-  // Threads drawing the off-screen picture; 0 (the default) picks one per core, at most 12.
+  // Threads drawing the off-screen picture; 0 (the default) keeps one per core, at most 6,
+  // and uses as many as the machine has free (see SoftwareBlitter).
   void softwareThreads(int threads);
+  // Off-screen frames drawn by SDL's own software renderer instead of our blitter: the peer
+  // the render benchmark measures it against.
+  void offscreenBySdl(bool on) { _offscreenBySdl = on; }
 
   Vec2 LogicalSize() const { return _logical; }
   // Window coordinates (as in mouse events) to logical points, through HiDPI scaling and
@@ -89,6 +93,7 @@ class Graphics {
   std::unique_ptr<TextureCache> _offTextures;
   std::unique_ptr<SoftwareBlitter> _blitter;
   int _softwareThreads = 0;
+  bool _offscreenBySdl = false;
   std::vector<std::filesystem::path> _screenshots;
   int _screenshotFailures = 0;
   std::vector<std::pair<int, std::function<void(Painter&)>>> _overlays;

@@ -41,7 +41,6 @@ class RasterCache {
 
  private:
   struct Header;
-  void RemoveStaleTemps() const;
   SDL_Surface* Read(const std::filesystem::path& file, const Header& expected) const;
   void Write(const std::filesystem::path& file, Header header, SDL_Surface* surface);
 
@@ -49,7 +48,6 @@ class RasterCache {
   bool _writeFailed = false;  // reported once; later stores are not tried
   int _hits = 0;
   int _stores = 0;
-  unsigned _temps = 0;
 };
 
 }  // namespace engine

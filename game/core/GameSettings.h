@@ -15,6 +15,12 @@ struct GameSettings {
   // Knife shop prices in apples.
   int knifeUnlockPrice = 250;        // "knife_unlock_price": the previewed knife
   int knifeUnlockRandomPrice = 250;  // "knife_unlock_random_price": a random locked knife
+  // "ad_units": the ads network's unit identifiers, "ca-app-pub-" + 16 digits + "/" + 10 digits.
+  std::string bannerId = "ca-app-pub-5550002626810421/2106300001";        // "banner"
+  std::string interstitialId = "ca-app-pub-5550002626810421/2106300002";  // "interstitial"
+  std::string rewardVideoId = "ca-app-pub-5550002626810421/2106300003";   // "rewarded_video"
+  int rewardedVideoPeriod = 60;   // "rewarded_video_period": seconds between rewarded videos for apples
+  int rewardedVideoAmount = 20;   // "rewarded_video_amount": apples per video, before the booster
 
   // Throws DataError naming the file and field.
   static GameSettings Load(const std::filesystem::path& file);

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/GameConfig.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 #include "game/meta/MainMenu.h"
@@ -111,7 +112,8 @@ void KnifeShop::showShop() {
     if (item && !item->selected()) item->selected(true);
   }
   UpdateUI();
-  if (rewardedVideoAmount && orangesPerAd) orangesPerAd->text(std::string("+") + std::to_string(rewardedVideoAmount()));
+  if (GameConfig::instance && orangesPerAd)
+    orangesPerAd->text(std::string("+") + std::to_string(GameConfig::instance->rewardedVideoAmount()));
 }
 
 void KnifeShop::Buy(ShopItem& item, int price) {

@@ -2,7 +2,6 @@
 // skins, buying the previewed knife or a random locked one, and the equipped knife published to
 // the play scene through GameManager.
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,10 +45,6 @@ class KnifeShop : public engine::Component {
   std::shared_ptr<engine::AudioClip> RandomUnlockSfx;
   std::vector<engine::Ref<ShopItem>> shopItems;
   bool unlockingRandom = false;
-
-  // Apples one rewarded video pays, shown beside the video button when the shop opens; empty
-  // until the ads configuration is connected.
-  static inline std::function<int()> rewardedVideoAmount;
 
   // The resource path of knife i's picture.
   static std::string KnifePicture(int index) { return std::string("Sprites/Knives/") + std::to_string(index); }

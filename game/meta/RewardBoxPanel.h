@@ -21,7 +21,7 @@ class RewardBoxPanel : public engine::Component {
   engine::Ref<engine::Object> BoxContainer;
 
   // Shows a rewarded video and calls onReward once the viewer has earned it; returns false when
-  // no video is loaded. Empty until an ads gateway is connected: then no video is ever loaded.
+  // no video is loaded. Set by the scene to the ads gateway; empty means no video.
   static inline std::function<bool(std::function<void()> onReward)> showRewardedVideo;
 
   // Creates the panel from `prefab` under `parent`. Returns true when a live panel now holds the

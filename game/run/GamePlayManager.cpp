@@ -12,6 +12,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdController.h"
+#include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
@@ -55,6 +57,7 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::startGame() {
+  if (AdController::instance) AdController::instance->ShowBanner();
   GameManager::score(0);
   GameManager::Stage(1);
   GameManager::isGameOver = false;
@@ -120,6 +123,7 @@ void GamePlayManager::NextLevel() {
     spdlog::debug("A stage change is already under way; NextLevel ignored");
     return;
   }
+  CUtils::ShowInterstitialAd();
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
   // The panel calls NextLevel again when it closes.
   if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
@@ -182,7 +186,10 @@ void GamePlayManager::UpdateMoneys() {
   for (; c > k; --c) engine::DestroyImmediate(MoneyCounter->GetChild(0));
 }
 
-bool GamePlayManager::IsAdAvailable() const { return hooks.rewardedVideoLoaded && hooks.rewardedVideoLoaded(); }
+bool GamePlayManager::IsAdAvailable() const {
+  if (hooks.rewardedVideoLoaded) return hooks.rewardedVideoLoaded();
+  return AdController::instance && AdController::instance->RewardBasedVideoIsLoaded();
+}
 
 void GamePlayManager::ShowSkipButtonOutsideBossStages() {
   if (SkipLevelButton) SkipLevelButton->SetActive(GameManager::Stage() % 5 != 0);

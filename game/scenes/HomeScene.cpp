@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AnalyticsReadiness.h"
+#include "game/ads/RewardedVideoButton.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelData.h"
 #include "game/level/Rotator.h"
@@ -62,7 +64,7 @@ engine::Prefab GiftBurst() {
   auto material = std::make_shared<engine::ParticleMaterial>();
   material->mainTexture = "Sprites/Particles/star";
   return engine::Prefab("GiftParticle", [material](Object& o) {
-    o.localPosition = {0, 0.15f, 0};
+    o.localPosition = {0, 0.5f, 0};
     auto* ps = o.AddComponent<engine::ParticleSystem>();
     ps->count = 40;
     ps->lifetime = {0.8f, 1.4f};
@@ -84,7 +86,7 @@ engine::Prefab GiftBurst() {
 engine::Button* RoundButton(Object* canvas, MainMenu& menu, const char* name, const char* icon, float x, Color tint,
                             void (MainMenu::*handler)()) {
   engine::Button* button =
-      ui::IconButton(canvas, name, "Sprites/UI/button_round", {0.5f, 1}, {x, -66}, {72, 72}, tint);
+      ui::IconButton(canvas, name, "Sprites/UI/button_round", {0.5f, 1}, {x, -108}, {72, 72}, tint);
   ui::Picture(&button->gameObject(), "Icon", icon, {0.5f, 0.5f}, {0, -3}, {38, 38})->raycastTarget = false;
   button->onClick.AddListener(&menu, [&menu, handler] { (menu.*handler)(); });
   return button;
@@ -113,6 +115,7 @@ void BuildGift(Object* canvas, MainMenu& menu) {
 
 void BuildHomeScene() {
   BuildSharedObjects("HomeScene");
+  engine::CreateObject("AnalyticsReadiness")->AddComponent<AnalyticsReadiness>();
   const LevelData& data = LevelData::Current();
   BuildCameraAndBackground(data.backgrounds.size() > 1 ? data.backgrounds[1] : data.backgrounds.front());
 
@@ -121,8 +124,8 @@ void BuildHomeScene() {
 
   // The home log turns slowly under the title with the equipped knife stuck in it three times.
   Object* log = engine::CreateObject("HomeLog");
-  log->localPosition = {0, 0.15f, 0};
-  log->localScale = {0.9f, 0.9f, 1};
+  log->localPosition = {0, 0.5f, 0};
+  log->localScale = {0.74f, 0.74f, 1};
   auto* logSprite = log->AddComponent<engine::SpriteRenderer>();
   logSprite->sprite = engine::Sprite::Load("Sprites/0/1");
   auto* turn = log->AddComponent<Rotator>();
@@ -133,17 +136,18 @@ void BuildHomeScene() {
   StickKnife(log, "HomeKnife2", 120, menu->selectedKnifeImage2, menu->shadowselectedKnifeImage2);
   StickKnife(log, "HomeKnife3", 240, menu->selectedKnifeImage3, menu->shadowselectedKnifeImage3);
 
-  ui::Label(canvas, "Title", "SPLINTER", 54, {0.5f, 0}, {0, 128}, {300, 70}, engine::TextAnchor::MiddleCenter,
+  ui::Label(canvas, "Title", "SPLINTER", 46, {0.5f, 0}, {0, 70}, {240, 60}, engine::TextAnchor::MiddleCenter,
             ui::Gold())
       ->outlineWidth = 3;
-  menu->scoreText = ui::Label(canvas, "scoreText", MainMenu::RecordLine(), 22, {0.5f, 0}, {0, 184}, {420, 32},
+  menu->scoreText = ui::Label(canvas, "scoreText", MainMenu::RecordLine(), 20, {0.5f, 0}, {0, 120}, {420, 30},
                               engine::TextAnchor::MiddleCenter, Color{1, 1, 1, 0.85f});
   BuildGift(canvas, *menu);
 
-  engine::Button* play = ui::IconButton(canvas, "OnPlayClick", "Sprites/UI/button", {0.5f, 1}, {0, -170}, {240, 90},
+  engine::Button* play = ui::IconButton(canvas, "OnPlayClick", "Sprites/UI/button", {0.5f, 1}, {0, -204}, {230, 84},
                                         Color::Hex(0x3ccf6e));
-  ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 40, {0.5f, 0.5f}, {0, 0}, {240, 90});
+  ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 38, {0.5f, 0.5f}, {0, 0}, {230, 84});
   play->onClick.AddListener(menu, [menu] { menu->OnPlayClick(); });
+  BuildRewardedVideoButton(canvas, 0.5f, 0, 0, 172);
 
   RoundButton(canvas, *menu, "RateGame", "Sprites/UI/star", -150, Color::Hex(0xffb020), &MainMenu::RateGame);
   RoundButton(canvas, *menu, "OpenShopUI", "Sprites/UI/shop", -50, Color::Hex(0x4a8cff), &MainMenu::OpenShopUI);

@@ -13,6 +13,7 @@
 #include "game/meta/ShopItem.h"
 #include "game/run/GamePlayManager.h"
 #include "game/scenes/GameTemplates.h"
+#include "game/ads/RewardedVideoButton.h"
 #include "game/core/GameSettings.h"
 #include "game/scenes/PanelKit.h"
 #include "game/scenes/UiKit.h"
@@ -126,10 +127,12 @@ void BuildKnifeShop() {
   shop->unlockNowBtn->onClick.AddListener(shop, [shop] { shop->UnlockKnife(); });
   shop->unlockRandomBtn = PriceButton(panel, "UnlockRandomKnife", "RANDOM", 80, Color::Hex(0x4a8cff));
   shop->unlockRandomBtn->onClick.AddListener(shop, [shop] { shop->UnlockRandomKnife(); });
-  // Apples for a rewarded video: shown once the ads gateway is connected.
-  Object* video = ui::VideoOffer(panel, "RewardedVideoButton", {0, 0}, {66, 36});
+  // Apples for a rewarded video, beside the amount it pays.
+  Object* video = ui::VideoOffer(panel, "WatchVideoForApples", {0, 0}, {66, 36});
   shop->orangesPerAd = video->GetComponentInChildren<engine::Text>(true);
-  video->SetActive(false);
+  auto* rewarded = video->AddComponent<RewardedVideoButton>();
+  rewarded->amountLabel = shop->orangesPerAd;
+  video->AddComponent<engine::Button>()->onClick.AddListener(rewarded, [rewarded] { rewarded->OnClick(); });
 
   shop->UnlockPrice = GameSettings::Current().knifeUnlockPrice;
   shop->UnlockRandomPrice = GameSettings::Current().knifeUnlockRandomPrice;

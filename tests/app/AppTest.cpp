@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -240,3 +241,40 @@ TEST_F(AppBinaryTest, ScreenshotsThatCannotBeWrittenFailTheRun) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_GT(fs::file_size(run.dir / "made" / "here" / "shot.png"), 1000u);
 }
+
+namespace {
+
+std::vector<fs::path> KeptSounds(const fs::path& cache) {
+  std::vector<fs::path> sounds;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(cache, ec))
+    if (entry.path().extension() == ".pcm") sounds.push_back(entry.path());
+  return sounds;
+}
+
+// Headless, every sound is only timed: nothing is synthesised, so nothing is kept.
+TEST_F(AppBinaryTest, AHeadlessRunMakesNoSound) {
+  ASSERT_EQ(run.Run("--seed 3 --scene GameScene --autoplay --frames 600"), 0) << run.err();
+  EXPECT_TRUE(KeptSounds(run.dir / "cache").empty()) << KeptSounds(run.dir / "cache").front();
+}
+
+// On SDL's dummy drivers a window and a sound device open without hardware: the home music is
+// made when the device takes it and kept, and a later launch reads it instead of making it.
+TEST_F(AppBinaryTest, ASoundDeviceMakesTheMusicOnceAndLaterLaunchesReadIt) {
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SPLINTER_BINARY) +
+                          " --frames 20 --profile " + (run.dir / "profile").string() + " --cache " +
+                          (run.dir / "cache").string() + " 2>" + (run.dir / "err.txt").string() + " >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();
+  if (run.err().find("Audio: no sound device") != std::string::npos)
+    GTEST_SKIP() << "no dummy sound device here: " << run.err();
+  fs::path music;
+  for (const fs::path& p : KeptSounds(run.dir / "cache"))
+    if (p.filename().string().starts_with("sound-music_main")) music = p;
+  ASSERT_FALSE(music.empty()) << run.err();
+  const auto madeAt = fs::last_write_time(music);
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();
+  EXPECT_EQ(fs::last_write_time(music), madeAt) << "read back, not made and stored again";
+  EXPECT_EQ(run.err().find("Sound cache"), std::string::npos) << run.err();
+}
+
+}  // namespace

@@ -15,38 +15,31 @@ class MetaAppTest : public ::testing::Test {
   app_test::SplinterRun run;
 };
 
-// Home, the gift, the shop, a bought knife, a run with it until the game over, and home again.
-TEST_F(MetaAppTest, GiftShopARunWithTheBoughtKnifeAndHomeAgain) {
-  std::string lines =
-      "at 0.5 click OnGiftClick\n"
-      "at 4.0 click OpenShopUI\n"
-      "at 4.5 click ShopItem5\n"
-      "at 5.0 click UnlockKnife\n"
-      "at 5.5 click CloseShopUI\n"
-      "at 6.0 click OnPlayClick\n";
-  // Quick taps until a knife strikes a knife; once the game-over view is up they land on its
-  // score card, clear of its buttons.
-  for (int i = 0; i < 190; ++i) lines += "at " + std::to_string(7.0 + 0.13 * i) + " tap 0.5 0.3\n";
-  lines += "at 33.0 click BackToHome\n";
-  const auto script = run.Write("play.txt", lines);
+// Home, the gift, the shop, a bought knife and a run with it. (The game-over view's way home is
+// checked in RunScreensAppTest and, with the record line, in HomeTest.)
+TEST_F(MetaAppTest, GiftShopAndARunWithTheBoughtKnife) {
+  const auto script = run.Write("buy.txt",
+                                "at 0.5 click OnGiftClick\n"
+                                "at 4.0 click OpenShopUI\n"
+                                "at 4.5 click ShopItem5\n"
+                                "at 5.0 click UnlockKnife\n"
+                                "at 5.5 click CloseShopUI\n"
+                                "at 6.0 click OnPlayClick\n");
   const auto dump = run.dir / "state.json";
-  ASSERT_EQ(run.Run("--seed 3 --now 1800000000 --pref \"Player's Apple=300\" --frames 2100 --script " + script.string() +
+  ASSERT_EQ(run.Run("--seed 3 --now 1800000000 --pref \"Player's Apple=300\" --frames 480 --script " + script.string() +
                     " --dump-state " + dump.string()),
             0)
       << run.err();
   const json state = run.ReadJson(dump);
   ASSERT_TRUE(state.is_object()) << run.err();
-  EXPECT_EQ(state["scene"], "HomeScene") << run.err();
+  EXPECT_EQ(state["scene"], "GameScene");
   const int apples = state["Apple"];
   EXPECT_GE(apples, 300 + 50 - 250);
-  EXPECT_LE(apples, 300 + 99 - 250 + 20) << "the gift, the knife, and a few oranges struck in play";
+  EXPECT_LE(apples, 300 + 99 - 250) << "the gift less the knife (no throws yet)";
   EXPECT_EQ(state["SelectedKnifeIndex"], 5);
   EXPECT_EQ(state["knifeShop"]["ownedKnives"], json::array({0, 5}));
-  EXPECT_EQ(state["knifeShop"]["selectedKnifePrefab"], 5) << "the skin the play scene threw";
+  EXPECT_EQ(state["knifeShop"]["selectedKnifePrefab"], 5) << "the skin the play scene throws";
   EXPECT_EQ(state["knifeShop"]["unlockKnifeCounterLbl"], "2/16");
-  const int best = state["HighScore"];
-  EXPECT_GT(best, 0) << "the run ended in a game over";
-  EXPECT_EQ(state["homeScreen"]["scoreText"], "STAGE  1 \u272a  BEST SCORE " + std::to_string(best));
   EXPECT_EQ(state["panels"]["shopUIParent"], false);
 }
 

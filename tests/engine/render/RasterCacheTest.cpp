@@ -1,3 +1,4 @@
+#include "engine/audio/SoundCache.h"
 #include "engine/render/RasterCache.h"
 
 #include <SDL.h>
@@ -223,9 +224,9 @@ TEST_F(RasterCacheTest, WithoutAFolderEveryPictureIsRasterised) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-// Sets an environment variable (or clears it, for nullopt) for one scope.
 // Temporary files of a launch killed mid-store are removed at the next start; those of a launch
 // still running, and the cache files themselves, stay.
+// The sound cache shares the same folder and the same rule.
 TEST_F(RasterCacheTest, TempFilesOfStoppedLaunchesAreRemovedAtStart) {
   fs::create_directories(folder);
   const pid_t dead = ::fork();
@@ -241,12 +242,16 @@ TEST_F(RasterCacheTest, TempFilesOfStoppedLaunchesAreRemovedAtStart) {
       {"Sprites_0_3-0badf00d-240x240.rgba.tmp" + self + "-0", true},
       {"Sprites_0_4-0badf00d-240x240.rgba.tmpgarbage", false},
       {"Sprites_0_1-0badf00d-240x240.rgba", true},
+      {"sound-hit-0badf00d-1.pcm.tmp" + std::to_string(dead) + "-0", false},
+      {"sound-hit-0badf00d-2.pcm.tmp" + self + "-0", true},
   };
   for (const auto& f : files) std::ofstream(folder / f.name) << std::string(1000, 'x');
   RasterCache cache(folder);
+  engine::SoundCache sounds(folder, 1);
   for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
 }
 
+// Sets an environment variable (or clears it, for nullopt) for one scope.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
