@@ -128,7 +128,7 @@ void BuildKnifeShop() {
   shop->unlockRandomBtn = PriceButton(panel, "UnlockRandomKnife", "RANDOM", 80, Color::Hex(0x4a8cff));
   shop->unlockRandomBtn->onClick.AddListener(shop, [shop] { shop->UnlockRandomKnife(); });
   // Apples for a rewarded video, beside the amount it pays.
-  Object* video = ui::VideoOffer(panel, "WatchVideoForApples", {0, 0}, {66, 36});
+  Object* video = ui::VideoOffer(panel, "WatchVideoForApples", {0, 0}, {66, 96});
   shop->orangesPerAd = video->GetComponentInChildren<engine::Text>(true);
   auto* rewarded = video->AddComponent<RewardedVideoButton>();
   rewarded->amountLabel = shop->orangesPerAd;
