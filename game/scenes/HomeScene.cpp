@@ -136,10 +136,10 @@ void BuildHomeScene() {
   StickKnife(log, "HomeKnife2", 120, menu->selectedKnifeImage2, menu->shadowselectedKnifeImage2);
   StickKnife(log, "HomeKnife3", 240, menu->selectedKnifeImage3, menu->shadowselectedKnifeImage3);
 
-  ui::Label(canvas, "Title", "SPLINTER", 46, {0.5f, 0}, {0, 70}, {240, 60}, engine::TextAnchor::MiddleCenter,
+  ui::Label(canvas, "Title", "SPLINTER", 44, {0.5f, 0}, {0, 86}, {240, 56}, engine::TextAnchor::MiddleCenter,
             ui::Gold())
       ->outlineWidth = 3;
-  menu->scoreText = ui::Label(canvas, "scoreText", MainMenu::RecordLine(), 20, {0.5f, 0}, {0, 120}, {420, 30},
+  menu->scoreText = ui::Label(canvas, "scoreText", MainMenu::RecordLine(), 20, {0.5f, 0}, {0, 130}, {420, 30},
                               engine::TextAnchor::MiddleCenter, Color{1, 1, 1, 0.85f});
   BuildGift(canvas, *menu);
 
@@ -147,7 +147,7 @@ void BuildHomeScene() {
                                         Color::Hex(0x3ccf6e));
   ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 38, {0.5f, 0.5f}, {0, 0}, {230, 84});
   play->onClick.AddListener(menu, [menu] { menu->OnPlayClick(); });
-  BuildRewardedVideoButton(canvas, 0.5f, 0, 0, 172);
+  BuildRewardedVideoButton(canvas, 0.5f, 0, 0, 180);
 
   RoundButton(canvas, *menu, "RateGame", "Sprites/UI/star", -150, Color::Hex(0xffb020), &MainMenu::RateGame);
   RoundButton(canvas, *menu, "OpenShopUI", "Sprites/UI/shop", -50, Color::Hex(0x4a8cff), &MainMenu::OpenShopUI);
