@@ -143,7 +143,12 @@ void GamePlayManager::NextLevel() {
   GameManager::TotalLevels(SaturatingAdd(GameManager::TotalLevels(), 1));
 }
 
-void GamePlayManager::SkipLevelButtonClick() { NextLevel(); }
+void GamePlayManager::SkipLevelButtonClick() {
+  // A lost run (its game over follows the fatal strike half a second later) cannot be skipped
+  // into a fresh log.
+  if (GameManager::isGameOver) return;
+  NextLevel();
+}
 
 void GamePlayManager::UpdateLable() {
   if (lblScore) lblScore->text(std::to_string(GameManager::score()));

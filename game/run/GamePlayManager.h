@@ -164,6 +164,8 @@ class GamePlayManager : public engine::Component {
   void BossFightEndContinue();
   // Index into a list of `count` clips, uniform over all of them; -1 for an empty list.
   static int PickClip(int count);
+  // How long after a video's close its reward may still come and grant the continue.
+  static constexpr float kLateRewardSeconds = 0.5f;
 
   // Log generators.
   void spawnCircle();
@@ -178,6 +180,7 @@ class GamePlayManager : public engine::Component {
   void PickBackground();
   void ShowSkipButtonOutsideBossStages();
   void RatePromptStep();
+  engine::Routine EndRunUnlessRewarded();
   int _totalSpawnKnife = 0;
   // A stage change is under way (set by NextLevel, cleared when the next log is set up), so a
   // second skip or a late call cannot start another.

@@ -85,7 +85,9 @@ void GamePlayManager::OnShowAds() {
   // press; it counts as closed without a reward.
   if (!IsAdAvailable()) {
     spdlog::warn("No rewarded video to show; the run ends");
-    InstanceOnAdClosed();
+    Show(adsShowView, false);
+    usedAdContinue = false;
+    showGameOverPopup();
     return;
   }
   const engine::Ref<GamePlayManager> self(this);
@@ -106,7 +108,15 @@ void GamePlayManager::InstanceOnAd() {
 
 void GamePlayManager::InstanceOnAdClosed() {
   if (!usedAdContinue || doneWatchingAd) return;
+  // Networks may report the close of a video watched to the end before its reward, so the run
+  // ends only if no reward follows shortly after.
   Show(adsShowView, false);
+  StartCoroutine(EndRunUnlessRewarded());
+}
+
+engine::Routine GamePlayManager::EndRunUnlessRewarded() {
+  co_await engine::WaitForSeconds{kLateRewardSeconds};
+  if (!usedAdContinue || doneWatchingAd) co_return;
   usedAdContinue = false;
   showGameOverPopup();
 }

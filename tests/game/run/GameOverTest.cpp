@@ -171,18 +171,25 @@ TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBac
   EXPECT_TRUE(Shown(gm().SkipLevelButton)) << "the run goes on with its skip button";
 }
 
+// A video watched to the end continues the run whichever of its two events comes first; one
+// closed early (no reward, or a reward long after the close) ends it.
 TEST_F(GameOverTest, RewardAndCloseInEitherOrderGiveTheSameOutcome) {
   struct Case {
     const char* order;
     bool rewardFirst;
-    bool reward;  // whether a reward comes at all
+    bool reward;                // whether a reward comes at all
+    double rewardAfterSeconds;  // after the close, when it comes second
     bool continued;
   };
-  for (const Case c : {Case{"reward then close", true, true, true}, Case{"close then reward", false, true, false},
-                       Case{"close without reward", false, false, false}}) {
+  const double late = GamePlayManager::kLateRewardSeconds + 0.2;
+  for (const Case c : {Case{"reward then close", true, true, 0, true}, Case{"close then reward", false, true, 0, true},
+                       Case{"close, reward a frame later", false, true, 0.02, true},
+                       Case{"close, reward long after", false, true, late, false},
+                       Case{"close without reward", false, false, 0, false}}) {
     video = {};
     video.Install();
     StartGame();
+    ReadyKnife();
     gm().GameOver();
     gm().OnShowAds();
     ASSERT_EQ(video.shown, 1) << c.order;
@@ -191,8 +198,10 @@ TEST_F(GameOverTest, RewardAndCloseInEitherOrderGiveTheSameOutcome) {
       video.onClose();
     } else {
       video.onClose();
+      if (c.rewardAfterSeconds > 0) Seconds(c.rewardAfterSeconds);
       if (c.reward) video.onReward();
     }
+    Seconds(late);
     EXPECT_EQ(!GameManager::isGameOver, c.continued) << c.order;
     EXPECT_EQ(Shown(gm().gameOverView), !c.continued) << c.order;
     EXPECT_FALSE(Shown(gm().adsShowView)) << c.order;
@@ -326,6 +335,18 @@ TEST_F(GameOverTest, SkippingTwiceQuicklyLeavesOneLog) {
   gm().SkipLevelButtonClick();
   Seconds(1);
   EXPECT_EQ(GameManager::Stage(), 3) << "once the next log is up, skip works again";
+}
+
+TEST_F(GameOverTest, SkipAfterTheFatalStrikeDoesNotMoveTheLostRunOn) {
+  StartGame();
+  game::Knife& knife = ReadyKnife();
+  gm().Throw();
+  Strike(knife);
+  gm().SkipLevelButtonClick();
+  Seconds(0.55);
+  EXPECT_EQ(GameManager::Stage(), 1);
+  EXPECT_TRUE(Shown(gm().gameOverView));
+  EXPECT_EQ(gm().gameOverStageLbl->text(), "Stage 1");
 }
 
 }  // namespace

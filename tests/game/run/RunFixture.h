@@ -33,6 +33,7 @@ class RunTest : public testing_support::GameSceneTest {
   // Empties the log's rim and stops its turning, so throws land where a test expects.
   game::Circle& QuietLog() {
     game::Circle& log = *gm().currentCircle;
+    Frames(1);  // the log's own start puts its pickups and knives on the rim
     engine::KillTweens(&log.gameObject());
     for (engine::Object* child : log.gameObject().children()) engine::DestroyImmediate(child);
     Frames(20);  // the scale-in settles
