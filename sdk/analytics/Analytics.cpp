@@ -1,8 +1,8 @@
 #include "sdk/analytics/Analytics.h"
 
-#include <thread>
-
 #include <spdlog/spdlog.h>
+
+#include "engine/platform/BackgroundTask.h"
 
 namespace sdk {
 
@@ -31,7 +31,7 @@ class LogEvents final : public EventAnalytics {
   }
   // The log sink is always ready; it answers from a thread of its own like a real service.
   void CheckReady(ReadyCallback done) override {
-    std::thread([done = std::move(done)] { done(true, "log sink"); }).detach();
+    engine::BackgroundTask::Detach([done = std::move(done)] { done(true, "log sink"); });
   }
 };
 

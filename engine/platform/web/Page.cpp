@@ -1,0 +1,35 @@
+#include "engine/platform/Page.h"
+
+#include <emscripten.h>
+
+namespace engine::Page {
+
+std::function<std::string()>& Dump();
+namespace {
+std::function<std::string()>& Storage() {
+  static std::function<std::string()> dump;
+  return dump;
+}
+}  // namespace
+
+std::function<std::string()>& Dump() { return Storage(); }
+
+void OnDumpState(std::function<std::string()> dump) { Dump() = std::move(dump); }
+
+void FrameDrawn() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  EM_ASM({
+    if (window.splinter && window.splinter.onReady) window.splinter.onReady();
+  });
+}
+
+}  // namespace engine::Page
+
+// Called by the page's window.splinter.dumpState(); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* splinter_dump_state() {
+  static std::string text;
+  text = engine::Page::Dump() ? engine::Page::Dump()() : std::string("{}");
+  return text.c_str();
+}
