@@ -55,6 +55,8 @@ function(splinter_web_executable target)
     "@${CMAKE_BINARY_DIR}/web-link.rsp"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXPORTED_RUNTIME_METHODS=["ccall","cwrap","UTF8ToString"]
-    -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js ${SPLINTER_WEB_LINK_EXTRA})
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+    -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
+    --pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js ${SPLINTER_WEB_LINK_EXTRA})
+  set_target_properties(${target} PROPERTIES SUFFIX ".js"
+    LINK_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js;${CMAKE_BINARY_DIR}/web-link.rsp")
 endfunction()
