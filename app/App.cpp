@@ -5,7 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
+#include "app/DataCheck.h"
 #include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
 #include "game/core/DataError.h"
@@ -18,6 +21,7 @@
 #include "game/support/SoundBank.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -63,16 +67,42 @@ std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<st
   return "";
 }
 
-// Whole numbers of at least `least`, with a short message (CLI11's own range check prints
-// the largest double in full).
-CLI::Validator AtLeast(long least) {
+// A whole number within [lo, hi], read exactly: CLI11 itself would clamp or wrap
+// "99999999999999999999" or "-1" silently.
+template <class T>
+CLI::Validator Whole(T lo, T hi) {
+  const std::string range = hi == std::numeric_limits<T>::max() ? std::to_string(lo) + " or more"
+                                                                : "from " + std::to_string(lo) + " to " + std::to_string(hi);
   return CLI::Validator(
-      [least](std::string& text) -> std::string {
-        long value = 0;
-        if (!CLI::detail::lexical_cast(text, value)) return "expected a whole number, got \"" + text + "\"";
-        return value < least ? "expected " + std::to_string(least) + " or more, got " + text : std::string();
+      [lo, hi, range](std::string& text) -> std::string {
+        T value{};
+        const char* last = text.data() + text.size();
+        const auto [end, ec] = std::from_chars(text.data(), last, value);
+        const bool negative = !text.empty() && text[0] == '-' && lo == 0;
+        if (!negative && (text.empty() || ec == std::errc::invalid_argument || end != last))
+          return "expected a whole number, got \"" + text + "\"";
+        if (negative || ec == std::errc::result_out_of_range || value < lo || value > hi)
+          return "expected " + range + ", got " + text;
+        return "";
       },
-      "INT>=" + std::to_string(least));
+      "INT " + range);
+}
+
+// Epoch seconds the clock and the stored date-times can hold.
+CLI::Validator Moment() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        const char* last = text.data() + text.size();
+        const auto [end, ec] = std::from_chars(text.data(), last, value);
+        if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value) ||
+            value < engine::WallClock::kMinUnixSeconds || value > engine::WallClock::kMaxUnixSeconds)
+          return "expected epoch seconds from " + std::to_string(static_cast<int64_t>(engine::WallClock::kMinUnixSeconds)) +
+                 " (1601) to " + std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) +
+                 " (9998), got \"" + text + "\"";
+        return "";
+      },
+      "EPOCH_SECONDS");
 }
 
 }  // namespace
@@ -81,16 +111,18 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   AppOptions o;
   CLI::App cli{"Splinter: throw knives into a turning log."};
   cli.add_flag("--headless", o.headless, "No window, silent audio, fixed 1/60 s frames as fast as possible");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(AtLeast(0));
-  cli.add_option("--seed", o.seed, "Seed every random generator");
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(Whole<long>(0, std::numeric_limits<long>::max()));
+  cli.add_option("--seed", o.seed, "Seed every random generator")
+      ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption =
-      cli.add_option("--cache", cache, "Folder for rasterised pictures kept across launches; \"\" keeps none");
-  cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time");
+      cli.add_option("--cache", cache,
+                     "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
+  cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
-  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(AtLeast(1));
+  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
   std::vector<std::string> shots;
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
@@ -99,6 +131,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
+  std::string ads, analytics = "ready";
+  cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
+  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   try {
@@ -124,6 +159,14 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
   }
+  std::string adsError;
+  if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
+    o.services.ads = *spec;
+  } else {
+    std::cerr << "splinter: " << adsError << "\n";
+    return {std::nullopt, 2};
+  }
+  o.services.analyticsReady = analytics == "ready";
   if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
     std::cerr << "splinter: " << bad << "\n\n" << cli.help();
     return {std::nullopt, 2};
@@ -140,7 +183,7 @@ bool LoadDesignData() {
   try {
     game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json");
     game::LevelData::Current() = game::LevelData::Load(SourceDir() / "data" / "levels.json", SourceDir() / "assets");
-  } catch (const game::DataError& e) {
+  } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
     std::cerr << "splinter: bad design data: " << e.what() << "\n";
     return false;
   }
@@ -155,6 +198,9 @@ int Run(const AppOptions& options) {
   if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
   if (!LoadDesignData()) return 2;
   if (options.checkData) {
+    const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
+    for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
+    if (!bad.empty()) return 2;
     std::cout << "data/ and assets/ are valid\n";
     return 0;
   }
@@ -167,18 +213,29 @@ int Run(const AppOptions& options) {
     if (!parsed.ok()) return 2;
     script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
   }
-  // The sounds are made on worker threads while the window opens.
+  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  // Only the clips' lengths: their samples are made when a sound device first plays them.
+  game::SoundBank::KeepIn(cacheDir);
   game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
-  config.rasterCacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  config.rasterCacheDir = cacheDir;
   auto running = std::make_unique<engine::Engine>(config);
   engine::Engine& eng = *running;
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
-  engine::PlayerPrefs::Open(options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile);
+  const std::filesystem::path profile =
+      options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile;
+  if (!engine::PlayerPrefs::Open(profile) && engine::PlayerPrefs::InUse()) {
+    std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
+    return 2;
+  }
+  StartServices(options.services, profile);
+  struct ServicesStop {
+    ~ServicesStop() { StopServices(); }
+  } servicesStop;  // before the engine goes, on every way out
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
@@ -198,15 +255,18 @@ int Run(const AppOptions& options) {
   auto previous = eng.onFrameStart;
   eng.onFrameStart = [previous, shots = options.screenshots, e = &eng] {
     if (previous) previous();
+    // Sounds are heard from now on, so the rest are made ahead of their first play.
+    if (!e->audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : shots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
   };
   eng.Run(options.frames);
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
+  const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  if (!dumped) return 1;
+  if (!dumped || !shot) return 1;
   return 0;
 }
 

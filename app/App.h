@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Services.h"
+
 namespace app {
 
 struct AppOptions {
@@ -28,6 +30,7 @@ struct AppOptions {
   // Profile values set before the first scene, in command-line order.
   std::vector<std::pair<std::string, int>> prefs;               // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
+  ServiceOptions services;  // --ads SPEC, --analytics ready|fail
   std::string logLevel;  // trace, debug, info, warn or error; empty: SPDLOG_LEVEL, else info
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdObjects.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/level/Circle.h"
@@ -145,6 +146,8 @@ void RegisterGameStateDump() {
   StateDump::Register("appleLabel", AppleLabel);
   StateDump::Register("toast", ToastState);
   StateDump::Register("panels", Panels);
+  StateDump::Register("ads", game::AdsDumpState);
+  StateDump::Register("analytics", game::AnalyticsDumpState);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -108,6 +109,7 @@ engine::Selectable* FindClickable(engine::World& world, const std::string& name)
 Script ScriptRunner::Parse(std::string_view text, std::string_view source) {
   Script script;
   int number = 0;
+  size_t bad = 0;
   std::istringstream in{std::string(text)};
   for (std::string line; std::getline(in, line);) {
     ++number;
@@ -116,26 +118,33 @@ Script ScriptRunner::Parse(std::string_view text, std::string_view source) {
     ScriptAction action;
     action.line = number;
     if (std::string error = ParseLine(line, action); !error.empty()) {
-      script.errors.push_back(std::string(source) + ":" + std::to_string(number) + ": " + error);
+      if (++bad <= Script::kShownErrors)
+        script.errors.push_back(std::string(source) + ":" + std::to_string(number) + ": " + error);
       continue;
     }
     script.actions.push_back(std::move(action));
   }
+  if (bad > Script::kShownErrors)
+    script.errors.push_back(std::string(source) + ": " + std::to_string(bad - Script::kShownErrors) +
+                            " more bad lines not shown (" + std::to_string(bad) + " in all)");
   std::stable_sort(script.actions.begin(), script.actions.end(),
                    [](const ScriptAction& a, const ScriptAction& b) { return a.atSeconds < b.atSeconds; });
   return script;
 }
 
 Script ScriptRunner::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  auto failed = [&](const std::string& why) {
     Script script;
-    script.errors.push_back(file.string() + ": cannot read the script");
+    script.errors.push_back(file.string() + ": " + why);
     return script;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return failed("is a folder, not a script");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return failed("cannot read the script");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return failed("cannot read the script");
+  return Parse(text, file.string());
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptAction> actions) : _actions(std::move(actions)) {}

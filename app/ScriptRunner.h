@@ -30,8 +30,12 @@ struct ScriptAction {
 };
 
 struct Script {
+  // A script of a million bad lines is told in a screenful: the first few, then a count.
+  static constexpr size_t kShownErrors = 20;
+
   std::vector<ScriptAction> actions;  // in firing order
-  std::vector<std::string> errors;    // "FILE:LINE: what is wrong"
+  // "FILE:LINE: what is wrong", the first kShownErrors, then one line counting the rest.
+  std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
 };
 
@@ -39,7 +43,7 @@ class ScriptRunner {
  public:
   // `source` names the text in error messages.
   static Script Parse(std::string_view text, std::string_view source);
-  // An unreadable file is one error.
+  // An unreadable file, or a folder, is one error.
   static Script Load(const std::filesystem::path& file);
 
   explicit ScriptRunner(std::vector<ScriptAction> actions);

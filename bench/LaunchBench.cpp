@@ -1,9 +1,10 @@
 // The in-process parts of the game's start-up, to show where bench/launch.sh's time goes:
-// reading the design data, synthesising the sound bank, building the home scene and drawing
-// its first frame (every picture rasterised for the first time, off-screen in software).
-// The window and the sound device are left out: bench/launch.sh measures them with the real
-// binary under a display. Run alone (--benchmark_filter=Launch) so that the sound bank is still
-// unmade when `soundbank_ms` is taken.
+// reading the design data, laying out the sound bank (clip lengths only: samples are made when a
+// sound device first plays them), building the home scene and drawing its first frame (every
+// picture rasterised for the first time, off-screen in software). The window and the sound
+// device are left out: bench/launch.sh measures them with the real binary under a display. Run
+// alone (--benchmark_filter=Launch) so that the sound bank is still unmade when `soundbank_ms`
+// is taken.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,7 +33,7 @@ void BM_LaunchDesignData(benchmark::State& state) {
 BENCHMARK(BM_LaunchDesignData)->Unit(benchmark::kMillisecond);
 
 // The home scene built (its first frame) and drawn once, on a fresh engine each time, so every
-// picture is rasterised anew. The sound bank, made once per launch, is timed before the loop.
+// picture is rasterised anew. The sound bank, laid out once per launch, is timed before the loop.
 void BM_LaunchHomeSceneFirstFrame(benchmark::State& state) {
   bench::LoadDesignDataOnce();
   // Benchmark calls this function several times; only the first call makes the bank.

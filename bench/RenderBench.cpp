@@ -1,13 +1,22 @@
-// Cost of drawing one frame on the software renderer at 720 x 1280, beside the bare cost of
-// clearing and presenting a software renderer of that size.
+// Cost of drawing one off-screen frame at 720 x 1280 with our software blitter, beside:
+//  - the bare cost of clearing and presenting a software renderer of that size;
+//  - SDL's own software renderer drawing the same draw list (its honest peer);
+//  - the same frame while every core is busy with spinning threads of another kind, to show that
+//    drawing on threads never ends up slower than on one.
+// `cpu_ms` is the whole process's CPU time per frame, every drawing thread included.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -17,6 +26,10 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorkerPool.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -70,6 +83,18 @@ class Scene {
       ps->angularSpeed = {-180, 180};
       ps->sortingOrder = 5;
     }
+    // The labels a play screen shows.
+    engine::Object* canvas = engine::CreateObject("canvas");
+    canvas->AddComponent<engine::Canvas>();
+    const char* labels[] = {"1234", "STAGE 12", "x 7", "Tap to throw"};
+    for (int i = 0; i < 4; ++i) {
+      engine::Object* o = engine::CreateObject("label", canvas);
+      auto* rt = o->AddComponent<engine::RectTransform>();
+      rt->SetAnchor({0, 0});
+      rt->sizeDelta = {300, 60};
+      rt->anchoredPosition({225, 80.0f + 190.0f * static_cast<float>(i)});
+      o->AddComponent<engine::Text>(labels[i])->fontSize = 36;
+    }
     for (int i = 0; i < 30; ++i) _engine->Frame();  // particles spread out, textures rasterised
   }
   ~Scene() {
@@ -85,18 +110,56 @@ class Scene {
   std::unique_ptr<engine::Engine> _engine;
 };
 
-// Arguments: sprites, particles (in three systems), sprites turned (1) or upright (0), and
-// drawing threads (0: one per core, at most 12).
-void BM_RenderFrame(benchmark::State& state) {
+double ProcessCpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) * 1e-6;
+}
+
+// Threads that keep every core busy with work of their own while they live.
+class BusyCores {
+ public:
+  explicit BusyCores(int count) {
+    for (int i = 0; i < count; ++i)
+      _threads.emplace_back([this] {
+        uint64_t x = 1;
+        while (!_stop.load(std::memory_order_relaxed)) x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        benchmark::DoNotOptimize(x);
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // all running before timing starts
+  }
+  ~BusyCores() { _stop = true; }
+
+ private:
+  std::atomic<bool> _stop{false};
+  std::vector<std::jthread> _threads;  // declared last: joined before _stop goes
+};
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// Frames of the scene drawn by our blitter on `threads` (0: as many as the machine has free) or,
+// with threads -1, by SDL's own software renderer.
+void RenderFrames(benchmark::State& state, int threads, bool busy) {
+  std::optional<BusyCores> load;  // before the first frame, so the blitter counts the cores with it
+  if (busy) load.emplace(Cores());
   Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1) / 3), state.range(2) != 0);
-  scene.graphics().softwareThreads(static_cast<int>(state.range(3)));
+  scene.graphics().offscreenBySdl(threads < 0);
+  scene.graphics().softwareThreads(std::max(threads, 0));
   SDL_Surface* frame = scene.graphics().RenderOffscreen();
   if (!frame || frame->w != kWidth || frame->h != kHeight) {
     state.SkipWithError("off-screen frame is not 720 x 1280");
     return;
   }
+  const double cpu0 = ProcessCpuSeconds();
   for (auto _ : state) benchmark::DoNotOptimize(scene.graphics().RenderOffscreen());
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  if (!busy) state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / frames;
 }
+
+// Arguments: sprites, particles (in three systems), sprites turned (1) or upright (0), and
+// drawing threads (0: one per core, at most 6, of which each frame uses the ones free).
+void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, static_cast<int>(state.range(3)), false); }
 // The first is the game-like frame; the others show where its time goes.
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"sprites", "particles", "turned", "threads"})
@@ -104,6 +167,10 @@ BENCHMARK(BM_RenderFrame)
     ->Args({200, 300, 1, 1})
     ->Args({200, 300, 1, 2})
     ->Args({200, 300, 1, 4})
+    ->Args({200, 300, 1, 5})
+    ->Args({200, 300, 1, 6})
+    ->Args({200, 300, 1, 8})
+    ->Args({200, 300, 1, 12})
     ->Args({200, 300, 0, 0})
     ->Args({200, 0, 1, 0})
     ->Args({0, 300, 0, 0})
@@ -111,6 +178,35 @@ BENCHMARK(BM_RenderFrame)
     ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+// The same game-like frame while one spinning thread per core keeps the machine full.
+void BM_RenderFrameBusyMachine(benchmark::State& state) { RenderFrames(state, static_cast<int>(state.range(3)), true); }
+BENCHMARK(BM_RenderFrameBusyMachine)
+    ->ArgNames({"sprites", "particles", "turned", "threads"})
+    ->Args({200, 300, 1, 0})
+    ->Args({200, 300, 1, 1})
+    ->Args({200, 300, 1, 4})
+    ->Args({200, 300, 1, 12})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// SDL's software renderer drawing the same draw list: sprites, turned sprites, particles, text.
+void BM_SdlSoftwareRendererFrame(benchmark::State& state) { RenderFrames(state, -1, false); }
+BENCHMARK(BM_SdlSoftwareRendererFrame)
+    ->ArgNames({"sprites", "particles", "turned"})
+    ->Args({200, 300, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// What an adapting blitter pays every few frames to count the free cores.
+void BM_CountFreeCores(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::WorkerPool::FreeThreads());
+}
+BENCHMARK(BM_CountFreeCores)->Unit(benchmark::kMicrosecond);
 
 void BM_BareClearAndPresent(benchmark::State& state) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);

@@ -4,7 +4,8 @@
 // run counts from there, so `restarts` says how many runs ended before one got to stage 100.
 // Headless, the silent audio backend keeps a record of every sound played, up to a cap, so the
 // resident size climbs until the record is full; `*_sound_records` shows where it is.
-// One iteration; about half a minute.
+// One iteration; well under a second (with seed 7 the second run reaches stage 100, at frame
+// 64198).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

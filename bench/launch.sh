@@ -4,13 +4,16 @@
 #
 #   bench/launch.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 15)
 #
-# Needs a display: without DISPLAY it re-runs itself under xvfb-run. Prints
-#  - whole-process wall time of each program (hyperfine when installed, else a date loop);
+# Needs a display: without DISPLAY it re-runs itself under xvfb-run. Every pair below is run
+# interleaved, one of each in turn, so a change in the machine's load hits both alike. Prints
+#  - whole-process wall and CPU time (user + system) of each program, windowed and headless: the
+#    game's `--headless --frames 1` against the bare program on SDL's dummy video driver, and the
+#    headless launch's CPU time against its wall time;
 #  - the moment of the first SDL_RenderPresent after exec, stamped by a tiny LD_PRELOAD shim, and
 #    for the game the moments of its start-up log lines (sound device, renderer, scene loaded; the
 #    sound device opens after the first frame, so a one-frame run seldom logs it);
-#    the game runs with its picture cache filled by an earlier launch, as every launch after the
-#    first does, and also with an empty one, as the very first launch does.
+#    the game runs with its caches (pictures, sounds) filled by an earlier launch, as every launch after the
+#    first does, and also with empty ones, as the very first launch does.
 # The game runs on a scratch profile and a scratch cache, so the user's own are never touched.
 set -euo pipefail
 
@@ -54,20 +57,39 @@ $game >/dev/null 2>&1  # fills the picture cache
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) {print "n/a"; exit} m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%.1f\n", m}'; }
 
-echo "== whole process, $runs runs (display $DISPLAY)"
-if command -v hyperfine >/dev/null; then
-  hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/hf.json" "$probe" "$game" >/dev/null 2>&1
-  for i in 0 1; do
-    python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][$i]; print('median %.1f ms  mean %.1f ms  min %.1f ms  %s' % (r['median']*1e3, r['mean']*1e3, r['min']*1e3, r['command']))" "$work/hf.json"
-  done
-else
-  for cmd in "$probe" "$game"; do
-    for ((i = 0; i < runs; ++i)); do
-      t0=$(date +%s%N); $cmd >/dev/null 2>&1; t1=$(date +%s%N)
-      echo $(((t1 - t0) / 1000))
-    done | awk '{print $1/1000}' | median | sed "s|^|median ms: |;s|\$|  $cmd|"
-  done
-fi
+# Runs each command in turn, RUNS rounds; prints the median wall and CPU milliseconds of each.
+interleaved() {
+  python3 - "$runs" "$@" <<'PY'
+import os, shlex, statistics, subprocess, sys, time
+runs, cmds = int(sys.argv[1]), sys.argv[2:]
+wall = {c: [] for c in cmds}
+cpu = {c: [] for c in cmds}
+for _ in range(runs):
+    for c in cmds:
+        env = dict(os.environ)
+        words = shlex.split(c)
+        while words and "=" in words[0] and not words[0].startswith("/"):
+            k, v = words.pop(0).split("=", 1)
+            env[k] = v
+        t0 = time.perf_counter()
+        p = subprocess.Popen(words, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, use = os.wait4(p.pid, 0)
+        wall[c].append((time.perf_counter() - t0) * 1e3)
+        cpu[c].append((use.ru_utime + use.ru_stime) * 1e3)
+for c in cmds:
+    print("wall %.1f ms (%.1f..%.1f)  cpu %.1f ms  cpu/wall %.2f  %s" % (
+        statistics.median(wall[c]), min(wall[c]), max(wall[c]), statistics.median(cpu[c]),
+        statistics.median([u / w for u, w in zip(cpu[c], wall[c])]), c))
+PY
+}
+
+echo "== whole process, $runs interleaved runs (display $DISPLAY); the last keeps no cache, as a first launch"
+interleaved "$probe" "$game" "$build/splinter --frames 1 --profile $work/profile --cache ''" | tee "$work/whole.txt"
+awk '/wall/ {w[NR] = $2} END {printf "ratio game / probe (whole process): %.2f with the caches filled, %.2f with none\n", w[2] / w[1], w[3] / w[1]}' "$work/whole.txt"
+echo "== headless: the game against the bare program on the dummy video driver, $runs interleaved runs"
+headless="$build/splinter --headless --frames 1 --profile $work/profile --cache $work/cache"
+interleaved "SDL_VIDEODRIVER=dummy $probe" "$headless" | tee "$work/headless.txt"
+awk '/wall/ {w[NR] = $2; r[NR] = $9} END {printf "ratio headless game / bare dummy start (wall): %.2f (target <= 3); headless cpu / wall: %.2f (target <= 1.3)\n", w[2] / w[1], r[2]}' "$work/headless.txt"
 
 # Milliseconds from t0 (ns) to a spdlog line's timestamp "[YYYY-mm-dd HH:MM:SS.mmm]".
 since() {
@@ -104,5 +126,5 @@ g=$(us_to_ms <"$work/game.txt" | median)
 echo "probe  first present: $p"
 echo "game   sound device line: $(us_to_ms <"$work/audio.txt" | median)  renderer line: $(us_to_ms <"$work/renderer.txt" | median)  scene loaded line: $(us_to_ms <"$work/scene.txt" | median)  first present: $g"
 c=$(us_to_ms <"$work/cold.txt" | median)
-echo "game   first present with an empty picture cache (first launch): $c"
-awk -v g="$g" -v c="$c" -v p="$p" 'BEGIN {printf "ratio game / probe (first present): %.2f (target <= 2); first launch: %.2f\n", g / p, c / p}'
+echo "game   first present with empty caches (first launch): $c"
+awk -v g="$g" -v c="$c" -v p="$p" 'BEGIN {printf "ratio game / probe (first present): %.2f (target <= 1.5); first launch, caches empty: %.2f (target <= 2)\n", g / p, c / p}'

@@ -4,8 +4,11 @@
 #     (/usr/bin/time), medians;
 #  2. one long run of LONG_FRAMES frames, its resident size (VmRSS) sampled every 0.5 s, the
 #     runs the bot lost (the scene restarts on stage 1) and the state dumped at exit.
-# With seed 7 the first run that gets past stage 100 reaches it at frame 2243580, so the default
-# long run dumps Stage 100 (bench/SoakBench.cpp has the in-process figures at its stages 10 and 100).
+# The default long run is 2243600 frames, about ten hours of play (13 s here): the bot plays on
+# through the stages and loses a run now and then, so the dump shows the stage of the run in
+# progress at the end. With seed 7 at the time of writing: 4 runs lost (the longest ended on
+# stage 1649) and Stage 2405 dumped. bench/SoakBench.cpp has the in-process figures at stages
+# 10 and 100 of the first run that gets there.
 #
 #   bench/soak.sh [BUILD_DIR] [RUNS] [LONG_FRAMES]     (defaults: build/release, 5, 2243600)
 set -euo pipefail

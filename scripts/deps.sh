@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Splinter builds and runs with; does nothing when all are present.
+# --fuzz installs only what the libFuzzer targets add (scripts/fuzz).
 set -euo pipefail
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=(clang-14 libfuzzer-14-dev)
+else
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-comfortaa fonts-dejavu-core
+  fonts-comfortaa fonts-dejavu-core clang-14
 )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -318,10 +318,13 @@ float PcmBuffer::DurationSeconds() const {
   return static_cast<float>(samples.size()) / static_cast<float>(channels * sampleRate);
 }
 
+thread_local Synth::Pass Synth::_pass;
+
 Synth::Tape::Tape(float lengthSeconds, int channelCount, uint32_t seedValue)
-    : channels(std::clamp(channelCount, 1, 2)), seed(seedValue == 0 ? 0x9e3779b9u : seedValue) {
-  const auto frames = static_cast<size_t>(std::max(0L, std::lround(lengthSeconds * kSampleRate)));
-  samples.assign(frames * static_cast<size_t>(channels), 0.0f);
+    : channels(std::clamp(channelCount, 1, 2)),
+      seed(seedValue == 0 ? 0x9e3779b9u : seedValue),
+      frames(static_cast<size_t>(std::max(0L, std::lround(lengthSeconds * kSampleRate)))) {
+  if (!_pass.measuring) samples.assign(frames * static_cast<size_t>(channels), 0.0f);
 }
 
 float Synth::Tape::Random() {
@@ -331,7 +334,7 @@ float Synth::Tape::Random() {
 float Synth::Tape::Random(float lo, float hi) { return lo + (hi - lo) * Random(); }
 
 void Synth::Tape::Mix(const Tone& tone) {
-  const size_t frames = Frames();
+  if (_pass.SkipsLayers()) return;
   const long first = std::lround(tone.start * kSampleRate);
   long count = std::lround(tone.length * kSampleRate);
   if (frames == 0 || count <= 0 || first < 0) return;
@@ -346,6 +349,7 @@ void Synth::Tape::Mix(const Tone& tone) {
 }
 
 void Synth::Tape::Add(const Tape& other, float start, float gain, float pan) {
+  if (_pass.SkipsLayers()) return;
   const long first = std::lround(start * kSampleRate);
   if (first >= 0) AddFrames(*this, other.samples, other.channels, static_cast<size_t>(first), gain, pan);
 }

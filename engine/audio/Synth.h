@@ -1,7 +1,9 @@
 // Makes every sound effect and the music loop from code at start-up, so no audio file ships.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,14 +19,26 @@ struct PcmBuffer {
   float DurationSeconds() const;
 };
 
+// What a sound will be without its samples: enough to time it.
+struct PcmLayout {
+  int sampleRate = 44100;
+  int channels = 1;
+  size_t frames = 0;
+};
+
 class Synth {
  public:
   static constexpr int kSampleRate = 44100;
 
   // Builds the named sound. `variant` shifts pitch by a few percent and reseeds the noise, the
   // same way every time, so the game can make a few variants of an effect and pick one at random.
-  // An unknown name logs a warning and gives an empty buffer.
-  static PcmBuffer Make(std::string_view recipeName, uint32_t variant = 0);
+  // An unknown name logs a warning and gives an empty buffer. Once `stop` is requested the
+  // recipe skips its remaining layers and an empty buffer comes back, so nobody waits for a
+  // sound that will not be heard.
+  static PcmBuffer Make(std::string_view recipeName, uint32_t variant = 0, std::stop_token stop = {});
+  // The layout Make() gives for the same recipe and variant, found by running the recipe with
+  // its layers left out: microseconds instead of milliseconds. An unknown name gives 0 frames.
+  static PcmLayout Measure(std::string_view recipeName, uint32_t variant = 0);
   static std::vector<std::string> RecipeNames();
   static bool Has(std::string_view recipeName);
 
@@ -70,9 +84,11 @@ class Synth {
     bool loop = false;
     uint32_t seed = 1;
     std::vector<float> samples;
+    size_t frames = 0;  // samples hold this many, except while the recipe is measured
 
+    // While a recipe is measured, no samples are held and Mix and Add do nothing.
     Tape(float lengthSeconds, int channelCount, uint32_t seedValue);
-    size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
+    size_t Frames() const { return frames; }
     float Random();                   // 0..1, advancing `seed`
     float Random(float lo, float hi);
     void Mix(const Tone& tone);
@@ -81,6 +97,15 @@ class Synth {
   };
 
  private:
+  // What the recipe running on this thread is for: its layers are skipped while measuring or
+  // once `stop` is requested.
+  struct Pass {
+    bool measuring = false;
+    std::stop_token stop;
+    bool SkipsLayers() const { return measuring || stop.stop_requested(); }
+  };
+  static thread_local Pass _pass;
+
   // Removes DC, normalises to `peakLevel` through a soft clip of the given drive and, for one-shots,
   // fades the ends; then rounds to 16 bits.
   static PcmBuffer Finish(Tape& tape, float peakLevel, float drive);

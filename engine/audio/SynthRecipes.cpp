@@ -448,17 +448,43 @@ float VariantPitch(uint32_t variant) {
   return variant % 2 == 1 ? 1.0f + amount : 1.0f / (1.0f + amount);
 }
 
+const Recipe* FindRecipe(std::string_view recipeName) {
+  for (const Recipe& recipe : kRecipes)
+    if (recipe.name == recipeName) return &recipe;
+  return nullptr;
+}
+
+Tape Render(const Recipe& recipe, uint32_t variant) {
+  const uint32_t seed = MixBits(Fnv1a(recipe.name) ^ MixBits(variant + 1));
+  return recipe.render(VariantPitch(variant), seed);
+}
+
 }  // namespace
 
-PcmBuffer Synth::Make(std::string_view recipeName, uint32_t variant) {
-  for (const Recipe& recipe : kRecipes) {
-    if (recipe.name != recipeName) continue;
-    const uint32_t seed = MixBits(Fnv1a(recipeName) ^ MixBits(variant + 1));
-    Tape tape = recipe.render(VariantPitch(variant), seed);
-    return Finish(tape, recipe.peak, recipe.drive);
+PcmBuffer Synth::Make(std::string_view recipeName, uint32_t variant, std::stop_token stop) {
+  const Recipe* recipe = FindRecipe(recipeName);
+  if (!recipe) {
+    spdlog::warn("Synth: no sound recipe named '{}'; the sound stays silent", recipeName);
+    return {};
   }
-  spdlog::warn("Synth: no sound recipe named '{}'; the sound stays silent", recipeName);
-  return {};
+  struct Scope {
+    explicit Scope(Pass pass) { _pass = std::move(pass); }
+    ~Scope() { _pass = {}; }
+  } scope(Pass{.measuring = false, .stop = stop});
+  Tape tape = Render(*recipe, variant);
+  if (stop.stop_requested()) return {};
+  return Finish(tape, recipe->peak, recipe->drive);
+}
+
+PcmLayout Synth::Measure(std::string_view recipeName, uint32_t variant) {
+  const Recipe* recipe = FindRecipe(recipeName);
+  if (!recipe) return {.sampleRate = kSampleRate, .channels = 1, .frames = 0};
+  struct Scope {
+    Scope() { _pass = Pass{.measuring = true, .stop = {}}; }
+    ~Scope() { _pass = {}; }
+  } scope;
+  const Tape tape = Render(*recipe, variant);
+  return {.sampleRate = kSampleRate, .channels = tape.channels, .frames = tape.Frames()};
 }
 
 std::vector<std::string> Synth::RecipeNames() {
@@ -468,8 +494,7 @@ std::vector<std::string> Synth::RecipeNames() {
 }
 
 bool Synth::Has(std::string_view recipeName) {
-  return std::any_of(std::begin(kRecipes), std::end(kRecipes),
-                     [&](const Recipe& r) { return r.name == recipeName; });
+  return FindRecipe(recipeName) != nullptr;
 }
 
 }  // namespace engine

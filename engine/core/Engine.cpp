@@ -52,6 +52,7 @@ Engine::~Engine() {
   _tweens.reset();
   _scheduler.reset();
   SceneManager::Reset();
+  MainThread::Discard();  // work posted for this world has nowhere to run
   _current = nullptr;
 }
 

@@ -22,4 +22,12 @@ size_t MainThread::PendingCount() {
   return _tasks.size();
 }
 
+void MainThread::Discard() {
+  std::vector<std::function<void()>> tasks;
+  {
+    std::lock_guard lock(_mutex);
+    tasks.swap(_tasks);
+  }
+}
+
 }  // namespace engine

@@ -14,6 +14,8 @@ class MainThread {
   // Main thread only: runs everything posted so far.
   static size_t Drain();
   static size_t PendingCount();
+  // Drops everything posted and not yet run (shutdown, or a world that is gone).
+  static void Discard();
 
  private:
   static inline std::mutex _mutex;

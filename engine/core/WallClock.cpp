@@ -46,6 +46,8 @@ void WallClock::Advance(std::chrono::duration<double> by) {
 void WallClock::UseSystemClock() { _mode = Mode::System; }
 
 DateTime WallClock::FromUnixSeconds(double seconds) {
+  if (!(seconds >= kMinUnixSeconds && seconds <= kMaxUnixSeconds))
+    throw std::out_of_range("not a moment a FILETIME can hold: " + std::to_string(seconds) + " s since 1970");
   return DateTime(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
 }
 

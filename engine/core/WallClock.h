@@ -21,7 +21,14 @@ class WallClock {
   static void Advance(std::chrono::duration<double> by);
   static void UseSystemClock();
 
+  // Throws std::out_of_range unless kMinUnixSeconds <= seconds <= kMaxUnixSeconds (NaN and
+  // infinities included).
   static DateTime FromUnixSeconds(double seconds);
+  // The moments a FILETIME can hold, less a margin of a day below (the rate prompt stores now
+  // minus an hour) and a year above (the gift stores now plus its wait): 1601-01-02 and
+  // 9998-12-31 UTC.
+  static constexpr double kMinUnixSeconds = -11644473600.0 + 86400.0;
+  static constexpr double kMaxUnixSeconds = 253402300800.0 - 366.0 * 86400.0;
   static double ToUnixSeconds(DateTime t);
   // Offset of the local time zone from UTC at that moment, in seconds.
   static int64_t UtcOffsetSeconds(DateTime t);

@@ -20,6 +20,9 @@ class BackgroundTask {
   void Join();
   // Starts work that nobody waits for.
   static void Detach(std::function<void()> work);
+  // False where the platform has one thread only: code that keeps a thread of its own runs
+  // that thread's work inline instead.
+  static bool Threaded();
 
  private:
   struct State;

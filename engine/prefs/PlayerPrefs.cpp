@@ -1,12 +1,17 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <optional>
@@ -21,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "prefs.db";
+constexpr const char* kLockName = "prefs.lock";
 constexpr int kBusyTimeoutMs = 250;
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
@@ -56,7 +62,37 @@ struct Store {
 
 Store store;
 
-enum class Verdict { Usable, Damaged, Unavailable };
+// The profile's lock: an flock on <profile>/prefs.lock, held from Open to Close. The kernel
+// drops it when the process dies in any way, so a killed game never leaves it behind.
+int lockFd = -1;
+bool inUse = false;
+
+void Unlock() {
+    if (lockFd >= 0) ::close(lockFd);  // closing the descriptor releases the flock
+    lockFd = -1;
+}
+
+// False when another process holds the profile.
+bool LockProfile(const fs::path& folder) {
+    Unlock();
+    const fs::path file = folder / kLockName;
+    lockFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) lockFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd < 0) {
+        // A folder we cannot even create a file in: nothing can be written there anyway, so no
+        // second game can race on it either.
+        spdlog::warn("PlayerPrefs: cannot open the profile lock {}: {}", file.string(), std::strerror(errno));
+        return true;
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool held = errno == EWOULDBLOCK;
+    if (!held) spdlog::warn("PlayerPrefs: cannot lock {}: {}", file.string(), std::strerror(errno));
+    Unlock();
+    if (held) return false;
+    return true;
+}
+
+enum class Verdict { Usable, Damaged, ReadOnly, Unavailable };
 
 struct Attempt {
     Verdict verdict;
@@ -128,6 +164,7 @@ Attempt OpenFile(const fs::path& file) {
     if (rc != SQLITE_OK) return Failure(store.db, rc, "cannot open");
     sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
 
+    if (sqlite3_db_readonly(store.db, "main") == 1) return {Verdict::ReadOnly, "the file is read-only"};
     std::string check;
     if ((rc = Run(store.db, "PRAGMA quick_check", &check)) != SQLITE_OK) {
         return Failure(store.db, rc, "quick_check failed");
@@ -145,6 +182,15 @@ Attempt OpenFile(const fs::path& file) {
     if ((rc = Run(store.db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
         return Failure(store.db, rc, "cannot set synchronous mode");
     }
+    // The first write of a connection starts the log (its header and a sync of the log and the
+    // folder, up to a few milliseconds); a write that changes nothing does that now, before the
+    // first frame, instead of inside the first pickup's frame.
+    std::string version;
+    if ((rc = Run(store.db, "PRAGMA user_version", &version)) != SQLITE_OK ||
+        (rc = Run(store.db, ("PRAGMA user_version = " + version).c_str())) != SQLITE_OK) {
+        return Failure(store.db, rc, "cannot write");
+    }
+    if (sqlite3_db_readonly(store.db, "main") == 1) return {Verdict::ReadOnly, "the file is read-only"};
     return {Verdict::Usable, {}};
 }
 
@@ -164,6 +210,63 @@ void OpenInMemory() {
 bool FallBackToMemory(std::string_view reason) {
     spdlog::error("PlayerPrefs: {}; keeping preferences in memory, nothing will be saved", reason);
     OpenInMemory();
+    return false;
+}
+
+// A profile that can be read but not written (a read-only file or folder): the game goes on with
+// a copy of it in memory, so the player still sees what they have; nothing is saved.
+// Copies the database `uri` names into the in-memory store; false when it cannot be read.
+bool CopyFrom(const std::string& uri) {
+    sqlite3* source = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    OpenInMemory();
+    bool copied = false;
+    if (rc == SQLITE_OK && store.db) {
+        sqlite3_busy_timeout(source, kBusyTimeoutMs);
+        // The cached statements would keep the schema locked against the copy.
+        for (sqlite3_stmt** slot : {&store.get, &store.set, &store.remove, &store.removeAll}) {
+            sqlite3_finalize(*slot);
+            *slot = nullptr;
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(store.db, "main", source, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        copied = PrepareStatements().verdict == Verdict::Usable && copied;
+    }
+    sqlite3_close(source);
+    if (!copied) OpenInMemory();
+    return copied;
+}
+
+// Percent-encodes a path for a file: URI.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + query;
+}
+
+// A profile that can be read but not written (a read-only file or folder): the game goes on with
+// a copy of it in memory, so the player still sees what they have; nothing is saved.
+bool CopyToMemory(const fs::path& file, std::string_view reason) {
+    // A log file that cannot be opened in a read-only folder (none after a clean exit) leaves the
+    // database file alone holding everything; "immutable" reads just that.
+    std::error_code ec;
+    const bool noLog = fs::file_size(file.string() + "-wal", ec) == 0 || ec;
+    const bool copied = CopyFrom(FileUri(file, "?mode=ro")) || (noLog && CopyFrom(FileUri(file, "?immutable=1")));
+    if (!copied) {
+        spdlog::error("PlayerPrefs: {} cannot be written ({}) nor copied; keeping preferences in memory, nothing "
+                      "will be saved", file.string(), reason);
+        return false;
+    }
+    spdlog::error("PlayerPrefs: {} cannot be written ({}); playing on a copy in memory, nothing will be saved",
+                  file.string(), reason);
     return false;
 }
 
@@ -250,14 +353,27 @@ private:
 
 bool PlayerPrefs::Open(const fs::path& profileFolder) {
     CloseStore();
+    Unlock();
+    inUse = false;
     std::error_code ec;
     fs::create_directories(profileFolder, ec);
     if (ec) {
         return FallBackToMemory(
             fmt::format("cannot create profile folder {}: {}", profileFolder.string(), ec.message()));
     }
+    if (!LockProfile(profileFolder)) {
+        inUse = true;
+        spdlog::error("PlayerPrefs: profile {} in use by another running game", profileFolder.string());
+        return false;
+    }
     const fs::path file = profileFolder / kFileName;
     Attempt attempt = OpenFile(file);
+    if (attempt.verdict == Verdict::ReadOnly ||
+        (attempt.verdict == Verdict::Unavailable && fs::is_regular_file(file, ec) && ::access(file.c_str(), R_OK) == 0 &&
+         ::access(profileFolder.c_str(), W_OK) != 0)) {
+        CloseStore();
+        return CopyToMemory(file, attempt.reason);
+    }
     if (attempt.verdict == Verdict::Damaged) {
         // Closing would otherwise checkpoint the WAL into the damaged file and delete it.
         sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -280,7 +396,12 @@ bool PlayerPrefs::Open(const fs::path& profileFolder) {
     return true;
 }
 
-void PlayerPrefs::Close() { CloseStore(); }
+void PlayerPrefs::Close() {
+    CloseStore();
+    Unlock();
+}
+
+bool PlayerPrefs::InUse() { return inUse; }
 
 void PlayerPrefs::Checkpoint() {
     if (store.db && !store.unavailable) Run(store.db, "PRAGMA wal_checkpoint(PASSIVE)");

@@ -17,8 +17,13 @@ namespace engine {
 //
 // Robustness: a file that is not a database, fails quick_check or holds a schema we cannot use is
 // moved aside to "prefs.db.damaged-<UTC time>" (with its -wal/-shm) and a fresh profile starts.
-// When no file can be used at all, or a call comes before Open, the store keeps working in
-// memory and says so once in the log; nothing is saved then.
+// A profile that can be read but not written (read-only file or folder) is copied into memory,
+// so its values still read. When no file can be used at all, or a call comes before Open, the
+// store keeps working in memory and says so once in the log; nothing is saved then.
+//
+// One game per profile: Open takes an exclusive lock held until Close (the OS releases it when
+// the process dies). When another process holds it, Open opens nothing, returns false and
+// InUse() is true; the caller should stop rather than share the profile.
 //
 // Keys are exact byte strings: any UTF-8, quotes and semicolons included. A key holds one value
 // of one type; reading it as the other type returns the default.
@@ -30,6 +35,8 @@ public:
     // open. Returns false when it had to fall back to memory.
     static bool Open(const std::filesystem::path& profileFolder);
     static void Close();
+    // The last Open found the profile locked by another running game.
+    static bool InUse();
     // Moves committed writes from the log into the database file (a disk sync). The engine calls
     // it at each scene load, so the automatic one (every 1000 writes) rarely lands in play.
     // Durability does not depend on it.

@@ -1,6 +1,7 @@
 #include "engine/render/BlendRows.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -111,10 +114,11 @@ SDL_Surface* Graphics::RenderOffscreen() {
   EnsureOffscreen();
   if (!_offRenderer) return nullptr;
   if (!_blitter) _blitter = std::make_unique<SoftwareBlitter>(_softwareThreads);
-  _blitter->Begin(_offSurface);
+  SoftwareBlitter* blitter = _offscreenBySdl ? nullptr : _blitter.get();
+  if (blitter) blitter->Begin(_offSurface);
   DrawFrame(_offRenderer, *_offTextures, {static_cast<float>(_offSurface->w), static_cast<float>(_offSurface->h)},
-            _blitter.get());
-  _blitter->Finish();
+            blitter);
+  if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
   _offTextures->EndFrame();
   return _offSurface;
@@ -130,19 +134,52 @@ void Graphics::Render(World& world) {
   if (!_screenshots.empty()) SaveScreenshots();
 }
 
+namespace {
+
+// True when `folder` lies inside the current working folder.
+bool UnderWorkingFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto here = std::filesystem::current_path(ec);
+  if (ec) return false;
+  const auto rel = std::filesystem::absolute(folder, ec).lexically_normal().lexically_relative(here);
+  return !ec && !rel.empty() && *rel.begin() != "..";
+}
+
+// Writes `frame` as a PNG; returns what went wrong, or an empty text. A full disk shows only when
+// the buffered bytes are flushed, so success is the flush and close succeeding, not the encoder.
+std::string SavePng(SDL_Surface* frame, const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto folder = file.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    if (!UnderWorkingFolder(folder))
+      return "folder " + folder.string() + " does not exist (only folders under the current one are made)";
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot make folder " + folder.string() + ": " + ec.message();
+  }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return std::strerror(errno);
+  SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+  std::string error;
+  if (!rw || IMG_SavePNG_RW(frame, rw, 1) != 0) error = SDL_GetError();
+  const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+  if (error.empty() && !flushed) error = std::strerror(errno);
+  if (std::fclose(out) != 0 && error.empty()) error = std::strerror(errno);
+  // A character device such as /dev/full is not ours to remove.
+  if (!error.empty() && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+  return error;
+}
+
+}  // namespace
+
 void Graphics::SaveScreenshots() {
   auto files = std::move(_screenshots);
   _screenshots.clear();
   SDL_Surface* frame = RenderOffscreen();
   for (const auto& file : files) {
-    if (!frame) {
-      spdlog::error("screenshot {} not saved: no off-screen renderer", file.string());
-      continue;
-    }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (IMG_SavePNG(frame, file.string().c_str()) != 0) {
-      spdlog::error("screenshot {} not saved: {}", file.string(), SDL_GetError());
+    const std::string error = frame ? SavePng(frame, file) : "no off-screen renderer";
+    if (!error.empty()) {
+      ++_screenshotFailures;
+      spdlog::error("screenshot {} not saved: {}", file.string(), error);
     } else {
       spdlog::info("screenshot saved: {} ({}x{})", file.string(), frame->w, frame->h);
     }

@@ -41,7 +41,10 @@ class Graphics {
   void Render(World& world);
 
   // The next Render() saves the frame as a PNG of the logical size times screenshotScale().
+  // A missing folder is made only inside the current working folder; a failed or short write
+  // is logged and counted.
   void RequestScreenshot(std::filesystem::path png);
+  int screenshotFailures() const { return _screenshotFailures; }
   float screenshotScale() const { return _screenshotScale; }
   // 1.6 turns the 450 x 800 screen into 720 x 1280 pictures.
   void screenshotScale(float pixelsPerPoint);
@@ -49,8 +52,12 @@ class Graphics {
   // surface stays owned by Graphics and is valid until the next call.
   SDL_Surface* RenderOffscreen();
 
-  // Threads drawing the off-screen picture; 0 (the default) picks one per core, at most 12.
+  // Threads drawing the off-screen picture; 0 (the default) keeps one per core, at most 6,
+  // and uses as many as the machine has free (see SoftwareBlitter).
   void softwareThreads(int threads);
+  // Off-screen frames drawn by SDL's own software renderer instead of our blitter: the peer
+  // the render benchmark measures it against.
+  void offscreenBySdl(bool on) { _offscreenBySdl = on; }
 
   Vec2 LogicalSize() const { return _logical; }
   // Window coordinates (as in mouse events) to logical points, through HiDPI scaling and
@@ -86,7 +93,9 @@ class Graphics {
   std::unique_ptr<TextureCache> _offTextures;
   std::unique_ptr<SoftwareBlitter> _blitter;
   int _softwareThreads = 0;
+  bool _offscreenBySdl = false;
   std::vector<std::filesystem::path> _screenshots;
+  int _screenshotFailures = 0;
   std::vector<std::pair<int, std::function<void(Painter&)>>> _overlays;
   int _nextOverlay = 1;
 };

@@ -3,14 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "engine/core/CacheFile.h"
 
 namespace engine {
 
@@ -29,36 +28,10 @@ struct RasterCache::Header {
 
 namespace {
 
-constexpr uint64_t kHashSeed = 1469598103934665603ULL;
-constexpr uint64_t kHashPrime = 1099511628211ULL;
-
-// Folds the high bits into the low ones; a bijection, so no difference is lost.
-uint64_t Fold(uint64_t h) { return h ^ (h >> 32); }
-
-// FNV-1a over 64-bit words (then the tail bytes), each step folded: every change of a single word
-// changes the hash, and a 1.4 MB picture hashes in a fraction of a millisecond.
-uint64_t Hash(const unsigned char* bytes, size_t size, uint64_t h = kHashSeed) {
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    h = Fold((h ^ word) * kHashPrime);
-  }
-  for (; i < size; ++i) h = Fold((h ^ bytes[i]) * kHashPrime);
-  return h;
-}
-
-uint64_t Hash(std::string_view text) { return Hash(reinterpret_cast<const unsigned char*>(text.data()), text.size()); }
-
 uint32_t RasteriserVersion() {
   const SDL_version* v = IMG_Linked_Version();
   return v ? (static_cast<uint32_t>(v->major) << 16) | (static_cast<uint32_t>(v->minor) << 8) | v->patch : 0;
 }
-
-struct FileClose {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileClose>;
 
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -70,8 +43,8 @@ const unsigned char* Row(const SDL_Surface* s, int y) {
 }
 
 uint64_t PixelHash(const SDL_Surface* s) {
-  uint64_t h = kHashSeed;
-  for (int y = 0; y < s->h; ++y) h = Hash(Row(s, y), static_cast<size_t>(s->w) * 4, h);
+  uint64_t h = kContentHashSeed;
+  for (int y = 0; y < s->h; ++y) h = ContentHash(Row(s, y), static_cast<size_t>(s->w) * 4, h);
   return h;
 }
 
@@ -79,6 +52,7 @@ uint64_t PixelHash(const SDL_Surface* s) {
 
 RasterCache::RasterCache(fs::path folder) : _folder(std::move(folder)) {
   static_assert(sizeof(Header) == 40, "the header is written as it is laid out in memory");
+  RemoveStaleTemps(_folder, ".rgba");
 }
 
 fs::path RasterCache::DefaultFolder() {
@@ -91,13 +65,9 @@ fs::path RasterCache::DefaultFolder() {
 }
 
 fs::path RasterCache::FileFor(std::string_view path, int width, int height) const {
-  // Readable, flat and safe whatever the path holds; the hash keeps "a/b" and "a_b" apart.
-  std::string name;
-  for (char c : path) name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
   char tail[64];
-  std::snprintf(tail, sizeof tail, "-%08x-%dx%d.rgba", static_cast<unsigned>(Hash(path) & 0xffffffffu), width,
-                height);
-  return _folder / (name + tail);
+  std::snprintf(tail, sizeof tail, "-%dx%d.rgba", width, height);
+  return _folder / (CacheFileStem(path) + tail);
 }
 
 SDL_Surface* RasterCache::Get(std::string_view path, std::span<const unsigned char> source, int width, int height,
@@ -107,7 +77,7 @@ SDL_Surface* RasterCache::Get(std::string_view path, std::span<const unsigned ch
   expected.width = static_cast<uint32_t>(width);
   expected.height = static_cast<uint32_t>(height);
   expected.rasteriser = RasteriserVersion();
-  expected.sourceHash = Hash(source.data(), source.size());
+  expected.sourceHash = ContentHash(source.data(), source.size());
   const fs::path file = FileFor(path, width, height);
   if (SDL_Surface* cached = Read(file, expected)) {
     ++_hits;
@@ -164,23 +134,17 @@ void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surfac
     pixels = converted.get();
   }
   header.pixelHash = PixelHash(pixels);
-  // Written aside and renamed into place, so a reader never sees half a file.
-  const fs::path temp = file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(_temps++);
-  std::error_code ec;
-  fs::create_directories(_folder, ec);
-  FilePtr out(std::fopen(temp.c_str(), "wb"));
-  bool ok = out && std::fwrite(&header, sizeof header, 1, out.get()) == 1;
-  const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
-  for (int y = 0; ok && y < pixels->h; ++y) ok = std::fwrite(Row(pixels, y), 1, rowBytes, out.get()) == rowBytes;
-  ok = out && std::fclose(out.release()) == 0 && ok;
-  std::string reason = ok ? "" : std::strerror(errno);
-  if (ok) fs::rename(temp, file, ec);
-  if (ok && !ec) {
+  std::string reason;
+  const bool ok = WriteFileWhole(file, [&](std::FILE* out) {
+    bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
+    const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
+    for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
+    return whole;
+  }, reason);
+  if (ok) {
     ++_stores;
     return;
   }
-  if (ec) reason = ec.message();
-  fs::remove(temp, ec);
   _writeFailed = true;
   spdlog::warn("Picture cache: cannot write to {} ({}); pictures are rasterised at every launch", _folder.string(),
                reason);

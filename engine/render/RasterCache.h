@@ -19,7 +19,8 @@ class RasterCache {
  public:
   static constexpr uint32_t kFormatVersion = 1;
 
-  // An empty folder turns the cache off: Get() always rasterises.
+  // An empty folder turns the cache off: Get() always rasterises. Temporary files left by a
+  // launch killed while storing are removed.
   explicit RasterCache(std::filesystem::path folder = {});
 
   // $XDG_CACHE_HOME/splinter, else ~/.cache/splinter.
@@ -47,7 +48,6 @@ class RasterCache {
   bool _writeFailed = false;  // reported once; later stores are not tried
   int _hits = 0;
   int _stores = 0;
-  unsigned _temps = 0;
 };
 
 }  // namespace engine

@@ -89,9 +89,10 @@ inline int Ceil(float v) {
 
 }  // namespace
 
-SoftwareBlitter::SoftwareBlitter(int threads) {
-  const int n = threads > 0 ? threads : WorkerPool::DefaultThreads();
+SoftwareBlitter::SoftwareBlitter(int threads) : _adapts(threads <= 0) {
+  const int n = threads > 0 ? threads : WorkerPool::DefaultThreads(kDefaultThreads);
   _pool = std::make_unique<WorkerPool>(n - 1);
+  _active = n;
 }
 
 SoftwareBlitter::~SoftwareBlitter() {
@@ -102,6 +103,10 @@ int SoftwareBlitter::threads() const { return _pool->workers() + 1; }
 
 void SoftwareBlitter::Begin(SDL_Surface* target) {
   Finish();
+  if (_adapts && --_recount <= 0) {
+    _active = WorkerPool::FreeThreads(threads());
+    _recount = kRecountFrames;
+  }
   _target = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
   _bands = _target ? (_target->h + kBandRows - 1) / kBandRows : 0;
   if (_bandStates.size() < static_cast<size_t>(_bands)) _bandStates = std::vector<BandState>(static_cast<size_t>(_bands));
@@ -124,10 +129,13 @@ void SoftwareBlitter::Add(Shape& s, const SDL_Rect& clip, const Vec2* corners, i
   // trip to the cores reading it.
   if (++_count % kHandOver != 0 && _pool->running()) return;
   _published.store(_count);
-  if (!_pool->running() && _pool->workers() > 0) {
+  if (!_pool->running()) {
+    if (_active < 2) return;  // drawn in Finish()
     _final = false;
+    _wokenAt = _count;
     _pool->Start([this](int index) { Stream(index); });
-  } else if (_sleepers.load() > 0) {
+  } else if (_count - _wokenAt >= kWakeBatch && _sleepers.load() > 0) {
+    _wokenAt = _count;
     std::lock_guard lock(_mutex);
     _more.notify_all();
   }
@@ -254,8 +262,8 @@ bool SoftwareBlitter::CatchUp(int band, int published) {
 }
 
 void SoftwareBlitter::Stream(int index) {
-  const int workers = std::max(1, _pool->workers());
-  auto idle = std::chrono::steady_clock::now();
+  const int workers = std::max(1, std::min(_active, threads()) - 1);
+  if (index >= workers) return;  // not wanted this frame
   for (;;) {
     const bool final = _final.load();
     const int published = _published.load();
@@ -265,28 +273,18 @@ void SoftwareBlitter::Stream(int index) {
     for (int band = index % workers; band < _bands; band += workers) drew |= CatchUp(band, published);
     if (!drew)
       for (int band = 0; band < _bands; ++band) drew |= CatchUp(band, published);
-    if (drew) {
-      idle = std::chrono::steady_clock::now();
-      continue;
-    }
-    if (final) {
-      bool pending = false;
-      for (int band = 0; band < _bands && !pending; ++band)
-        pending = _bandStates[static_cast<size_t>(band)].drawn.load(std::memory_order_acquire) < published;
-      if (!pending) return;
-      SpinPause();
-      continue;
-    }
-    if (std::chrono::steady_clock::now() - idle < kShortSpin) {
-      for (int i = 0; i < 64; ++i) SpinPause();
-      continue;
-    }
-    // Nothing new for a while (a picture being rasterised, say): sleep until there is.
+    if (drew) continue;
+    // Every band was looked at and none could be taken: what is left is being drawn by the
+    // threads holding it, and each looks again once it lets go. So only new shapes give this
+    // one work; it watches for them (one shared word, not every band) for a moment, then
+    // sleeps until there are some (a picture being rasterised, say).
+    if (final) return;
+    const auto more = [&] { return _final.load() || _published.load() != published; };
+    if (SpinFor(kShortSpin, more)) continue;
     std::unique_lock lock(_mutex);
     _sleepers.fetch_add(1);
-    _more.wait(lock, [&] { return _final.load() || _published.load() != published; });
+    _more.wait(lock, more);
     _sleepers.fetch_sub(1);
-    idle = std::chrono::steady_clock::now();
   }
 }
 

@@ -41,9 +41,15 @@ class SoftwareBlitter {
   // Pixels are read as little-endian words.
   static constexpr bool kAvailable = SDL_BYTEORDER == SDL_LIL_ENDIAN;
   static constexpr int kBandRows = 32;
+  // Past six threads a frame gets little faster here while the CPU it takes keeps growing
+  // (1.5 times one thread's at six, 2.3 times at twelve).
+  static constexpr int kDefaultThreads = 6;
 
-  // `threads` in all: the caller records and, at Finish(), helps the others draw; 0 picks
-  // one per core (at most 12); 1 draws everything on the caller, in Finish().
+  // `threads` in all: the caller records and, at Finish(), helps the others draw; 1 draws
+  // everything on the caller, in Finish(). 0 keeps up to one thread per core, at most
+  // kDefaultThreads, and uses, every few frames, only as many as there are cores no other
+  // thread wants, so a busy machine (a parallel test suite, say) gets no more threads than it
+  // has room for.
   explicit SoftwareBlitter(int threads = 0);
   ~SoftwareBlitter();
   SoftwareBlitter(const SoftwareBlitter&) = delete;
@@ -64,7 +70,9 @@ class SoftwareBlitter {
   // Returns when everything recorded since Begin or the last Finish is drawn.
   void Finish();
 
+  // Threads kept, and of those the ones the current frame uses.
   int threads() const;
+  int activeThreads() const { return _active; }
   // Whether rows are blended with AVX2 (when the CPU has it); returns the previous setting.
   static bool UseSimd(bool on);
   static bool SimdAvailable();
@@ -92,6 +100,8 @@ class SoftwareBlitter {
   static constexpr int kChunk = 512;
   static constexpr int kChunks = 128;
   static constexpr int kHandOver = 16;
+  static constexpr int kWakeBatch = 128;   // shapes that make it worth waking sleeping threads
+  static constexpr int kRecountFrames = 4;  // how often an adapting blitter counts free cores
 
   void Add(Shape& shape, const SDL_Rect& clip, const Vec2* corners, int n);
   const Shape& At(int i) const { return _chunks[static_cast<size_t>(i / kChunk)][i % kChunk]; }
@@ -120,7 +130,11 @@ class SoftwareBlitter {
   alignas(64) std::atomic<int> _sleepers{0};
   std::mutex _mutex;
   std::condition_variable _more;
+  int _wokenAt = 0;  // _count when sleepers were last woken
   std::unique_ptr<WorkerPool> _pool;
+  bool _adapts = false;
+  int _active = 1;
+  int _recount = 0;  // frames until the free cores are counted again
 };
 
 }  // namespace engine

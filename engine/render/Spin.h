@@ -1,5 +1,6 @@
 // Busy-waiting for a short while, for threads that expect what they wait for within
-// microseconds: going to sleep and being woken costs tens of them.
+// microseconds: going to sleep and being woken costs tens of them. Longer than that, a spinning
+// thread only takes a core from the one it waits for when the machine is busy.
 #pragma once
 #include <chrono>
 #include <thread>
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-inline constexpr auto kShortSpin = std::chrono::microseconds(1000);
+inline constexpr auto kShortSpin = std::chrono::microseconds(50);
 
 inline void SpinPause() {
 #if defined(__x86_64__) || defined(__i386__)

@@ -3,9 +3,13 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -41,6 +45,7 @@ float Length(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   float value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc::result_out_of_range) return std::numeric_limits<float>::quiet_NaN();  // "1e39"
   if (ec != std::errc()) return 0;
   const std::string_view unit(end, text.data() + text.size() - end);
   if (unit.empty() || unit == "px") return value;
@@ -62,18 +67,54 @@ const PictureFile& SpriteAssets::Get(std::string_view path) {
   return it->second;
 }
 
+namespace {
+
+bool SaneSize(Vec2 size) {
+  return std::isfinite(size.x) && std::isfinite(size.y) && size.x >= SpriteAssets::kMinPoints &&
+         size.y >= SpriteAssets::kMinPoints && size.x <= SpriteAssets::kMaxPoints && size.y <= SpriteAssets::kMaxPoints;
+}
+
+}  // namespace
+
 PictureFile SpriteAssets::Load(std::string_view path) const {
+  std::string problem;
+  PictureFile file = Read(_root, path, problem);
+  if (!problem.empty()) spdlog::warn("sprite \"{}\": {}", path, problem);
+  return file;
+}
+
+PictureFile SpriteAssets::Read(const std::filesystem::path& root, std::string_view path, std::string& problem) {
   PictureFile file;
-  const auto svg = _root / (std::string(path) + ".svg");
-  const auto png = _root / (std::string(path) + ".png");
+  const auto svg = root / (std::string(path) + ".svg");
+  const auto png = root / (std::string(path) + ".png");
   std::error_code ec;
-  if (std::filesystem::is_regular_file(svg, ec) && ReadFile(svg, file.bytes)) {
+  const bool svgFound = std::filesystem::is_regular_file(svg, ec);
+  if (!svgFound && std::filesystem::exists(svg, ec)) {
+    problem = svg.string() + " is not a file";
+    return file;
+  }
+  if (svgFound) {
+    if (!ReadFile(svg, file.bytes)) {
+      problem = svg.string() + " cannot be read";
+      return {};
+    }
     file.kind = PictureKind::Svg;
     const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     file.nativeSize = SvgSize(text);
     if (file.nativeSize.x <= 0 || file.nativeSize.y <= 0) {
-      spdlog::warn("sprite \"{}\": {} has no usable width/height or viewBox", path, svg.string());
-      file = {};
+      problem = svg.string() + " has no usable width/height or viewBox";
+      return {};
+    }
+    if (!SaneSize(file.nativeSize)) {
+      char size[64];
+      std::snprintf(size, sizeof size, "%g x %g", file.nativeSize.x, file.nativeSize.y);
+      problem = svg.string() + " is " + size + " points; pictures must be " + std::to_string(static_cast<int>(kMinPoints)) +
+                " to " + std::to_string(static_cast<int>(kMaxPoints)) + " points a side";
+      return {};
+    }
+    if (text.find("</svg>") == std::string_view::npos) {
+      problem = svg.string() + " is cut short (no </svg>)";
+      return {};
     }
   } else if (std::filesystem::is_regular_file(png, ec) && ReadFile(png, file.bytes)) {
     file.kind = PictureKind::Png;
@@ -82,13 +123,34 @@ PictureFile SpriteAssets::Load(std::string_view path) const {
       file.nativeSize = {static_cast<float>(image->w), static_cast<float>(image->h)};
       SDL_FreeSurface(image);
     } else {
-      spdlog::warn("sprite \"{}\": {} is not a readable PNG ({})", path, png.string(), SDL_GetError());
-      file = {};
+      problem = png.string() + " is not a readable PNG (" + SDL_GetError() + ")";
+      return {};
+    }
+    if (!SaneSize(file.nativeSize)) {
+      problem = png.string() + " is too large";
+      return {};
     }
   } else {
-    spdlog::warn("sprite \"{}\" not found (looked for {} and .png)", path, svg.string());
+    problem = "not found (looked for " + svg.string() + " and .png)";
   }
   return file;
+}
+
+std::string SpriteAssets::Check(const std::filesystem::path& root, std::string_view path) {
+  std::string problem;
+  const PictureFile file = Read(root, path, problem);
+  if (!problem.empty()) return problem;
+  if (file.kind != PictureKind::Svg) return "";
+  // Drawn the way the game draws it, at a small size so checking every picture stays quick.
+  const float scale = std::min(1.0f, 256.0f / std::max(file.nativeSize.x, file.nativeSize.y));
+  const int w = std::max(1, static_cast<int>(std::ceil(file.nativeSize.x * scale)));
+  const int h = std::max(1, static_cast<int>(std::ceil(file.nativeSize.y * scale)));
+  SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!surface) return (root / (std::string(path) + ".svg")).string() + " cannot be drawn: " + SDL_GetError();
+  SDL_FreeSurface(surface);
+  return "";
 }
 
 Vec2 SpriteAssets::SvgSize(std::string_view document) {
@@ -100,7 +162,7 @@ Vec2 SpriteAssets::SvgSize(std::string_view document) {
   const size_t end = document.find('>', start);
   const std::string_view tag = document.substr(start, end == std::string_view::npos ? document.npos : end - start);
   Vec2 size{Length(Attribute(tag, "width")), Length(Attribute(tag, "height"))};
-  if (size.x > 0 && size.y > 0) return size;
+  if ((size.x > 0 && size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return size;
   // viewBox="minX minY width height", separated by spaces or commas.
   std::string box(Attribute(tag, "viewBox"));
   for (char& ch : box)

@@ -31,12 +31,22 @@ class SpriteAssets {
   // SVG pictures rasterised earlier, shared by every renderer's textures.
   RasterCache& rasters() { return _rasters; }
 
+  // Pictures outside this size (or not finite) are refused as damaged.
+  static constexpr float kMinPoints = 1;
+  static constexpr float kMaxPoints = 8192;
+
+  // Loads `path` below `root` as the game does and draws it; returns what is wrong with it, or
+  // an empty text. For --check-data.
+  static std::string Check(const std::filesystem::path& root, std::string_view path);
+
   // Width and height of an SVG document in points, from its width/height attributes or,
   // failing those, its viewBox. {0, 0} when neither gives a size.
   static Vec2 SvgSize(std::string_view document);
 
  private:
   PictureFile Load(std::string_view path) const;
+  // The file and its size; `problem` says why it is Missing.
+  static PictureFile Read(const std::filesystem::path& root, std::string_view path, std::string& problem);
 
   std::filesystem::path _root;
   RasterCache _rasters;

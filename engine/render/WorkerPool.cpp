@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+#endif
 
 #include "engine/render/Spin.h"
 
@@ -22,7 +29,30 @@ WorkerPool::~WorkerPool() {
 }
 
 int WorkerPool::DefaultThreads(int cap) {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(cap, 1));
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+  return std::clamp(cores, 1, std::max(cap, 1));
+}
+
+int WorkerPool::FreeThreads(int cap) {
+  const int cores = DefaultThreads(1 << 16);
+  int runnable = 1;
+#if defined(__linux__)
+  // "0.52 0.58 0.59 3/467 12345": the fourth field is runnable threads / all threads. The file
+  // stays open: reading it again from the start costs a fraction of opening it.
+  static const int loadavg = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  char text[128];
+  const ssize_t got = loadavg >= 0 ? ::pread(loadavg, text, sizeof text - 1, 0) : -1;
+  if (got > 0) {
+    text[got] = '\0';
+    double a, b, c;
+    if (std::sscanf(text, "%lf %lf %lf %d/", &a, &b, &c, &runnable) != 4) runnable = 1;
+  }
+#endif
+  return std::clamp(cores - (std::max(runnable, 1) - 1), 1, std::max(cap, 1));
 }
 
 void WorkerPool::Start(std::function<void(int)> work) {

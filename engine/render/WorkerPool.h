@@ -26,8 +26,12 @@ class WorkerPool {
   void Wait();
   bool running() const { return _running; }
 
-  // Threads for drawing: the machine's cores, at most `cap`.
+  // Threads for drawing: the cores this process may run on, at most `cap`.
   static int DefaultThreads(int cap = 12);
+  // Of those, the ones no other thread on the machine wants right now (the caller's own
+  // included), at least 1: the cores minus the other runnable threads. Costs a few
+  // microseconds (Linux reads /proc/loadavg; elsewhere every core counts as free).
+  static int FreeThreads(int cap = 12);
 
  private:
   void Loop(int index);

@@ -10,7 +10,10 @@
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/Sequence.h"
+#include "game/ads/AdController.h"
 #include "game/core/GameSettings.h"
+#include "game/run/GamePlayManager.h"
 #include "game/support/ScreenFader.h"
 
 namespace game {
@@ -73,6 +76,16 @@ bool CUtils::IsActionAvailable(const std::string& action, int time, bool availab
   if (availableFirstTime) return true;
   SetActionTime(action);
   return false;
+}
+
+void CUtils::ShowInterstitialAd() {
+  if (!IsActionAvailable("show_ads", adPeriod, true)) return;
+  if (!AdController::instance || !AdController::instance->IsInterstitialLoaded()) return;
+  spdlog::info("AD period: {}", adPeriod);
+  if (GamePlayManager::instance) GamePlayManager::instance->PrepareForAd();
+  engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {
+    if (AdController::instance && AdController::instance->ShowInterstitial()) SetActionTime("show_ads");
+  });
 }
 
 std::string CUtils::UrlEncode(std::string_view text) {

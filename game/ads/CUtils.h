@@ -30,6 +30,11 @@ class CUtils {
   static double GetActionDeltaTime(const std::string& action);
   static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime = true);
 
+  // At most one interstitial per adPeriod seconds since the "show_ads" stamp, shown 1.5 s after
+  // the play scene's notice; nothing when none is loaded.
+  static void ShowInterstitialAd();
+  static constexpr float kNoticeLeadSeconds = 1.5f;
+
   // Opens the store's details page of this application, or of `id`.
   static void OpenStore();
   static void OpenStore(const std::string& id);

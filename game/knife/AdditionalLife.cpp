@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/run/GamePlayManager.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void AdditionalLife::Start() { rb = TakeBody(*this); }
 void AdditionalLife::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!TakeOnce(*this, _triggered, other)) return;
   Play(lifeHitSfx);
-  GameManager::Lives(GameManager::Lives() + 1);
+  GameManager::Lives(SaturatingAdd(GameManager::Lives(), 1));
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateLifes();
   Collect(*this, Sprite.get(), particle.get(), 1.0f);
 }

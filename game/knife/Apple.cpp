@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/run/GamePlayManager.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void Apple::Start() { rb = TakeBody(*this); }
 void Apple::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!IsKnife(other)) return;
   Play(appleHitSfx);
-  GameManager::Apple(GameManager::Apple() + 1);
+  GameManager::Apple(SaturatingAdd(GameManager::Apple(), 1));
   Collect(*this, Sprite.get(), splatApple.get(), 3.0f);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
@@ -79,7 +80,7 @@ void Knife::KnifeStrike() {
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (GameManager::Lives() >= 1) {
     GameManager::isGameOver = false;
-    GameManager::Lives(GameManager::Lives() - 1);
+    GameManager::Lives(SaturatingAdd(GameManager::Lives(), -1));
     if (gm) {
       gm->UpdateLifes();
       gm->totalSpawnKnife(gm->totalSpawnKnife() - 1);

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/run/GamePlayManager.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void Money::Start() { rb = TakeBody(*this); }
 void Money::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!TakeOnce(*this, _triggered, other)) return;
   Play(keySfx);
-  GameManager::Keys(GameManager::Keys() + 1);
+  GameManager::Keys(SaturatingAdd(GameManager::Keys(), 1));
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
   Collect(*this, Sprite.get(), particle.get(), 1.0f);
 }

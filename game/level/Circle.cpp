@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/AdditionalLife.h"
 #include "game/knife/Apple.h"
@@ -193,9 +194,9 @@ void Circle::OnKnifeStuck(Knife* k) {
   } else if (!GameManager::isGameOver) {
     StartCoroutine(RelaseAllKnife());
     PlaySfx(LasthitSfx);
-    GameManager::Level(GameManager::Level() + 1);
+    GameManager::Level(SaturatingAdd(GameManager::Level(), 1));
   }
-  GameManager::score(GameManager::score() + 1);
+  GameManager::score(SaturatingAdd(GameManager::score(), 1));
 }
 
 engine::Routine Circle::RelaseAllKnife() {

@@ -1,11 +1,11 @@
 #include "game/level/LevelData.h"
 
-#include <fstream>
-#include <map>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <tuple>
 
-#include <nlohmann/json.hpp>
-
-#include "game/core/DataError.h"
+#include "game/core/DataFile.h"
 
 namespace game {
 
@@ -13,65 +13,115 @@ using nlohmann::json;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// A picture name may only reach files below assets/.
+constexpr size_t kMaxPicturePath = 200;
+
+// Sane bounds for what the log's turns read: curve values are fractions of a step (with some
+// overshoot), tangents their slopes.
+constexpr double kMaxCurveValue = 3;
+constexpr double kMaxCurveTangent = 20;
+
+bool PictureNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' || c == '.' || c == ' ';
+}
+
 struct Reader {
-  std::string file;
-  std::filesystem::path assets;
+  const DataFile& data;
+  fs::path assets;
 
   [[noreturn]] void Fail(const std::string& entry, const std::string& field, const std::string& problem) const {
-    throw DataError(file, entry, field, problem);
+    data.Fail(entry, field, problem);
   }
-  const json& Field(const json& obj, const std::string& entry, const char* name) const {
-    if (!obj.is_object()) Fail(entry, "", "must be an object");
-    if (!obj.contains(name)) Fail(entry, name, "is missing");
-    return obj[name];
+  float Number(const json& obj, const std::string& entry, const char* name, double lo, double hi) const {
+    return static_cast<float>(data.Number(obj, entry, name, lo, hi));
   }
-  float Number(const json& obj, const std::string& entry, const char* name, float lo, float hi) const {
-    const json& v = Field(obj, entry, name);
-    if (!v.is_number()) Fail(entry, name, "must be a number");
-    const float f = v.get<float>();
-    if (f < lo || f > hi) Fail(entry, name, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
-    return f;
-  }
-  int Integer(const json& obj, const std::string& entry, const char* name, int lo, int hi) const {
-    const json& v = Field(obj, entry, name);
-    if (!v.is_number_integer()) Fail(entry, name, "must be a whole number");
-    const int i = v.get<int>();
-    if (i < lo || i > hi) Fail(entry, name, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
-    return i;
-  }
-  std::string Picture(const json& obj, const std::string& entry, const char* name) const {
-    const json& v = Field(obj, entry, name);
-    if (!v.is_string() || v.get<std::string>().empty()) Fail(entry, name, "must be a picture path");
+  std::string Picture(const json& v, const std::string& entry, const char* name) const {
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) Fail(entry, name, "must be a picture path");
     const std::string path = v.get<std::string>();
-    if (path.find("..") != std::string::npos) Fail(entry, name, "must stay inside assets/");
-    if (!assets.empty() && !std::filesystem::exists(assets / (path + ".svg")) &&
-        !std::filesystem::exists(assets / (path + ".png")))
-      Fail(entry, name, "names a picture that is not in assets/: " + path);
+    if (path.size() > kMaxPicturePath)
+      Fail(entry, name, "is longer than " + std::to_string(kMaxPicturePath) + " characters");
+    if (path.front() == '/' || path.find("..") != std::string::npos) Fail(entry, name, "must stay inside assets/");
+    if (!std::all_of(path.begin(), path.end(), PictureNameChar))
+      Fail(entry, name, "may hold letters, digits, spaces and / _ - . only: " + json(path).dump());
+    if (assets.empty()) return path;
+    std::error_code ec;
+    const bool found = fs::is_regular_file(assets / (path + ".svg"), ec) || fs::is_regular_file(assets / (path + ".png"), ec);
+    if (!found) Fail(entry, name, "names a picture that is not in assets/: " + path);
     return path;
   }
-  const json& Array(const json& obj, const std::string& entry, const char* name, size_t minSize) const {
-    const json& v = Field(obj, entry, name);
-    if (!v.is_array()) Fail(entry, name, "must be a list");
-    if (v.size() < minSize) Fail(entry, name, "needs at least " + std::to_string(minSize) + " entries");
-    return v;
+  std::string PictureField(const json& obj, const std::string& entry, const char* name) const {
+    return Picture(data.Field(obj, entry, name), entry, name);
   }
 };
 
 engine::Curve ReadCurve(const Reader& r, const json& c, const std::string& entry) {
-  const json& keys = r.Array(c, entry, "keys", 1);
+  const json& keys = r.data.Array(c, entry, "keys", 1, 64);
   std::vector<engine::Keyframe> frames;
   float last = -1;
   for (size_t i = 0; i < keys.size(); ++i) {
     const json& k = keys[i];
-    if (!k.is_array() || k.size() != 4 || !k[0].is_number() || !k[1].is_number() || !k[2].is_number() ||
-        !k[3].is_number())
-      r.Fail(entry, "keys", "entry " + std::to_string(i) + " must be [time, value, inTangent, outTangent]");
-    engine::Keyframe f{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()};
-    if (f.time <= last || f.time < 0 || f.time > 1) r.Fail(entry, "keys", "times must rise within 0..1");
+    const std::string field = "keys[" + std::to_string(i) + "]";
+    if (!k.is_array() || k.size() != 4) r.Fail(entry, field, "must be [time, value, inTangent, outTangent]");
+    engine::Keyframe f{static_cast<float>(r.data.NumberValue(k[0], entry, field + " time", 0, 1)),
+                       static_cast<float>(r.data.NumberValue(k[1], entry, field + " value", -kMaxCurveValue, kMaxCurveValue)),
+                       static_cast<float>(r.data.NumberValue(k[2], entry, field + " inTangent", -kMaxCurveTangent, kMaxCurveTangent)),
+                       static_cast<float>(r.data.NumberValue(k[3], entry, field + " outTangent", -kMaxCurveTangent, kMaxCurveTangent))};
+    if (f.time <= last) r.Fail(entry, field, "times must rise within 0..1");
     last = f.time;
     frames.push_back(f);
   }
   return engine::Curve(std::move(frames));
+}
+
+// "light:N" or "normal:N", N a decimal index into that set; anything else is refused.
+const engine::Curve* CurveNamed(const LevelData& d, const std::string& ref) {
+  const auto colon = ref.find(':');
+  if (colon == std::string::npos) return nullptr;
+  const std::string kind = ref.substr(0, colon);
+  const auto* set = kind == "light" ? &d.LightCurves : kind == "normal" ? &d.Curves : nullptr;
+  size_t index = 0;
+  const char* first = ref.data() + colon + 1;
+  const char* last = ref.data() + ref.size();
+  const auto [end, ec] = std::from_chars(first, last, index);
+  if (!set || first == last || ec != std::errc() || end != last || index >= set->size()) return nullptr;
+  return &(*set)[index];
+}
+
+void ReadLog(const Reader& r, const json& obj, const std::string& entry, const LevelData& d, LogRecord& log) {
+  const DataFile& f = r.data;
+  if (!obj.is_object()) r.Fail(entry, "", "must be an object");
+  log.name = obj.contains("name") ? f.Text(obj, entry, "name") : entry;
+  log.picture = r.PictureField(obj, entry, "picture");
+  log.totalKnife = f.Integer(obj, entry, "totalKnife", 1, 30);
+  const json& levels = f.Array(obj, entry, "RandomLevels", 1, 100);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const std::string e = entry + ".RandomLevels[" + std::to_string(i) + "]";
+    LevelVariation v;
+    v.applePosibility = r.Number(levels[i], e, "applePosibility", 0, 1);
+    for (auto [name, angles, most] : {std::tuple{"AppleAngles", &v.AppleAngles, size_t{12}},
+                                      std::tuple{"KnifeAngles", &v.KnifeAngles, size_t{11}}}) {
+      const json& list = f.Array(levels[i], e, name, 0);
+      if (list.size() > most) r.Fail(e, name, "holds more than " + std::to_string(most) + " angles: the rim has 12 slots and thrown knives need one");
+      for (size_t a = 0; a < list.size(); ++a)
+        f.NumberValue(list[a], e, std::string(name) + "[" + std::to_string(a) + "]", -360, 360);
+      angles->assign(list.size(), 0.0f);
+    }
+    log.RandomLevels.push_back(std::move(v));
+  }
+  const json& steps = f.Array(obj, entry, "RandomRotation", 0, 100);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const std::string e = entry + ".RandomRotation[" + std::to_string(i) + "]";
+    RotationVariation v;
+    v.time = r.Number(steps[i], e, "time", 0.05, 30);
+    v.z = r.Number(steps[i], e, "z", -720, 720);
+    const std::string ref = f.Text(steps[i], e, "curve");
+    const engine::Curve* curve = CurveNamed(d, ref);
+    if (!curve) r.Fail(e, "curve", "must name a curve as light:N or normal:N, got \"" + ref + "\"");
+    v.curve = *curve;
+    log.RandomRotation.push_back(std::move(v));
+  }
 }
 
 }  // namespace
@@ -82,92 +132,50 @@ LevelData& LevelData::Current() {
 }
 
 LevelData LevelData::Load(const std::filesystem::path& file, const std::filesystem::path& assetsDir) {
-  Reader r{file.filename().string(), assetsDir};
-  std::ifstream in(file);
-  if (!in) r.Fail("", "", "cannot be read");
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::parse_error& e) {
-    r.Fail("", "", std::string("is not valid JSON: ") + e.what());
-  }
+  const DataFile f(file);
+  const Reader r{f, assetsDir};
+  const json& j = f.root();
   LevelData d;
-  d.circleWidthByScreen = r.Number(j, "", "circleWidthByScreen", 0.05f, 1.0f);
-  d.knifeHeightByScreen = r.Number(j, "", "knifeHeightByScreen", 0.02f, 0.5f);
-  const json& bgs = r.Array(j, "", "backgrounds", 1);
+  d.circleWidthByScreen = r.Number(j, "", "circleWidthByScreen", 0.05, 1.0);
+  d.knifeHeightByScreen = r.Number(j, "", "knifeHeightByScreen", 0.02, 0.5);
+  const json& bgs = f.Array(j, "", "backgrounds", 1, 100);
   for (size_t i = 0; i < bgs.size(); ++i)
-    d.backgrounds.push_back(r.Picture(json{{"picture", bgs[i]}}, "backgrounds[" + std::to_string(i) + "]", "picture"));
+    d.backgrounds.push_back(r.Picture(bgs[i], "backgrounds[" + std::to_string(i) + "]", "picture"));
 
-  // Curves are referred to by "light:N" or "normal:N".
-  const json& curves = r.Field(j, "", "curves");
+  const json& curves = f.Field(j, "", "curves");
   for (auto [kind, target] : {std::pair{"light", &d.LightCurves}, std::pair{"normal", &d.Curves}}) {
-    const json& list = r.Array(curves, "curves", kind, 1);
-    for (size_t i = 0; i < list.size(); ++i)
-      target->push_back(ReadCurve(r, list[i], std::string("curves.") + kind + "[" + std::to_string(i) + "]"));
-  }
-  auto curveByName = [&](const std::string& ref, const std::string& entry) {
-    const auto colon = ref.find(':');
-    const std::string kind = ref.substr(0, colon);
-    const auto* set = kind == "light" ? &d.LightCurves : kind == "normal" ? &d.Curves : nullptr;
-    int index = -1;
-    try {
-      if (colon != std::string::npos) index = std::stoi(ref.substr(colon + 1));
-    } catch (...) {
+    const json& list = f.Array(curves, "curves", kind, 1, 100);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string entry = std::string("curves.") + kind + "[" + std::to_string(i) + "]";
+      target->push_back(f.Guard(entry, [&] { return ReadCurve(r, list[i], entry); }));
     }
-    if (!set || index < 0 || index >= static_cast<int>(set->size()))
-      r.Fail(entry, "curve", "must name a curve as light:N or normal:N, got \"" + ref + "\"");
-    return (*set)[static_cast<size_t>(index)];
-  };
+  }
 
-  const json& logs = r.Array(j, "", "circlePrefabs", kMinTemplates);
+  const json& logs = f.Array(j, "", "circlePrefabs", kMinTemplates, 1000);
   for (size_t k = 0; k < logs.size(); ++k) {
     const std::string entry = "circlePrefabs[" + std::to_string(k) + "]";
     LogRecord log;
-    log.name = logs[k].value("name", entry);
-    log.picture = r.Picture(logs[k], entry, "picture");
-    log.totalKnife = r.Integer(logs[k], entry, "totalKnife", 1, 30);
-    const json& levels = r.Array(logs[k], entry, "RandomLevels", 1);
-    for (size_t i = 0; i < levels.size(); ++i) {
-      const std::string e = entry + ".RandomLevels[" + std::to_string(i) + "]";
-      LevelVariation v;
-      v.applePosibility = r.Number(levels[i], e, "applePosibility", 0.0f, 1.0f);
-      v.AppleAngles.assign(r.Array(levels[i], e, "AppleAngles", 0).size(), 0.0f);
-      v.KnifeAngles.assign(r.Array(levels[i], e, "KnifeAngles", 0).size(), 0.0f);
-      if (v.KnifeAngles.size() > 11) r.Fail(e, "KnifeAngles", "leaves no free slot for thrown knives");
-      log.RandomLevels.push_back(std::move(v));
-    }
-    const json& steps = r.Array(logs[k], entry, "RandomRotation", 0);
-    for (size_t i = 0; i < steps.size(); ++i) {
-      const std::string e = entry + ".RandomRotation[" + std::to_string(i) + "]";
-      RotationVariation v;
-      v.time = r.Number(steps[i], e, "time", 0.05f, 30.0f);
-      v.z = r.Number(steps[i], e, "z", -720.0f, 720.0f);
-      const json& c = r.Field(steps[i], e, "curve");
-      if (!c.is_string()) r.Fail(e, "curve", "must name a curve");
-      v.curve = curveByName(c.get<std::string>(), e);
-      log.RandomRotation.push_back(std::move(v));
-    }
+    f.Guard(entry, [&] { ReadLog(r, logs[k], entry, d, log); });
     d.circlePrefabs.push_back(std::move(log));
   }
 
-  const json& bosses = r.Array(j, "", "BossPrefabs", 1);
+  const json& bosses = f.Array(j, "", "BossPrefabs", 1, 100);
   for (size_t b = 0; b < bosses.size(); ++b) {
     const std::string entry = "BossPrefabs[" + std::to_string(b) + "]";
     BossRecord boss;
-    const json& name = r.Field(bosses[b], entry, "Bossname");
-    if (!name.is_string() || name.get<std::string>().empty()) r.Fail(entry, "Bossname", "must be a name");
-    boss.Bossname = name.get<std::string>();
+    boss.Bossname = f.Text(bosses[b], entry, "Bossname");
+    if (boss.Bossname.size() > 64) r.Fail(entry, "Bossname", "is longer than 64 characters");
     for (char ch : boss.Bossname)
       if (!std::isalnum(static_cast<unsigned char>(ch))) r.Fail(entry, "Bossname", "may hold letters and digits only");
-    boss.picture = r.Picture(bosses[b], entry, "picture");
+    boss.picture = r.PictureField(bosses[b], entry, "picture");
     for (const char* part : {"/2", "/3", "/4"})
-      r.Picture(json{{"picture", "Sprites/Boses/" + boss.Bossname + part}}, entry, "picture");
+      r.Picture(json("Sprites/Boses/" + boss.Bossname + part), entry, "picture");
     d.BossPrefabs.push_back(std::move(boss));
   }
   // The wood skins that ordinary logs draw from.
   for (int n = 0; n < kSkinCount; ++n)
     for (int part = 1; part <= 4; ++part)
-      r.Picture(json{{"picture", "Sprites/" + std::to_string(n) + "/" + std::to_string(part)}}, "skins", "picture");
+      r.Picture(json("Sprites/" + std::to_string(n) + "/" + std::to_string(part)), "skins", "picture");
   return d;
 }
 

@@ -12,7 +12,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdController.h"
+#include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
@@ -53,6 +56,7 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::startGame() {
+  if (AdController::instance) AdController::instance->ShowBanner();
   GameManager::score(0);
   GameManager::Stage(1);
   GameManager::isGameOver = false;
@@ -121,6 +125,7 @@ void GamePlayManager::NextLevel() {
     spdlog::debug("A stage change is already under way; NextLevel ignored");
     return;
   }
+  CUtils::ShowInterstitialAd();
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
   if (GameManager::Keys() > 2 && RewardBoxPanelPrefab) {
     // The panel calls NextLevel again when it closes.
@@ -129,18 +134,18 @@ void GamePlayManager::NextLevel() {
   }
   _stageChangePending = true;
   if (GameManager::Stage() % 5 != 0) {
-    GameManager::Stage(GameManager::Stage() + 1);
+    GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));
     if (GameManager::Stage() % 5 != 0) {
       Invoke("setupGame", 0.3f);
     } else {
       StartCoroutine(OnBossFightStart());
     }
   } else {
-    GameManager::Stage(GameManager::Stage() + 1);
+    GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));
     StartCoroutine(OnBossFightEnd());
     PickBackground();
   }
-  GameManager::TotalLevels(GameManager::TotalLevels() + 1);
+  GameManager::TotalLevels(SaturatingAdd(GameManager::TotalLevels(), 1));
 }
 
 void GamePlayManager::SkipLevelButtonClick() { NextLevel(); }
@@ -186,7 +191,10 @@ void GamePlayManager::UpdateMoneys() {
   for (; c > k; --c) engine::DestroyImmediate(MoneyCounter->GetChild(0));
 }
 
-bool GamePlayManager::IsAdAvailable() const { return hooks.rewardedVideoLoaded && hooks.rewardedVideoLoaded(); }
+bool GamePlayManager::IsAdAvailable() const {
+  if (hooks.rewardedVideoLoaded) return hooks.rewardedVideoLoaded();
+  return AdController::instance && AdController::instance->RewardBasedVideoIsLoaded();
+}
 
 void GamePlayManager::ShowSkipButtonOutsideBossStages() {
   if (SkipLevelButton) SkipLevelButton->SetActive(GameManager::Stage() % 5 != 0);

@@ -95,6 +95,7 @@ class GamePlayManager : public engine::Component {
   // subsystem sets it, and the run then does without: no video means no continue offer, no
   // rate prompt means no rate step, no shop or settings means their buttons stay hidden.
   struct Hooks {
+    // The rewarded video; empty: the ads gateway's (tests stand in for it here).
     std::function<bool()> rewardedVideoLoaded;
     // Plays the rewarded video; `onReward` and `onClose` come later on the main thread, in
     // either order.

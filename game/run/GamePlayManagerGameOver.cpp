@@ -7,6 +7,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdController.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
@@ -82,14 +83,19 @@ void GamePlayManager::OnShowAds() {
   currentShowingAdsPopup = 0;
   // A video that went away since the offer opened would leave the offer up with nothing to
   // press; it counts as closed without a reward.
-  if (!hooks.showRewardedVideo || !IsAdAvailable()) {
+  if (!IsAdAvailable()) {
     spdlog::warn("No rewarded video to show; the run ends");
     InstanceOnAdClosed();
     return;
   }
   const engine::Ref<GamePlayManager> self(this);
-  hooks.showRewardedVideo([self] { if (self) self->InstanceOnAd(); },
-                          [self] { if (self) self->InstanceOnAdClosed(); });
+  auto onReward = [self] { if (self) self->InstanceOnAd(); };
+  auto onClose = [self] { if (self) self->InstanceOnAdClosed(); };
+  if (hooks.showRewardedVideo) {
+    hooks.showRewardedVideo(onReward, onClose);
+  } else if (AdController::instance) {
+    AdController::instance->ShowRewardBasedVideo(onReward, onClose);
+  }
 }
 
 void GamePlayManager::InstanceOnAd() {
@@ -135,6 +141,7 @@ void GamePlayManager::showGameOverPopup() {
   Show(newBestScore, best);
   Show(OpenShopButton, static_cast<bool>(hooks.showShop));
   Show(SettingClickButton, static_cast<bool>(hooks.showSettings));
+  CUtils::ShowInterstitialAd();
 }
 
 void GamePlayManager::PrepareForAd() {

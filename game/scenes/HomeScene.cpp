@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AnalyticsReadiness.h"
+#include "game/ads/RewardedVideoButton.h"
 #include "game/core/GameManager.h"
 #include "game/level/LevelData.h"
 #include "game/level/Rotator.h"
@@ -26,6 +28,7 @@ using engine::Object;
 
 void BuildHomeScene() {
   BuildSharedObjects("HomeScene");
+  engine::CreateObject("AnalyticsReadiness")->AddComponent<AnalyticsReadiness>();
   const LevelData& data = LevelData::Current();
   BuildCameraAndBackground(data.backgrounds.size() > 1 ? data.backgrounds[1] : data.backgrounds.front());
 
@@ -56,6 +59,7 @@ void BuildHomeScene() {
   engine::Button* play = ui::IconButton(canvas, "PlayButton", "Sprites/UI/button", {0.5f, 1}, {0, -170}, {240, 90},
                                         Color::Hex(0x3ccf6e));
   ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 40, {0.5f, 0.5f}, {0, 0}, {240, 90});
+  BuildRewardedVideoButton(canvas, 0.5f, 1, 0, -86);
   play->onClick.AddListener([] {
     if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
     if (GeneralFunction::intance) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/RewardedVideoButton.h"
 #include "game/meta/PowerUps.h"
 #include "game/meta/ProgressBar.h"
 #include "game/run/GamePlayManager.h"
@@ -83,8 +84,9 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   ui::Label(best, "Label", "NEW BEST!", 30, {0.5f, 0.5f}, {22, 0}, {220, 46}, engine::TextAnchor::MiddleCenter, kGold)
       ->outlineWidth = 1.5f;
   gm.newBestScore = best;
+  BuildRewardedVideoButton(view, 0.5f, 0, 0, 455)->gameObject().localScale = {0.78f, 0.78f, 1};
 
-  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -254}, {290, 96}, "Sprites/UI/restart"),
+  OnClick(ui::PillButton(view, "RestartGame", "RESTART", kGreen, {0.5f, 1}, {0, -264}, {290, 96}, "Sprites/UI/restart"),
           gm, &GamePlayManager::RestartGame);
 
   // The round buttons sit in one row; the shop and settings only once their screens exist.
@@ -101,7 +103,7 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
       {"RateGame", "Sprites/UI/star", Color::Hex(0xf5b700), &GamePlayManager::RateGame},
       {"ShareClick", "Sprites/UI/share", Color::Hex(0x8a4fd8), &GamePlayManager::ShareClick},
   };
-  Object* buttons = ui::Node(view, "Buttons", {0.5f, 1}, {0, -150}, {430, 80});
+  Object* buttons = ui::Node(view, "Buttons", {0.5f, 1}, {0, -170}, {430, 80});
   auto* layout = buttons->AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 14;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -111,9 +113,9 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
     if (row[i].handler == &GamePlayManager::OpenShop) gm.OpenShopButton = &b->gameObject();
     if (row[i].handler == &GamePlayManager::SettingClick) gm.SettingClickButton = &b->gameObject();
   }
-  // Until the home screen has its own, the power-ups window opens from here.
+  // Until the home screen has its own, the power-ups window opens from here; clear of the banner.
   engine::Button* powerUps =
-      ui::PillButton(view, "OpenPowerUpsWindow", "POWER-UPS", kNavy, {0.5f, 1}, {0, -60}, {220, 62}, "Sprites/UI/bolt");
+      ui::PillButton(view, "OpenPowerUpsWindow", "POWER-UPS", kNavy, {0.5f, 1}, {0, -86}, {220, 62}, "Sprites/UI/bolt");
   powerUps->onClick.AddListener(&gm, [] {
     if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
     if (PowerUps::instance) PowerUps::instance->ShowPanel();

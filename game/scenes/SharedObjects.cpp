@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdObjects.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/GameController.h"
@@ -133,6 +134,7 @@ void BuildSharedObjects(const std::string& sceneName) {
   music->audioSource = source;
   music->musicClips = {nullptr, SoundBank::Get("music_main")};
   music->currentType = Music::Type::MainMusic;
+  BuildAdObjects();
 }
 
 }  // namespace game

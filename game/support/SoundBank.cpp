@@ -1,79 +1,103 @@
 #include "game/support/SoundBank.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
 
 namespace game {
 
-// Made exactly once, by whichever thread gets to it first; the synthesiser is pure, so the
-// clips are the same whoever makes them.
 struct SoundBank::Recipe {
   std::string name;
-  std::once_flag made;
   std::vector<std::shared_ptr<engine::AudioClip>> clips;
-
-  void Make() {
-    std::call_once(made, [this] {
-      const int variants = name.rfind("music", 0) == 0 ? 1 : kVariants;
-      for (int v = 0; v < variants; ++v) {
-        engine::PcmBuffer pcm = engine::Synth::Make(name, static_cast<uint32_t>(v));
-        if (auto clip = engine::AudioClip::FromSamples(name, std::move(pcm.samples), pcm.sampleRate, pcm.channels))
-          clips.push_back(std::move(clip));
-      }
-    });
-  }
 };
 
 namespace {
 
-struct Workers {
-  std::atomic<size_t> next{0};
-  std::vector<std::jthread> threads;  // joined at exit
+// Made before the recipes' clips, so it outlives them and whatever makes their samples.
+struct Making {
+  std::filesystem::path folder;
+  std::once_flag opened;
+  std::unique_ptr<engine::SoundCache> cache;
+  std::stop_source quit;
+
+  engine::SoundCache& Cache() {
+    std::call_once(opened, [this] { cache = std::make_unique<engine::SoundCache>(folder); });
+    return *cache;
+  }
 };
 
-Workers& TheWorkers() {
-  static Workers workers;
-  return workers;
+Making& TheMaking() {
+  static Making making;
+  return making;
+}
+
+// The samples of one variant: kept ones when the cache has them, else synthesised (and kept).
+// Called off at exit, it gives none and keeps none.
+std::vector<int16_t> MakeSamples(const std::string& name, uint32_t variant, const engine::PcmLayout& layout) {
+  Making& making = TheMaking();
+  return making.Cache().Get(name, variant, layout, [&] {
+    return engine::Synth::Make(name, variant, making.quit.get_token()).samples;
+  });
 }
 
 }  // namespace
 
+void SoundBank::KeepIn(std::filesystem::path folder) { TheMaking().folder = std::move(folder); }
+
 std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
+  TheMaking();
   static std::vector<Recipe> recipes = [] {
     auto names = engine::Synth::RecipeNames();
     // The music takes longest to make and the home screen starts it at once: it goes first.
     std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n.rfind("music", 0) == 0; });
     std::vector<Recipe> list(names.size());
-    for (size_t i = 0; i < names.size(); ++i) list[i].name = names[i];
+    for (size_t i = 0; i < names.size(); ++i) {
+      Recipe& r = list[i];
+      r.name = names[i];
+      const int variants = r.name.rfind("music", 0) == 0 ? 1 : kVariants;
+      for (int v = 0; v < variants; ++v) {
+        const auto variant = static_cast<uint32_t>(v);
+        const engine::PcmLayout layout = engine::Synth::Measure(r.name, variant);
+        auto make = [name = r.name, variant, layout] { return MakeSamples(name, variant, layout); };
+        if (auto clip = engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make))
+          r.clips.push_back(std::move(clip));
+      }
+    }
     return list;
   }();
   return recipes;
 }
 
-void SoundBank::Load() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    std::vector<Recipe>& recipes = Recipes();
-    Workers& w = TheWorkers();
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 3u);
-    for (unsigned t = 0; t < count; ++t)
-      w.threads.emplace_back([&recipes, &w] {
-        for (size_t i = w.next++; i < recipes.size(); i = w.next++) recipes[i].Make();
-      });
-  });
+void SoundBank::Load() { Recipes(); }
+
+void SoundBank::MakeAllAhead() {
+  std::vector<Recipe>& recipes = Recipes();
+  // Made after the recipes, so at exit it goes first: it calls off the sound being made, then
+  // joins the worker, which stops before the next one.
+  struct Ahead {
+    std::jthread worker;
+    ~Ahead() {
+      TheMaking().quit.request_stop();
+      if (worker.joinable()) worker.join();
+    }
+  };
+  static Ahead ahead{std::jthread([&recipes, stop = TheMaking().quit.get_token()] {
+    for (const Recipe& r : recipes)
+      for (const auto& clip : r.clips) {
+        if (stop.stop_requested()) return;
+        (void)clip->samples();
+      }
+  })};
 }
 
 const std::vector<std::shared_ptr<engine::AudioClip>>* SoundBank::Clips(const std::string& name) {
   for (Recipe& r : Recipes())
-    if (r.name == name) {
-      r.Make();
-      return &r.clips;
-    }
+    if (r.name == name) return &r.clips;
   return nullptr;
 }
 

@@ -1,8 +1,11 @@
-// Every sound of the game, synthesised from code. Load() starts making them on worker threads at
-// launch, while the window opens; Get() returns a recipe's clip, making it at once (or waiting
-// for the worker that is making it) when it is not ready yet. Each effect comes in a few
-// slightly pitched variants; Vary() picks one at random so repeats don't tire the ear.
+// Every sound of the game, synthesised from code. Each clip knows its length at once and makes
+// its samples when they are first needed (a play on a sound device), reading them from the sound
+// cache when an earlier launch kept them; headless and without a sound device nothing is made.
+// Once a device plays, one worker makes the rest ahead of need, the music first. Each effect
+// comes in a few slightly pitched variants; Vary() picks one at random so repeats don't tire
+// the ear.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +25,14 @@ class SoundBank {
   static constexpr const char* kBossStartSounds[] = {"boss_start", "boss_start_2"};
   static constexpr const char* kBossEndSounds[] = {"boss_end", "boss_end_2"};
 
-  // Starts the workers; cheap to call again.
+  // The folder where made sounds are kept across launches; empty (the default) keeps none.
+  // Call before the first Load() or Get().
+  static void KeepIn(std::filesystem::path folder);
+  // Lays out every clip (lengths only); cheap to call again.
   static void Load();
+  // Starts the worker that makes every clip not made yet; cheap to call again. Quitting does
+  // not wait for it: the sound it is on is called off.
+  static void MakeAllAhead();
   // The first variant of a recipe ("wood_hit"); nullptr for an unknown name. Main thread.
   static std::shared_ptr<engine::AudioClip> Get(const std::string& name);
   // A random variant of the same recipe as `clip` (the clip itself when it has none). Drawn

@@ -1,8 +1,9 @@
 #include "sdk/analytics/Analytics.h"
 
+
 #include <spdlog/spdlog.h>
 
-#include "engine/platform/BackgroundTask.h"
+#include "sdk/core/ServiceThread.h"
 
 namespace sdk {
 
@@ -31,8 +32,12 @@ class LogEvents final : public EventAnalytics {
   }
   // The log sink is always ready; it answers from a thread of its own like a real service.
   void CheckReady(ReadyCallback done) override {
-    engine::BackgroundTask::Detach([done = std::move(done)] { done(true, "log sink"); });
+    if (!_thread) _thread = std::make_unique<ServiceThread>("analytics-log");
+    _thread->After(0, [done = std::move(done)] { done(true, "log sink"); });
   }
+
+ private:
+  std::unique_ptr<ServiceThread> _thread;
 };
 
 std::unique_ptr<DesignAnalytics>& DesignSlot() {
@@ -45,14 +50,59 @@ std::unique_ptr<EventAnalytics>& EventSlot() {
   return slot;
 }
 
+Analytics::Counts& SentCounts() {
+  static Analytics::Counts counts;
+  return counts;
+}
+
+// Forward to the installed services, counting on the way.
+class CountingDesign final : public DesignAnalytics {
+ public:
+  void Initialize() override { DesignSlot()->Initialize(); }
+  void NewDesignEvent(const std::string& name, std::optional<float> value) override {
+    ++SentCounts().design;
+    DesignSlot()->NewDesignEvent(name, value);
+  }
+  void NewAdEvent(const std::string& action, const std::string& adType, const std::string& network,
+                  const std::string& placement) override {
+    ++SentCounts().design;
+    DesignSlot()->NewAdEvent(action, adType, network, placement);
+  }
+};
+
+class CountingEvents final : public EventAnalytics {
+ public:
+  void LogEvent(const std::string& name) override {
+    ++SentCounts().events;
+    EventSlot()->LogEvent(name);
+  }
+  void LogEvent(const std::string& name, const std::string& parameter, int value) override {
+    ++SentCounts().events;
+    EventSlot()->LogEvent(name, parameter, value);
+  }
+  void CheckReady(ReadyCallback done) override { EventSlot()->CheckReady(std::move(done)); }
+};
+
 }  // namespace
 
-DesignAnalytics& Analytics::Design() { return *DesignSlot(); }
-EventAnalytics& Analytics::Events() { return *EventSlot(); }
+DesignAnalytics& Analytics::Design() {
+  static CountingDesign front;
+  return front;
+}
+
+EventAnalytics& Analytics::Events() {
+  static CountingEvents front;
+  return front;
+}
 
 void Analytics::Install(std::unique_ptr<DesignAnalytics> design, std::unique_ptr<EventAnalytics> events) {
+  DesignSlot().reset();
+  EventSlot().reset();
   DesignSlot() = design ? std::move(design) : std::make_unique<LogDesign>();
   EventSlot() = events ? std::move(events) : std::make_unique<LogEvents>();
+  SentCounts() = {};
 }
+
+Analytics::Counts Analytics::Sent() { return SentCounts(); }
 
 }  // namespace sdk

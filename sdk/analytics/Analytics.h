@@ -1,6 +1,6 @@
 // The two analytics services the game reports to, behind interfaces a real SDK can implement.
-// Nothing here knows the game. Until a real service (or its stand-in) is installed, both write
-// their events to the log at info level.
+// Nothing here knows the game. Until a real service (or its stand-in, FileAnalytics.h) is
+// installed, both write their events to the log at info level.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,6 +13,8 @@ namespace sdk {
 class DesignAnalytics {
  public:
   virtual ~DesignAnalytics() = default;
+  // Before the first event; a service that needs no set-up ignores it.
+  virtual void Initialize() {}
   virtual void NewDesignEvent(const std::string& name, std::optional<float> value) = 0;
   virtual void NewAdEvent(const std::string& action, const std::string& adType, const std::string& network,
                           const std::string& placement) = 0;
@@ -30,13 +32,20 @@ class EventAnalytics {
   virtual void CheckReady(ReadyCallback done) = 0;
 };
 
-// The services in use, process-wide.
+// The services in use, process-wide. Design() and Events() count what passes through them.
 class Analytics {
  public:
   static DesignAnalytics& Design();
   static EventAnalytics& Events();
-  // Replaces either service; null puts the log sink back.
+  // Replaces either service (null puts the log sink back) and starts the counts afresh.
   static void Install(std::unique_ptr<DesignAnalytics> design, std::unique_ptr<EventAnalytics> events);
+
+  struct Counts {
+    int design = 0;  // design and ad events
+    int events = 0;  // named events
+  };
+  // Events sent since the last Install (main thread).
+  static Counts Sent();
 };
 
 }  // namespace sdk

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -116,6 +118,18 @@ TEST_F(AppBinaryTest, BadCommandLinesExitWithTwoBeforeTheFirstFrame) {
       {"--frames -5", "--frames: expected 0 or more, got -5"},
       {"--start-stage 0", "--start-stage: expected 1 or more, got 0"},
       {"--seed abc", "--seed"},
+      {"--frames 99999999999999999999", "--frames: expected 0 or more, got 99999999999999999999"},
+      {"--seed 99999999999999999999999", "--seed: expected 0 or more, got 99999999999999999999999"},
+      {"--seed -1", "--seed: expected 0 or more, got -1"},
+      {"--start-stage 2147483648", "--start-stage: expected 1 or more, got 2147483648"},
+      {"--now 1e20", "--now: expected epoch seconds from"},
+      {"--now -922337203685", "--now: expected epoch seconds"},
+      {"--now 922337203685", "--now: expected epoch seconds"},
+      {"--now nan", "--now: expected epoch seconds"},
+      {"--now inf", "--now: expected epoch seconds"},
+      {"--now -inf", "--now: expected epoch seconds"},
+      {"--now 12x", "--now: expected epoch seconds"},
+      {"--script /", "/: is a folder, not a script"},
       {"--screenshot 0:shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--screenshot shot.png", "--screenshot expects FRAME:FILE.png"},
       {"--pref Apple", "--pref expects KEY=INT"},
@@ -179,6 +193,88 @@ TEST_F(AppBinaryTest, ASecondLaunchDrawsTheSameFrameFromThePictureCache) {
   ASSERT_EQ(run.Run("--seed 3 --now 1800000000 --frames 2 --screenshot 2:" + second.string()), 0) << run.err();
   EXPECT_TRUE(run.Read(first) == run.Read(second)) << "the frames differ";
   EXPECT_EQ(run.err().find("Picture cache"), std::string::npos) << run.err();
+}
+
+}  // namespace
+
+// Counters at their largest stay there through pickups, finished logs and stage advances
+// (the sanitizer build stops on a signed overflow, so a wrap would fail the run itself).
+TEST_F(AppBinaryTest, CountersAtTheirLargestSaturate) {
+  const std::string maxInt = std::to_string(std::numeric_limits<int>::max());
+  const fs::path dump = run.dir / "state.json";
+  const std::string play = "--seed 7 --autoplay --scene GameScene --frames 3000 --dump-state " + dump.string();
+  ASSERT_EQ(run.Run(play, "fresh"), 0) << run.err();
+  const nlohmann::json fresh = run.ReadJson(dump);
+  ASSERT_GT(fresh["Apple"].get<int>(), 0) << "the run picks apples up";
+  ASSERT_GT(fresh["TotalLevels"].get<int>(), 0) << "the run finishes logs";
+  ASSERT_EQ(run.Run(play + " --pref \"Player's Apple=" + maxInt + "\" --pref Level=" + maxInt +
+                    " --pref TotalLevelsPlayed=" + maxInt),
+            0)
+      << run.err();
+  const nlohmann::json full = run.ReadJson(dump);
+  for (const char* counter : {"Apple", "Level", "TotalLevels"})
+    EXPECT_EQ(full[counter].get<int>(), std::numeric_limits<int>::max()) << counter;
+  ASSERT_EQ(run.Run("--seed 7 --autoplay --frames 3000 --start-stage " + maxInt + " --dump-state " + dump.string(),
+                    "stage"),
+            0)
+      << run.err();
+  EXPECT_EQ(run.ReadJson(dump)["Stage"].get<int>(), std::numeric_limits<int>::max());
+}
+
+// A screenshot that is not fully written is an error: the run says so and exits with 1, as a
+// failed --dump-state does. Missing folders are made only under the current folder.
+TEST_F(AppBinaryTest, ScreenshotsThatCannotBeWrittenFailTheRun) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/full", "No space left on device"},
+      {(run.dir / "missing" / "deeper" / "shot.png").string(), "does not exist (only folders under the current one"},
+      {run.dir.string(), "not saved"},
+  };
+  for (const auto& [file, message] : cases) {
+    EXPECT_EQ(run.Run("--frames 2 --screenshot 2:" + file), 1) << file;
+    const std::string said = run.out() + run.err();
+    EXPECT_NE(said.find("screenshot " + file + " not saved"), std::string::npos) << said;
+    EXPECT_NE(said.find(message), std::string::npos) << file << ": expected \"" << message << "\" in: " << said;
+  }
+  EXPECT_FALSE(fs::exists(run.dir / "missing"));
+  const std::string cmd = "cd " + run.dir.string() + " && " + SPLINTER_BINARY +
+                          " --headless --cache '' --profile p --frames 2 --screenshot 2:made/here/shot.png >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_GT(fs::file_size(run.dir / "made" / "here" / "shot.png"), 1000u);
+}
+
+namespace {
+
+std::vector<fs::path> KeptSounds(const fs::path& cache) {
+  std::vector<fs::path> sounds;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(cache, ec))
+    if (entry.path().extension() == ".pcm") sounds.push_back(entry.path());
+  return sounds;
+}
+
+// Headless, every sound is only timed: nothing is synthesised, so nothing is kept.
+TEST_F(AppBinaryTest, AHeadlessRunMakesNoSound) {
+  ASSERT_EQ(run.Run("--seed 3 --scene GameScene --autoplay --frames 600"), 0) << run.err();
+  EXPECT_TRUE(KeptSounds(run.dir / "cache").empty()) << KeptSounds(run.dir / "cache").front();
+}
+
+// On SDL's dummy drivers a window and a sound device open without hardware: the home music is
+// made when the device takes it and kept, and a later launch reads it instead of making it.
+TEST_F(AppBinaryTest, ASoundDeviceMakesTheMusicOnceAndLaterLaunchesReadIt) {
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SPLINTER_BINARY) +
+                          " --frames 20 --profile " + (run.dir / "profile").string() + " --cache " +
+                          (run.dir / "cache").string() + " 2>" + (run.dir / "err.txt").string() + " >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();
+  if (run.err().find("Audio: no sound device") != std::string::npos)
+    GTEST_SKIP() << "no dummy sound device here: " << run.err();
+  fs::path music;
+  for (const fs::path& p : KeptSounds(run.dir / "cache"))
+    if (p.filename().string().starts_with("sound-music_main")) music = p;
+  ASSERT_FALSE(music.empty()) << run.err();
+  const auto madeAt = fs::last_write_time(music);
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();
+  EXPECT_EQ(fs::last_write_time(music), madeAt) << "read back, not made and stored again";
+  EXPECT_EQ(run.err().find("Sound cache"), std::string::npos) << run.err();
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ TEST_F(PresentationTest, GameSceneTapsThrowOnlyWhenNotOnAButton) {
   };
   for (const Case& c : cases) {
     const std::string profile = std::string("profile-") + c.name;
-    const json state = RunAndDump("--scene GameScene --seed 11 --now 1800000000 --frames 150 --script " +
+    // No ads: a fresh install's first stage advance would put the interstitial notice over the log.
+    const json state = RunAndDump("--scene GameScene --ads fill=0 --seed 11 --now 1800000000 --frames 150 --script " +
                                       run.Write(profile + ".txt", c.script).string(),
                                   profile);
     EXPECT_EQ(state["Stage"], c.stage) << c.name;

@@ -66,10 +66,27 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
                                                    "m.txt:3: unknown action \"fly\" (expected tap, key or click)"}));
 }
 
-TEST(ScriptParseTest, UnreadableFileIsOneError) {
-  const Script s = ScriptRunner::Load("/nonexistent/run.txt");
-  ASSERT_EQ(s.errors.size(), 1u);
-  EXPECT_EQ(s.errors[0], "/nonexistent/run.txt: cannot read the script");
+TEST(ScriptParseTest, UnreadableFileOrFolderIsOneError) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/run.txt", "/nonexistent/run.txt: cannot read the script"},
+      {SPLINTER_SOURCE_DIR, std::string(SPLINTER_SOURCE_DIR) + ": is a folder, not a script"},
+  };
+  for (const auto& [file, message] : cases) {
+    const Script s = ScriptRunner::Load(file);
+    ASSERT_EQ(s.errors.size(), 1u) << file;
+    EXPECT_EQ(s.errors[0], message);
+  }
+}
+
+TEST(ScriptParseTest, ManyBadLinesAreToldAsTheFirstTwentyAndACount) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += i == 5 ? "at 1 key back\n" : "nonsense\n";
+  const Script s = ScriptRunner::Parse(text, "bad.txt");
+  ASSERT_EQ(s.errors.size(), Script::kShownErrors + 1);
+  EXPECT_EQ(s.errors[0], "bad.txt:1: expected \"at SECONDS ACTION ...\"");
+  EXPECT_EQ(s.errors[Script::kShownErrors - 1], "bad.txt:21: expected \"at SECONDS ACTION ...\"");
+  EXPECT_EQ(s.errors.back(), "bad.txt: 99979 more bad lines not shown (99999 in all)");
+  EXPECT_EQ(s.actions.size(), 1u);
 }
 
 // Records what the game would see: frames with a press, whether it was over the UI, and

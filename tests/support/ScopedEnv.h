@@ -1,4 +1,5 @@
-// Puts an environment variable in place for one scope and restores what was there.
+// Puts an environment variable in place (or clears it, for nullopt) for one scope and restores
+// what was there.
 #pragma once
 #include <cstdlib>
 #include <optional>
@@ -8,10 +9,15 @@ namespace testing_support {
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : _name(name) {
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : _name(name) {
     if (const char* old = std::getenv(name)) _old = old;
-    setenv(name, value.c_str(), 1);
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
   }
+  ScopedEnv(const char* name, const char* value) : ScopedEnv(name, std::optional<std::string>(value)) {}
   ~ScopedEnv() {
     if (_old)
       setenv(_name.c_str(), _old->c_str(), 1);

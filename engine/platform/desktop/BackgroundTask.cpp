@@ -20,4 +20,6 @@ void BackgroundTask::Join() {
 
 void BackgroundTask::Detach(std::function<void()> work) { std::thread(std::move(work)).detach(); }
 
+bool BackgroundTask::Threaded() { return true; }
+
 }  // namespace engine

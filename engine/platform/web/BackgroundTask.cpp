@@ -29,4 +29,6 @@ void BackgroundTask::Join() {
 
 void BackgroundTask::Detach(std::function<void()> work) { MainThread::Post(std::move(work)); }
 
+bool BackgroundTask::Threaded() { return false; }
+
 }  // namespace engine

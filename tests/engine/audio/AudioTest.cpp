@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -82,6 +85,45 @@ TEST(AudioClipTest, RejectsFormatsTheDeviceCannotTake) {
   for (const auto& c : cases)
     EXPECT_FALSE(AudioClip::FromSamples("bad", std::vector<int16_t>(100), c.rate, c.channels))
         << c.rate << " Hz, " << c.channels << " channels";
+}
+
+TEST(AudioClipTest, ADeferredClipIsTimedWithoutItsSamplesAndMakesThemOnceForAllThreads) {
+  std::atomic<int> makings{0};
+  auto clip = AudioClip::Deferred("later", 4410, 44100, 2, [&] {
+    ++makings;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // so the other threads arrive meanwhile
+    return std::vector<int16_t>(8820, 7);
+  });
+  ASSERT_TRUE(clip);
+  EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 0.1);
+  EXPECT_EQ(clip->sampleFrames(), 4410u);
+  EXPECT_FALSE(clip->made());
+  EXPECT_EQ(makings, 0) << "timing a clip makes nothing";
+
+  std::vector<std::jthread> askers;
+  std::vector<size_t> seen(4);
+  for (size_t i = 0; i < seen.size(); ++i) askers.emplace_back([&, i] { seen[i] = clip->samples().size(); });
+  askers.clear();
+  EXPECT_EQ(makings, 1);
+  EXPECT_TRUE(clip->made());
+  for (size_t n : seen) EXPECT_EQ(n, 8820u) << "every thread sees the whole clip";
+  EXPECT_EQ(clip->samples()[8819], 7);
+}
+
+TEST(AudioClipTest, ADeferredClipKeepsItsLengthWhateverItsMakingGives) {
+  struct Case {
+    size_t made;
+    const char* what;
+  } cases[] = {{0, "called off"}, {100, "short"}, {5000, "long"}};
+  for (const auto& c : cases) {
+    auto clip = AudioClip::Deferred("odd", 1000, 44100, 1, [&] { return std::vector<int16_t>(c.made, 9); });
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->samples().size(), 1000u) << c.what;
+    EXPECT_EQ(clip->samples()[999], c.made >= 1000 ? 9 : 0) << c.what << ": the rest is silence";
+    EXPECT_EQ(clip->samples()[0], c.made > 0 ? 9 : 0) << c.what;
+  }
+  EXPECT_FALSE(AudioClip::Deferred("bad", 10, 44100, 3, [] { return std::vector<int16_t>(30); }));
+  EXPECT_FALSE(AudioClip::Deferred("none", 10, 44100, 1, nullptr));
 }
 
 TEST_F(AudioTest, TwoClipsAtPointInOneFrameOverlapAndTheirEmittersGoWhenDone) {

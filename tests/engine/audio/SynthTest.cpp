@@ -12,6 +12,7 @@
 #include <map>
 #include <span>
 #include <sstream>
+#include <stop_token>
 
 namespace engine {
 namespace {
@@ -84,6 +85,16 @@ TEST_P(SynthRecipeTest, SameVariantGivesSameBytes) {
   for (uint32_t variant : {0u, 2u}) {
     EXPECT_EQ(Synth::ToWav(Synth::Make(GetParam(), variant)), Synth::ToWav(Made(GetParam(), variant)))
         << "variant " << variant;
+  }
+}
+
+TEST_P(SynthRecipeTest, MeasuringGivesTheLayoutOfTheMadeSound) {
+  for (uint32_t variant : {0u, 1u, 2u}) {
+    const PcmBuffer& pcm = Made(GetParam(), variant);
+    const PcmLayout layout = Synth::Measure(GetParam(), variant);
+    EXPECT_EQ(layout.sampleRate, pcm.sampleRate) << "variant " << variant;
+    EXPECT_EQ(layout.channels, pcm.channels) << "variant " << variant;
+    EXPECT_EQ(layout.frames * static_cast<size_t>(layout.channels), pcm.samples.size()) << "variant " << variant;
   }
 }
 
@@ -317,6 +328,15 @@ class LogCapture {
   std::ostringstream _out;
   std::shared_ptr<spdlog::logger> _previous;
 };
+
+TEST(SynthTest, AMakingCalledOffGivesNothingAndLeavesLaterOnesWhole) {
+  std::stop_source quit;
+  quit.request_stop();
+  EXPECT_TRUE(Synth::Make("music_main", 0, quit.get_token()).samples.empty());
+  EXPECT_EQ(Synth::Make("wood_hit", 1).samples, Made("wood_hit", 1).samples)
+      << "a making after it is untouched by the stop";
+  EXPECT_EQ(Synth::Measure("no_such_sound").frames, 0u);
+}
 
 TEST(SynthTest, UnknownRecipeIsSilentAndLogged) {
   LogCapture log;

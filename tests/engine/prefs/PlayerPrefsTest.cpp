@@ -419,3 +419,30 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The log is started when the profile opens, so the first write of a launch costs no more than
+// any other inside a frame.
+TEST_F(PlayerPrefsTest, TheLogIsStartedAtOpenBeforeTheFirstWrite) {
+    for (int launch = 0; launch < 2; ++launch) {
+        ASSERT_TRUE(PlayerPrefs::Open(_folder));
+        std::error_code ec;
+        EXPECT_GE(fs::file_size(_folder / "prefs.db-wal", ec), 32u) << "launch " << launch << ": the log has its header";
+        EXPECT_EQ(PlayerPrefs::GetInt("Apple", -1), launch == 0 ? -1 : 5) << "the opening write changes nothing";
+        PlayerPrefs::SetInt("Apple", 5);
+        PlayerPrefs::Close();
+    }
+}
+
+// Within one process a second Open of the same profile is the same game reopening it; the lock
+// only stops other processes.
+TEST_F(PlayerPrefsTest, ReopeningInTheSameProcessIsNotInUse) {
+    ASSERT_TRUE(PlayerPrefs::Open(_folder));
+    ASSERT_TRUE(PlayerPrefs::Open(_folder));
+    EXPECT_FALSE(PlayerPrefs::InUse());
+}
+
+}  // namespace
+}  // namespace engine

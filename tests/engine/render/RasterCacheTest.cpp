@@ -1,8 +1,11 @@
+#include "engine/audio/SoundCache.h"
 #include "engine/render/RasterCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace engine;
 using testing_support::PixelAt;
@@ -221,19 +225,34 @@ TEST_F(RasterCacheTest, WithoutAFolderEveryPictureIsRasterised) {
   EXPECT_FALSE(fs::exists(folder));
 }
 
-// Sets an environment variable (or clears it, for nullopt) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old;
-    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
+// Temporary files of a launch killed mid-store are removed at the next start; those of a launch
+// still running, and the cache files themselves, stay.
+// The sound cache shares the same folder and the same rule.
+TEST_F(RasterCacheTest, TempFilesOfStoppedLaunchesAreRemovedAtStart) {
+  fs::create_directories(folder);
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string self = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {"Sprites_0_1-0badf00d-240x240.rgba.tmp" + std::to_string(dead) + "-0", false},
+      {"Sprites_0_2-0badf00d-240x240.rgba.tmp" + std::to_string(dead) + "-7", false},
+      {"Sprites_0_3-0badf00d-240x240.rgba.tmp" + self + "-0", true},
+      {"Sprites_0_4-0badf00d-240x240.rgba.tmpgarbage", false},
+      {"Sprites_0_1-0badf00d-240x240.rgba", true},
+      {"sound-hit-0badf00d-1.pcm.tmp" + std::to_string(dead) + "-0", false},
+      {"sound-hit-0badf00d-2.pcm.tmp" + self + "-0", true},
+  };
+  for (const auto& f : files) std::ofstream(folder / f.name) << std::string(1000, 'x');
+  RasterCache cache(folder);
+  engine::SoundCache sounds(folder, 1);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
+}
 
- private:
-  const char* _name;
-  std::optional<std::string> _old;
-};
+using testing_support::ScopedEnv;
 
 TEST(RasterCacheFolderTest, FollowsXdgCacheHomeElseHome) {
   struct Case {

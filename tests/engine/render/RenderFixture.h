@@ -92,6 +92,7 @@ class RenderTest : public EngineTest {
   // Runs one frame with a screenshot and reads the PNG back.
   SurfacePtr Shot(const std::string& name = "shot") {
     const auto file = _shots / (name + ".png");
+    std::filesystem::create_directories(_shots);  // screenshots make folders only under the current one
     graphics().RequestScreenshot(file);
     Frames(1);
     SurfacePtr s(IMG_Load(file.string().c_str()));

@@ -1,15 +1,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/render/SoftPicture.h"
 #include "engine/render/SoftwareBlitter.h"
+#include "engine/render/WorkerPool.h"
 
 using namespace engine;
 
@@ -160,6 +164,52 @@ TEST_F(SoftwareBlitterTest, SimdThreadsAndPlainCodeGiveTheSamePixels) {
   Surface plain = Blit(draws, _picture, 1);
   EXPECT_EQ(Differences(one.get(), plain.get()), 0) << "AVX2 against plain code";
 }
+
+// Hundreds of draws: the threads take shapes while more are recorded, sleep when the
+// recording lags and are woken in batches; none of it may change a pixel.
+TEST_F(SoftwareBlitterTest, ALongFrameOnThreadsGivesTheSamePixelsAsOneThread) {
+  std::vector<Draw> draws;
+  for (int round = 0; round < 60; ++round)
+    for (Draw d : kDraws) {
+      d.cx += static_cast<float>(round % 7) * 3 - 9;
+      d.degrees += static_cast<float>(round) * 11;
+      d.tint.a = static_cast<uint8_t>(40 + round);
+      draws.push_back(d);
+    }
+  Surface one = Blit(draws, _picture, 1);
+  for (int threads : {2, 5, 0}) {
+    Surface many = Blit(draws, _picture, threads);
+    EXPECT_EQ(Differences(one.get(), many.get()), 0) << "one thread against " << threads;
+  }
+}
+
+#if defined(__linux__)
+// With every core taken by other threads, an adapting blitter draws on the caller alone rather
+// than queue its threads behind them.
+TEST(SoftwareBlitterLoadTest, ABusyMachineGetsOneDrawingThread) {
+  const int cores = WorkerPool::DefaultThreads(1024);
+  std::atomic<bool> stop{false};
+  std::vector<std::jthread> busy;
+  for (int i = 0; i < cores + 1; ++i)
+    busy.emplace_back([&stop] {
+      while (!stop.load(std::memory_order_relaxed)) {
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  SoftwareBlitter blitter(0);
+  Surface dst = Background(64, 64);
+  int fewest = blitter.threads();
+  ASSERT_LE(fewest, SoftwareBlitter::kDefaultThreads);
+  for (int tries = 0; tries < 5; ++tries) {  // the count is the moment's; a waking thread may be missed
+    SoftwareBlitter fresh(0);
+    fresh.Begin(dst.get());
+    fewest = std::min(fewest, fresh.activeThreads());
+  }
+  stop = true;
+  EXPECT_EQ(fewest, 1) << cores << " cores, all busy";
+  EXPECT_GE(blitter.threads(), 1);
+}
+#endif
 
 // A radial fill is a fan of triangles: half-transparent white over black must come out one
 // even grey, with no seam blended twice and no gap between the triangles.

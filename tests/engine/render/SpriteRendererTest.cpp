@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -107,6 +110,50 @@ TEST(SvgSize, ReadsWidthHeightOrViewBox) {
       {"not svg at all", {0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(SpriteAssets::SvgSize(c.document), c.size) << c.document;
+}
+
+// --check-data's picture check: whatever is wrong with a file is named, never drawn wrong.
+TEST(SpriteCheck, DamagedOrAbsurdPicturesAreRefusedNamingTheFile) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("splinter-sprite-check-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "folder.svg");
+  const std::string good =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" "
+      "fill=\"#a52\"/></svg>\n";
+  auto sized = [](const std::string& w, const std::string& h) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\"><rect/></svg>";
+  };
+  const struct {
+    const char* name;
+    std::string content;
+    const char* problem;  // empty: the picture is good
+  } cases[] = {
+      {"good", good, ""},
+      {"empty", "", "has no usable width/height"},
+      {"garbage", "\x89\x01 not a picture at all", "has no usable width/height"},
+      {"truncated", good.substr(0, good.size() - 5), "is cut short"},
+      {"truncated-early", good.substr(0, good.size() / 2), "has no usable width/height"},
+      {"huge", sized("1e38", "10"), "points a side"},
+      {"overflowing", sized("1e39", "10"), "points a side"},
+      {"nan", sized("nan", "10"), "points a side"},
+      {"inf", sized("10", "inf"), "points a side"},
+      {"tiny", sized("1e-30", "10"), "points a side"},
+      {"folder", "", "is not a file"},
+      {"absent", "", "not found"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.name) != "folder" && std::string(c.name) != "absent")
+      std::ofstream(root / (std::string(c.name) + ".svg"), std::ios::binary) << c.content;
+    const std::string problem = SpriteAssets::Check(root, c.name);
+    if (*c.problem == 0) {
+      EXPECT_EQ(problem, "") << c.name;
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+      EXPECT_NE(problem.find((root / c.name).string()), std::string::npos) << c.name << ": " << problem;
+    }
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -70,6 +70,19 @@ TEST_F(SoundTest, EffectsOverlapAndFollowTheSwitch) {
   manager->PlaySingle(nullptr, 1);
 }
 
+TEST_F(SoundTest, WithoutASoundDeviceSoundsAreTimedButNeverMade) {
+  const auto gift = game::SoundBank::Get("gift");
+  ASSERT_TRUE(gift);
+  manager->PlaySingle(gift, 1);
+  manager->PlaybtnSfx();
+  Frames(2);
+  EXPECT_FALSE(eng->audio().Playing().empty()) << "the gift jingle still runs its length";
+  Seconds(gift->length() + 0.1);
+  EXPECT_TRUE(eng->audio().Playing().empty());
+  for (const char* name : {"gift", "button_click", "music_main"})
+    EXPECT_FALSE(game::SoundBank::Get(name)->made()) << name << " was synthesised for nobody";
+}
+
 TEST_F(SoundTest, ALaterSoundManagerRemovesItself) {
   engine::Object* second = engine::CreateObject("SoundManager2");
   second->AddComponent<SoundManager>();

@@ -1,0 +1,34 @@
+// A button that offers a rewarded video for apples, paced by the "show_ads" stamp.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Object;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class RewardedVideoButton : public engine::Component {
+ public:
+  static constexpr const char* ACTION_NAME = "show_ads";
+
+  // Shows the apples a video pays; optional.
+  engine::Ref<engine::Text> amountLabel;
+
+  void Start() override;
+  void OnClick();
+  bool IsAvailableToShow() const;
+  void InstanceOnAdRewarded();
+  // The payout itself, also made when the button is gone by the time the reward comes.
+  static void Pay();
+  void UpdateAmountLabel();
+};
+
+// The home screen's and the game-over view's button: a green pill with an orange and the
+// amount. Its object is named "WatchVideoForApples".
+RewardedVideoButton* BuildRewardedVideoButton(engine::Object* parent, float anchorX, float anchorY, float offsetX,
+                                              float offsetY);
+
+}  // namespace game
