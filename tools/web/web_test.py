@@ -4,8 +4,9 @@
     tools/web/web_test.py [build/web]
 
 Serves the page on 127.0.0.1, then: the home screen appears (not blank, the title and the
-play button drawn), ten touches on the play scene score, a preset apple count survives a
-reload, and a bad parameter shows its message. Ends with "N passed, N failed".
+play button drawn), ten touches on the play scene score, hiding the page pauses the game and
+showing it resumes it, a preset apple count survives a reload, and a bad parameter shows its
+message. Ends with "N passed, N failed".
 """
 import os
 import struct
@@ -113,6 +114,15 @@ def main():
             browser.pump(1.0)
             state = browser.evaluate("window.splinter.dumpState()") or {}
             checks.check("ten touches score", state.get("score", 0) > 0, f"score {state.get('score')}")
+
+            browser.console.clear()
+            for shown in ("hidden", "visible"):
+                browser.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, "
+                                 f"get: () => '{shown}'}}); document.dispatchEvent(new Event('visibilitychange'))")
+                browser.pump(0.3)
+            said = [text for _, text in browser.console if "Application paused" in text]
+            checks.check("a hidden page pauses the game and a shown one resumes it",
+                         len(said) == 2 and said[0].endswith("true") and said[1].endswith("false"), repr(said))
 
             browser.navigate(base + "/?pref=Player%27s%20Apple%3D123")
             browser.wait_for("window.splinter.ready", timeout=60)

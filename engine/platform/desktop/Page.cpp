@@ -4,5 +4,6 @@ namespace engine::Page {
 
 void OnDumpState(std::function<std::string()>) {}
 void FrameDrawn() {}
+bool Vibrate(int) { return false; }
 
 }  // namespace engine::Page

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "engine/core/Engine.h"
+
 namespace engine::Page {
 
 std::function<std::string()>& Dump();
@@ -25,6 +27,10 @@ void FrameDrawn() {
   });
 }
 
+bool Vibrate(int milliseconds) {
+  return EM_ASM_INT({ return navigator.vibrate ? (navigator.vibrate($0) ? 1 : 0) : 0; }, milliseconds) != 0;
+}
+
 }  // namespace engine::Page
 
 // Called by the page's window.splinter.dumpState(); the text lives until the next call.
@@ -32,4 +38,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* splinter_dump_state() {
   static std::string text;
   text = engine::Page::Dump() ? engine::Page::Dump()() : std::string("{}");
   return text.c_str();
+}
+
+// Called by the page when it is hidden or shown: the pause reaches the game before the browser
+// stops the frames, and the return before the first frame after it.
+extern "C" EMSCRIPTEN_KEEPALIVE void splinter_page_visible(int visible) {
+  if (engine::Engine::Exists()) engine::Engine::Get().SetApplicationPaused(visible == 0);
 }

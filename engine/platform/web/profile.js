@@ -1,8 +1,10 @@
 // The profile folder in the browser: an IndexedDB-backed folder, read back before the game
 // starts and copied out after every committed write (and when the page is hidden or left).
-// XDG_DATA_HOME points the game's default profile folder into it.
+// XDG_DATA_HOME points the game's default profile folder into it. The cache of rasterised
+// pictures is kept the same way (XDG_CACHE_HOME), so later visits skip the rasteriser; it is
+// copied out with the profile's writes.
 (function () {
-  var folder = '/profile';
+  var folders = {XDG_DATA_HOME: '/profile', XDG_CACHE_HOME: '/cache'};
   var saving = false;
   var again = false;
   var waiters = [];
@@ -40,9 +42,11 @@
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
-    FS.mkdir(folder);
-    FS.mount(IDBFS, {}, folder);
-    ENV.XDG_DATA_HOME = folder;
+    Object.keys(folders).forEach(function (variable) {
+      FS.mkdir(folders[variable]);
+      FS.mount(IDBFS, {}, folders[variable]);
+      ENV[variable] = folders[variable];
+    });
     addRunDependency('profile');
     FS.syncfs(true, function (error) {
       if (error) console.error('splinter: the stored profile could not be read: ' + error);
