@@ -3,13 +3,17 @@
 
     tools/web/web_test.py [build/web]
 
-Serves the page on 127.0.0.1, then: the home screen appears (not blank, the title and the
+Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
+127.0.0.1, then: the home screen appears (not blank, the title and the
 play button drawn), ten touches on the play scene score, hiding the page pauses the game and
 showing it resumes it, a preset apple count survives a reload, and a bad parameter shows its
 message. Ends with "N passed, N failed".
 """
 import os
+import re
+import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import zlib
@@ -86,8 +90,15 @@ def main():
     if not os.path.isfile(os.path.join(page, "splinter.wasm")):
         print(f"web_test: no browser build in {page} (run scripts/web --build-only)", file=sys.stderr)
         return 2
-    server, base = driver.serve(page)
     checks = Checks()
+    # The standard-library stand-ins of the browser toolchain, checked under node.
+    compat = os.path.join(page, "..", "web-objects", "web_compat_check.js")
+    if os.path.isfile(compat) and shutil.which("node"):
+        run = subprocess.run(["node", compat], capture_output=True, text=True, timeout=120)
+        counts = re.search(r"(\d+) passed, (\d+) failed", run.stdout)
+        checks.check("standard-library stand-ins", run.returncode == 0 and counts is not None,
+                     run.stdout.strip() + run.stderr.strip())
+    server, base = driver.serve(page)
     shot = os.path.join(tempfile.mkdtemp(prefix="splinter-web-test-"), "home.png")
     try:
         with driver.Chromium() as browser:
