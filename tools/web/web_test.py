@@ -6,7 +6,7 @@
 Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
 127.0.0.1, then: the home screen appears (not blank, the title and the
 play button drawn), ten touches on the play scene score, hiding the page pauses the game and
-showing it resumes it, a preset apple count survives a reload, and a bad parameter shows its
+showing it resumes it, Escape is the back key (twice quits, and the page says so), a preset apple count survives a reload, and a bad parameter shows its
 message. Ends with "N passed, N failed".
 """
 import os
@@ -134,6 +134,13 @@ def main():
             said = [text for _, text in browser.console if "Application paused" in text]
             checks.check("a hidden page pauses the game and a shown one resumes it",
                          len(said) == 2 and said[0].endswith("true") and said[1].endswith("false"), repr(said))
+
+            browser.key("Escape")
+            browser.pump(0.3)
+            browser.key("Escape")
+            text = browser.wait_for("window.splinter.quit && document.getElementById('message').textContent",
+                                    timeout=10)
+            checks.check("back twice quits and the page says so", "Reload" in text, repr(text))
 
             browser.navigate(base + "/?pref=Player%27s%20Apple%3D123")
             browser.wait_for("window.splinter.ready", timeout=60)

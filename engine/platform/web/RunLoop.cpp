@@ -18,9 +18,14 @@ std::function<std::optional<LoopClock::time_point>()>& Iteration() {
 // so the time it asks to wake at only matters for stopping.
 // An exception escaping a frame stops the loop with its message in the console, where the
 // browser alone would show only a number.
+// A page cannot close itself: when the game quits, the page says so instead.
 void OnAnimationFrame() {
   try {
-    if (!Iteration()()) emscripten_cancel_main_loop();
+    if (Iteration()()) return;
+    emscripten_cancel_main_loop();
+    EM_ASM({
+      if (window.splinter && window.splinter.onQuit) window.splinter.onQuit();
+    });
   } catch (const std::exception& e) {
     spdlog::critical("stopped: {}", e.what());
     emscripten_cancel_main_loop();
