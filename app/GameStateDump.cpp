@@ -6,13 +6,23 @@
 
 #include "app/StateDump.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdObjects.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
+#include "game/scenes/GameTemplates.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/level/Circle.h"
+#include "game/meta/KnifeShop.h"
+#include "game/meta/MainMenu.h"
 #include "game/meta/PowerUps.h"
+#include "game/meta/RateGame.h"
+#include "game/meta/RewardBox.h"
+#include "game/meta/RewardBoxPanel.h"
+#include "game/meta/SettingUI.h"
+#include "game/meta/ShopItem.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/Toast.h"
@@ -131,7 +141,58 @@ json Panels() {
     panels["MessageText"] = TextOf(gm->MessageText);
   }
   if (game::PowerUps* powerUps = game::PowerUps::instance.get()) panels["uiPanel"] = Shown(powerUps->uiPanel);
+  // The windows around the runs; the rate prompt's uiPanel is told apart from the power-ups'.
+  if (auto* shop = game::KnifeShop::intance.get()) panels["shopUIParent"] = Shown(shop->shopUIParent);
+  if (auto* settings = game::SettingUI::intance.get()) panels["UIParent"] = Shown(settings->UIParent);
+  if (auto* rate = game::RateGame::instance.get()) panels["RateGame.uiPanel"] = Shown(rate->uiPanel);
+  if (auto* rewards = game::RewardBoxPanel::intance.get()) {
+    panels["rewardPanel"] = Shown(rewards->rewardPanel);
+    panels["ProceedPanel"] = Shown(rewards->ProceedPanel);
+  }
   return panels;
+}
+
+json HomeScreen() {
+  auto* menu = game::MainMenu::intance.get();
+  if (!menu) return nullptr;
+  return {{"scoreText", TextOf(menu->scoreText)},
+          {"giftLable", TextOf(menu->giftLable)},
+          {"giftButton", {{"interactable", menu->giftButton ? json(menu->giftButton->interactable()) : json()}}}};
+}
+
+// Owned knives are read from the store, so the list is right in either scene.
+json KnifeShopState() {
+  json owned = json::array();
+  owned.push_back(0);
+  for (size_t i = 1; i < game::GameTemplates::Get().knives.size(); ++i)
+    if (engine::PlayerPrefs::GetInt(game::ShopItem::UnlockKey(static_cast<int>(i)), 0) == 1) owned.push_back(i);
+  const auto& knives = game::GameTemplates::Get().knives;
+  json state{{"ownedKnives", owned}, {"knives", knives.size()}, {"selectedKnifePrefab", nullptr}};
+  // Which skin the play scene throws.
+  for (size_t i = 0; i < knives.size(); ++i)
+    if (GameManager::selectedKnifePrefab && knives[i] == GameManager::selectedKnifePrefab) state["selectedKnifePrefab"] = i;
+  if (auto* shop = game::KnifeShop::intance.get()) {
+    state["unlockKnifeCounterLbl"] = TextOf(shop->unlockKnifeCounterLbl);
+    state["unlockingRandom"] = shop->unlockingRandom;
+    state["selectedItem"] = game::KnifeShop::selectedItem ? json(game::KnifeShop::selectedItem->index) : json();
+  }
+  return state;
+}
+
+json RewardBoxes() {
+  auto* rewards = game::RewardBoxPanel::intance.get();
+  json state{{"applesInFlight", game::RewardBox::applesInFlight()}};
+  if (!rewards) return state;
+  state["keysShown"] = rewards->AvailableKeysRoot ? json(rewards->AvailableKeysRoot->childCount()) : json();
+  json boxes = json::array();
+  if (rewards->BoxContainer) {
+    std::vector<game::RewardBox*> all;
+    rewards->BoxContainer->GetComponentsInChildren<game::RewardBox>(all);
+    for (game::RewardBox* box : all)
+      boxes.push_back({{"IsRewarded", box->IsRewarded}, {"rewardText", TextOf(box->rewardText)}});
+  }
+  state["boxes"] = boxes;
+  return state;
 }
 
 }  // namespace
@@ -146,6 +207,9 @@ void RegisterGameStateDump() {
   StateDump::Register("appleLabel", AppleLabel);
   StateDump::Register("toast", ToastState);
   StateDump::Register("panels", Panels);
+  StateDump::Register("homeScreen", HomeScreen);
+  StateDump::Register("knifeShop", KnifeShopState);
+  StateDump::Register("rewardBoxes", RewardBoxes);
   StateDump::Register("ads", game::AdsDumpState);
   StateDump::Register("analytics", game::AnalyticsDumpState);
 }

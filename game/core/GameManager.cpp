@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <chrono>
 
@@ -84,6 +86,18 @@ GameManager::DateTime GameManager::DecodeDateTime(const std::string& text) {
     return engine::WallClock::FromFileTime(ticks);
   } catch (const std::out_of_range& e) {
     throw DateTimeDecodeError(e.what());
+  }
+}
+
+bool GameManager::ForgetUndecodableDateTime(const std::string& key) {
+  if (!PlayerPrefs::HasKey(key)) return false;
+  try {
+    DecodeDateTime(PlayerPrefs::GetString(key, ""));
+    return false;
+  } catch (const DateTimeDecodeError& e) {
+    spdlog::warn("{}: {}; it is removed and reads as its default", key, e.what());
+    PlayerPrefs::DeleteKey(key);
+    return true;
   }
 }
 

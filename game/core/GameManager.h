@@ -82,6 +82,9 @@ class GameManager {
   // FILETIME decimal text, as stored.
   static std::string EncodeDateTime(DateTime value);
   static DateTime DecodeDateTime(const std::string& text);
+  // Removes a stored date-time that does not decode, so it reads as its default again; returns
+  // true when it did.
+  static bool ForgetUndecodableDateTime(const std::string& key);
 
   // Back to the values of a fresh process (tests).
   static void ResetRunState();

@@ -7,10 +7,14 @@ namespace game {
 
 struct GameSettings {
   static constexpr int kMaxLivesCount = 99;
+  static constexpr int kMaxPrice = 1000000;  // apples
 
   int livesCount = 0;                          // "lives_count"
   std::string storeHost = "https://play.google.com";  // "store_host": the store's details page host
   std::string applicationId = "com.splinterstudio.splinter";  // "application_id"
+  // Knife shop prices in apples.
+  int knifeUnlockPrice = 250;        // "knife_unlock_price": the previewed knife
+  int knifeUnlockRandomPrice = 250;  // "knife_unlock_random_price": a random locked knife
   // "ad_units": the ads network's unit identifiers, "ca-app-pub-" + 16 digits + "/" + 10 digits.
   std::string bannerId = "ca-app-pub-5550002626810421/2106300001";        // "banner"
   std::string interstitialId = "ca-app-pub-5550002626810421/2106300002";  // "interstitial"

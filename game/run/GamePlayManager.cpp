@@ -20,6 +20,7 @@
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
+#include "game/meta/RewardBoxPanel.h"
 #include "game/core/Singleton.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -62,13 +63,10 @@ void GamePlayManager::startGame() {
   GameManager::isGameOver = false;
   usedAdContinue = false;
   if (isDebug) GameManager::Stage(cLevel);
-  // Without a reward-box panel in the scene, three keys simply wait.
-  if (GameManager::Keys() < 3 || !RewardBoxPanelPrefab) {
-    setupGame();
-    UpdateMoneys();
-    return;
-  }
-  engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
+  // A panel that cannot open never holds the run: it goes on as with fewer keys.
+  if (GameManager::Keys() >= 3 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  setupGame();
+  UpdateMoneys();
 }
 
 void GamePlayManager::setupGame() {
@@ -127,11 +125,8 @@ void GamePlayManager::NextLevel() {
   }
   CUtils::ShowInterstitialAd();
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
-  if (GameManager::Keys() > 2 && RewardBoxPanelPrefab) {
-    // The panel calls NextLevel again when it closes.
-    engine::Instantiate(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
-    return;
-  }
+  // The panel calls NextLevel again when it closes.
+  if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
   _stageChangePending = true;
   if (GameManager::Stage() % 5 != 0) {
     GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));

@@ -16,7 +16,10 @@
 #include "game/level/LevelData.h"
 #include "game/run/AutoPlayer.h"
 #include "game/run/GamePlayManager.h"
+#include "game/run/RewardBoxBot.h"
 #include "game/scenes/GameTemplates.h"
+#include "game/scenes/MetaScreens.h"
+#include "game/scenes/RewardBoxScreen.h"
 #include "game/scenes/RunScreens.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
@@ -96,6 +99,7 @@ void BuildGameScene(const GameSceneOptions& options) {
   const LevelData& data = LevelData::Current();
   GameTemplates& templates = GameTemplates::Get();
   BuildSharedObjects("GameScene");
+  BuildMetaScreens();  // first, so the shop has published the equipped knife before the first one spawns
 
   Object* bg = BuildCameraAndBackground(data.backgrounds.front());
 
@@ -131,7 +135,9 @@ void BuildGameScene(const GameSceneOptions& options) {
   for (const char* name : SoundBank::kBossEndSounds) gm->bossFightEndSounds.push_back(SoundBank::Get(name));
   BuildHud(*gm);
   BuildRunScreens(*gm);
+  BuildRewardBoxScreen(*gm);
   if (options.autoplay) controller->AddComponent<AutoPlayer>();
+  if (options.autoplay) controller->AddComponent<RewardBoxBot>();
 }
 
 void RegisterGameScene(const GameSceneOptions& options) {

@@ -25,7 +25,7 @@ struct GameTemplates {
 
   // World sizes the art is drawn at.
   static constexpr float kLogPixelsPerUnit = 100;
-  static constexpr int kKnifeSkins = 14;
+  static constexpr int kKnifeSkins = 16;
 
   static GameTemplates& Get();  // builds on first use, from LevelData::Current()
   static void Reset();          // before the engine goes away

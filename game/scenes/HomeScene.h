@@ -1,4 +1,4 @@
-// Builds the home scene "HomeScene" (build index 0): the title, the best score and the play button.
+// Builds the home scene "HomeScene" (build index 0): the home screen, the knife shop, settings and the rate prompt.
 #pragma once
 
 namespace game {

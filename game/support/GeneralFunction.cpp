@@ -23,7 +23,7 @@ void GeneralFunction::Awake() {
 }
 
 void GeneralFunction::ShowApples(int apples) {
-  if (appleLbl) appleLbl->text(std::to_string(apples));
+  if (appleLbl) appleLbl->text(std::to_string(apples - applesOnTheWay));
 }
 
 void GeneralFunction::Update() {

@@ -27,7 +27,10 @@ class GeneralFunction : public engine::Component {
   void LoadSceneByName(const std::string& sceneName);
   void LoadSceneWithLoadingScreen(const std::string& sceneName);
   std::string LoadedSceneName() const;
+  // Shows the balance less the apples still on their way to the counter (flying icons that
+  // count up as they land; the balance already holds them).
   void ShowApples(int apples);
+  static inline int applesOnTheWay = 0;
 };
 
 }  // namespace game

@@ -127,7 +127,7 @@ TEST(AdsAppTest, WithNoFillTheGameOverViewComesAtOnceAndTheGameRunsOn) {
 // Extra lives stand on logs only once the home screen's readiness check has succeeded.
 TEST(AdsAppTest, ExtraLivesAppearAfterTheHomeScreensCheck) {
   SplinterRun run;
-  const auto play = run.Write("play.txt", "at 1.0 click PlayButton\n");
+  const auto play = run.Write("play.txt", "at 1.0 click OnPlayClick\n");
   for (const char* analytics : {"ready", "fail"}) {
     int lives = 0;
     for (const int frames : {900, 1200, 1500, 1800}) {

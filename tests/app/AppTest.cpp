@@ -161,7 +161,7 @@ TEST_F(AppBinaryTest, LogLevelFromTheFlagOrTheEnvironment) {
       {"error", "--log-level trace", true, true},
       {"debug", "--log-level error", false, false},
   };
-  const fs::path script = run.Write("click.txt", "at 0.1 click PlayButton\n");
+  const fs::path script = run.Write("click.txt", "at 0.1 click OnPlayClick\n");
   for (const auto& c : cases) {
     if (c.env)
       setenv("SPDLOG_LEVEL", c.env, 1);
@@ -171,7 +171,7 @@ TEST_F(AppBinaryTest, LogLevelFromTheFlagOrTheEnvironment) {
     ASSERT_EQ(run.Run(std::string(c.flag) + " --frames 12 --script " + script.string()), 0)
         << what << ": " << run.err();
     const std::string log = run.out() + run.err();
-    EXPECT_EQ(log.find("Script line 1: click PlayButton") != std::string::npos, c.debugShown) << what << ":\n" << log;
+    EXPECT_EQ(log.find("Script line 1: click OnPlayClick") != std::string::npos, c.debugShown) << what << ":\n" << log;
     EXPECT_EQ(log.find("Scene \"HomeScene\" loaded") != std::string::npos, c.infoShown) << what << ":\n" << log;
   }
   unsetenv("SPDLOG_LEVEL");

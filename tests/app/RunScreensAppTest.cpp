@@ -50,7 +50,8 @@ TEST_F(RunScreensAppTest, ABossWonThroughStageFiveAwardsXp) {
   const fs::path skip = run.Write("skip.txt", "at 0.5 click SkipLevelButton\n");
   auto state = Play("--start-stage 4 --frames 60 --script " + skip.string());
   EXPECT_EQ(state["panels"]["bossFightStart"], true);
-  state = Play("--start-stage 4 --autoplay --frames 800 --script " + skip.string());
+  // Rated already, so no rate prompt holds the end screen for its continue button.
+  state = Play("--start-stage 4 --autoplay --pref rate_game=1 --frames 800 --script " + skip.string());
   EXPECT_EQ(state["panels"]["bossFightEnd"], true);
   EXPECT_EQ(state["XP"], 10);
   EXPECT_EQ(state["TotalBosses"], 2);

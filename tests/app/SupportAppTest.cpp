@@ -124,7 +124,7 @@ TEST_F(SupportAppTest, AppleLabelShowsTheBalanceInBothScenes) {
   EXPECT_EQ(state["scene"], "HomeScene");
   EXPECT_EQ(state["appleLabel"], "7");
 
-  const fs::path script = Script("play.txt", "at 0.5 click PlayButton\n");
+  const fs::path script = Script("play.txt", "at 0.5 click OnPlayClick\n");
   ASSERT_EQ(Splinter("p", "--pref \"Player's Apple=12\" --frames 90 --script " + script.string() + " --dump-state " +
                               dump.string()),
             0)

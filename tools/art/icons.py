@@ -164,8 +164,14 @@ def Bolt(svg, c):
         svg.Path("M34 26 L52 26 L24 60 L30 36Z", fill="#e2e2e2")
 
 
+def Video(svg, c):
+    body = "M10 16 L42 16 Q46 16 46 20 L46 44 Q46 48 42 48 L10 48 Q6 48 6 44 L6 20 Q6 16 10 16Z"
+    svg.Path(body + " M20 24 L20 40 L33 32Z", fill=c, fill_rule="evenodd")
+    svg.Path("M48 28 L58 20 L58 44 L48 36Z", fill=c, stroke=c, stroke_width=2, stroke_linejoin="round")
+
+
 ICONS = {
     "skip": Skip, "home": Home, "restart": Restart, "shop": Shop, "settings": Settings, "play": Play,
     "lock": Lock, "star": StarIcon, "checkmark": Checkmark, "sound_on": SoundOn, "sound_off": SoundOff,
-    "vibration": Vibration, "share": Share, "close": Close, "bolt": Bolt,
+    "vibration": Vibration, "share": Share, "close": Close, "bolt": Bolt, "video": Video,
 }

@@ -246,4 +246,46 @@ def Obsidian():
     return svg
 
 
-KNIVES = [Default, Golden, Neon, Cleaver, Dagger, Kitchen, Hunter, SciFi, Candy, Bone, Ruby, Emerald, Ice, Obsidian]
+def Katana():
+    svg = Knife()
+    tip = (36.0, 4.0)
+    edge = [tip] + Quad(tip, (43, 40), (42, BASE), 12)
+    spine = [(24.0, BASE), (24.0, 70.0)] + Quad((24, 70), (25, 30), tip, 8)[:-1]
+    outline = edge + spine
+    Shadow(svg, PolyPath(outline))
+    Blade(svg, outline, [(0, "#ffffff"), (0.5, "#d5dbe1"), (1, "#8a939e")], edge=Inset(edge[1:-1], -1.2),
+          bevel=edge[3:] + Inset(edge[3:], -5)[::-1])
+    svg.Path("M30 40 Q33 48 30 56 Q33 64 30 72 Q33 80 30 88 Q33 96 30 104 Q33 112 30 120 Q33 128 30 136 L30 148",
+             fill="none", stroke="#ffffff", stroke_width=1.6, opacity=0.85)
+    Handle(svg, 22, 162, 42, 240, "#1c1a22", rx=5)
+    for k in range(6):
+        y = 166 + k * 12.5
+        svg.Poly([(22, y), (42, y + 6), (42, y + 9), (22, y + 3)], fill="#c8202e", opacity=0.9)
+        svg.Poly([(42, y), (22, y + 6), (22, y + 9), (42, y + 3)], fill="#e83a46", opacity=0.9)
+    svg.Ellipse(CX, 155, 17, 7, fill=svg.Linear(0, 148, 0, 162, GOLD), stroke="#5a3a08", stroke_width=2)
+    svg.Rect(24, 150, 16, 10, 2, fill=svg.Linear(24, 0, 40, 0, GOLD), stroke="#5a3a08", stroke_width=1.2)
+    Guard(svg, 21, 236, 43, 246, GOLD, outlineColour="#5a3a08", rx=4)
+    return svg
+
+
+def Flame():
+    svg = Knife()
+    left = [(CX, 4), (26, 22), (22, 44), (26, 58), (20, 80), (24, 96), (19, 118), (22, 134), (20, BASE)]
+    right = [(44, BASE), (46, 132), (42, 112), (47, 92), (42, 72), (46, 52), (40, 32), (38, 16)]
+    outline = left + right
+    d = SmoothPath(outline, tension=0.18)
+    Shadow(svg, d)
+    Glow(svg, d, "#ff7a1a", (12, 6))
+    Blade(svg, outline, [(0, "#fff2a0"), (0.35, "#ffb020"), (0.7, "#f25a10"), (1, "#a8200a")], smooth=True,
+          outlineColour="#5a1404")
+    svg.Path(SmoothPath([(CX, 24), (29, 60), (34, 86), (30, 112), (32, 140)], tension=0.2, closed=False),
+             fill="none", stroke="#fff6c2", stroke_width=2.4, stroke_linecap="round", opacity=0.8)
+    Handle(svg, 21, 160, 43, 236, "#2a1612", outlineColour="#0e0604", rx=5)
+    Wraps(svg, 160, 236, 21, 43, "#5a2a1a", 9)
+    Guard(svg, 12, 148, 52, 162, [(0, "#ffe08a"), (0.5, "#f57a00"), (1, "#8a2a04")], outlineColour="#4a1402", rx=6)
+    Pommel(svg, 241, 8, [(0, "#ffe08a"), (0.5, "#f57a00"), (1, "#8a2a04")], "#4a1402")
+    Gem(svg, CX, 241, 3.6, "#ffd84a")
+    return svg
+
+
+KNIVES = [Default, Golden, Neon, Cleaver, Dagger, Kitchen, Hunter, SciFi, Candy, Bone, Ruby, Emerald, Ice, Obsidian, Katana, Flame]

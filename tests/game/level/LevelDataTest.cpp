@@ -141,6 +141,8 @@ TEST_F(DataFileTest, BadSettingsAreRefused) {
       {R"({"application_id": null})", "\"application_id\" must be a non-empty text"},
       {R"({"store_host": "http://x"})", "\"store_host\" must start with https://"},
       {R"(7)", "config.json: must be an object"},
+      {R"({"knife_unlock_price": 0})", "\"knife_unlock_price\" must lie between 1 and 1000000"},
+      {R"({"knife_unlock_random_price": 2.5})", "\"knife_unlock_random_price\" must be a whole number"},
   };
   for (const auto& [content, expected] : files) {
     const fs::path file = WriteFile("config.json", content);
@@ -148,6 +150,9 @@ TEST_F(DataFileTest, BadSettingsAreRefused) {
     EXPECT_NE(error.find(expected), std::string::npos) << content << "\n  got: " << error;
   }
   EXPECT_EQ(game::GameSettings::Load(WriteFile("config.json", R"({"lives_count": 3})")).livesCount, 3);
+  const auto prices = game::GameSettings::Load(WriteFile("config.json", R"({"knife_unlock_price": 300})"));
+  EXPECT_EQ(prices.knifeUnlockPrice, 300);
+  EXPECT_EQ(prices.knifeUnlockRandomPrice, 250) << "an absent price keeps its default";
 }
 
 }  // namespace

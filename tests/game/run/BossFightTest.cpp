@@ -59,6 +59,7 @@ TEST_F(BossFightTest, TheBannerShowsForTwoSecondsBeforeTheBossLog) {
 }
 
 TEST_F(BossFightTest, FirstBossGivesTenXpAndTheScreenClosesItselfWithoutARatePrompt) {
+  game::CUtils::SetRateGame();  // rated already: the prompt is not due
   WinBoss();
   EXPECT_EQ(GameManager::XP(), 10);
   EXPECT_TRUE(Shown(gm().bossFightEnd));
@@ -107,15 +108,17 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
   }
 }
 
-TEST_F(BossFightTest, AnUndecodableRateDateSkipsThePromptAndTheFightStillCounts) {
+// A stored wait that does not decode is dropped when the play scene's rate prompt starts, so it
+// reads as its default and the prompt is offered again instead of never.
+TEST_F(BossFightTest, AnUndecodableRateDateIsDroppedSoThePromptComesAgainAndTheFightStillCounts) {
   CountRatePrompts();
   engine::PlayerPrefs::SetString("RateUsQueryTime", "not a date");
   WinBoss();
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("RateUsQueryTime"));
   Seconds(1.1);
-  EXPECT_EQ(ratePrompts, 0);
+  EXPECT_EQ(ratePrompts, 1);
   EXPECT_EQ(GameManager::TotalBosses(), 2);
-  Seconds(1.5);
-  EXPECT_FALSE(Shown(gm().bossFightEnd));
+  EXPECT_TRUE(Shown(gm().ContinueButton)) << "the end screen waits for the player";
 }
 
 TEST_F(BossFightTest, CompletingALevelShowsTheBoosterFillsEmptiesAndWaits) {

@@ -71,8 +71,8 @@ TEST_F(GameOverTest, WithoutAVideoTheGameOverViewComesAtOnce) {
   EXPECT_EQ(gm().gameOverSocreLbl->text(), "6");
   EXPECT_EQ(gm().gameOverStageLbl->text(), "Stage 1");
   EXPECT_FALSE(Shown(gm().SkipLevelButton));
-  EXPECT_FALSE(Shown(gm().OpenShopButton)) << "no shop yet, so no shop button";
-  EXPECT_FALSE(Shown(gm().SettingClickButton));
+  EXPECT_TRUE(Shown(gm().OpenShopButton)) << "the play scene carries the knife shop";
+  EXPECT_TRUE(Shown(gm().SettingClickButton));
   EXPECT_EQ(GameManager::HighScore(), 6);
 }
 

@@ -137,11 +137,11 @@ TEST_F(RunTest, DebugStartOnStageFiveGoesStraightToABossLog) {
   EXPECT_FALSE(gm().SkipLevelButton->activeSelf()) << "no skipping a boss";
 }
 
-TEST_F(RunTest, ThreeKeysWithoutARewardPanelStillStartTheRun) {
-  GameManager::Keys(3);
+TEST_F(RunTest, KeysBelowThreeStartTheRunWithTheirIcons) {
+  GameManager::Keys(2);
   StartGame();
   EXPECT_TRUE(gm().currentCircle);
-  EXPECT_EQ(gm().MoneyCounter->childCount(), 3);
+  EXPECT_EQ(gm().MoneyCounter->childCount(), 2);
   GameManager::Keys(1);
   gm().UpdateMoneys();
   EXPECT_EQ(gm().MoneyCounter->childCount(), 1) << "surplus icons go at once";

@@ -109,7 +109,7 @@ TEST_F(SceneControlTest, PlayButtonFadesIntoThePlayScene) {
   ASSERT_TRUE(fader);
   auto* group = fader->gameObject().GetComponent<engine::CanvasGroup>();
   auto* animator = fader->gameObject().GetComponent<engine::Animator>();
-  world().Find("PlayButton")->GetComponent<engine::Button>()->OnClick();
+  world().Find("OnPlayClick")->GetComponent<engine::Button>()->OnClick();
   const double clicked = engine::Time::timeAsDouble();
   EXPECT_TRUE(fader->cover->enabled()) << "covered from the click on";
 

@@ -225,7 +225,10 @@ TEST_F(SceneSoundTest, SoundSwitchOffSilencesEffectsAndVibrationSwitchOffTheShak
 TEST_F(SceneSoundTest, MenuButtonsClick) {
   game::RegisterHomeScene();
   game::RegisterGameScene({});
-  const std::pair<const char*, const char*> buttons[] = {{"HomeScene", "PlayButton"}, {"GameScene", "SkipLevelButton"}};
+  const std::pair<const char*, const char*> buttons[] = {
+      {"HomeScene", "OnGiftClick"},   {"HomeScene", "RateGame"},         {"HomeScene", "OpenShopUI"},
+      {"HomeScene", "OpenSettingUI"}, {"HomeScene", "OpenPowerUpsWindow"}, {"HomeScene", "OnPlayClick"},
+      {"GameScene", "SkipLevelButton"}};
   for (const auto& [scene, button] : buttons) {
     engine::SceneManager::LoadScene(scene);
     Frames(2);

@@ -1,0 +1,25 @@
+// The prompt that asks the player to rate the game: rating opens the store page for good;
+// dismissing keeps it away for 24 hours.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class RateGame : public engine::Component {
+ public:
+  static inline engine::Ref<RateGame> instance;
+  engine::Ref<engine::Object> uiPanel;
+
+  void Awake() override;
+
+  void ShowPanel();
+  void RateGameClick();
+  void ClosePanel();
+
+  // Whether a boss fight ending now should offer the prompt: not rated, the wait is over and
+  // some XP is earned. A stored wait that does not decode counts as over.
+  static bool IsDue();
+};
+
+}  // namespace game
