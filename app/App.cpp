@@ -28,6 +28,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Page.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RasterCache.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -203,12 +204,14 @@ int Run(const AppOptions& options) {
     std::cout << "data/ and assets/ are valid\n";
     return 0;
   }
-  std::optional<ScriptRunner> script;  // outlives the engine, whose frames call it
+  // What the frames use lives on the heap: the browser's frame loop calls back into it after
+  // this function's stack is gone.
+  std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
   if (!options.script.empty()) {
     Script parsed = ScriptRunner::Load(options.script);
     for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
     if (!parsed.ok()) return 2;
-    script.emplace(std::move(parsed.actions));
+    script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
   }
   const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
   // Only the clips' lengths: their samples are made when a sound device first plays them.
@@ -220,7 +223,8 @@ int Run(const AppOptions& options) {
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
   config.rasterCacheDir = cacheDir;
-  engine::Engine eng(config);
+  auto running = std::make_unique<engine::Engine>(config);
+  engine::Engine& eng = *running;
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
   const std::filesystem::path profile =
       options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile;
@@ -236,6 +240,7 @@ int Run(const AppOptions& options) {
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 
   RegisterGameStateDump();
+  engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
   game::RegisterHomeScene();
   game::RegisterGameScene({options.autoplay, options.startStage});
   RegisterPlaceholderScene();
@@ -248,12 +253,12 @@ int Run(const AppOptions& options) {
   if (script) script->Attach(eng);
   // Screenshots are asked for at the start of their frame and saved when it is drawn.
   auto previous = eng.onFrameStart;
-  eng.onFrameStart = [previous, &options, &eng] {
+  eng.onFrameStart = [previous, shots = options.screenshots, e = &eng] {
     if (previous) previous();
     // Sounds are heard from now on, so the rest are made ahead of their first play.
-    if (!eng.audio().IsSilent()) game::SoundBank::MakeAllAhead();
-    for (const auto& [frame, file] : options.screenshots)
-      if (static_cast<long>(engine::Time::frameCount()) == frame) eng.graphics().RequestScreenshot(file);
+    if (!e->audio().IsSilent()) game::SoundBank::MakeAllAhead();
+    for (const auto& [frame, file] : shots)
+      if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
   };
   eng.Run(options.frames);
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);

@@ -23,7 +23,7 @@ std::unique_ptr<MixerOpener> MixerOpener::Begin() {
 }
 
 MixerOpener::~MixerOpener() {
-  if (_worker.joinable()) _worker.join();
+  _worker.Join();
   if (_backend) {
     _backend.reset();  // closes the device and stops the subsystem itself
   } else if (!_handedOver) {
@@ -32,7 +32,7 @@ MixerOpener::~MixerOpener() {
 }
 
 MixerOpener::MixerOpener() {
-  _worker = std::thread([this] {
+  _worker = BackgroundTask([this] {
     std::string error;
     _backend = MixerBackend::OpenDevice(&error);
     if (_backend) {
@@ -46,7 +46,7 @@ MixerOpener::MixerOpener() {
 }
 
 std::unique_ptr<MixerBackend> MixerOpener::Take() {
-  if (_worker.joinable()) _worker.join();
+  _worker.Join();
   if (_backend) _handedOver = true;
   return std::move(_backend);
 }

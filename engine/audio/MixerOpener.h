@@ -5,7 +5,8 @@
 #pragma once
 #include <atomic>
 #include <memory>
-#include <thread>
+
+#include "engine/platform/BackgroundTask.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ class MixerOpener {
  private:
   MixerOpener();
 
-  std::thread _worker;
+  BackgroundTask _worker;
   std::atomic<bool> _finished{false};
   std::unique_ptr<MixerBackend> _backend;  // written by the worker before _finished
   bool _handedOver = false;

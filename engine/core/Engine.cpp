@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <chrono>
-#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/MainThread.h"
@@ -11,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Page.h"
+#include "engine/platform/RunLoop.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -89,7 +90,10 @@ void Engine::Step() {
   _audio->EndFrame();
 }
 
-void Engine::Render() { _graphics->Render(*_world); }
+void Engine::Render() {
+  _graphics->Render(*_world);
+  Page::FrameDrawn();
+}
 
 void Engine::Frame() {
   const bool paused = _paused;
@@ -98,21 +102,21 @@ void Engine::Frame() {
 }
 
 void Engine::Run(long maxFrames) {
-  using clock = std::chrono::steady_clock;
-  const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(Time::kFixedStep));
-  auto next = clock::now();
+  const auto step = std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(Time::kFixedStep));
+  auto next = LoopClock::now();
   long frames = 0;
-  while (!_quit && (maxFrames < 0 || frames < maxFrames)) {
+  RunLoop([this, maxFrames, step, next, frames]() mutable -> std::optional<LoopClock::time_point> {
+    if (_quit || (maxFrames >= 0 && frames >= maxFrames)) return std::nullopt;
     if (_config.headless) {
       Frame();
       ++frames;
-      continue;
+      return LoopClock::now();
     }
     // Fixed steps paced to real time; when behind, catch up a few steps and draw once. Steps in
     // the background are not frames: nothing is drawn and --frames does not count them.
     int steps = 0;
     bool advanced = false;
-    while (clock::now() >= next && steps < 4 && !_quit && (maxFrames < 0 || frames < maxFrames)) {
+    while (LoopClock::now() >= next && steps < 4 && !_quit && (maxFrames < 0 || frames < maxFrames)) {
       const uint64_t before = Time::frameCount();
       Step();
       next += step;
@@ -122,10 +126,10 @@ void Engine::Run(long maxFrames) {
         advanced = true;
       }
     }
-    if (steps == 4) next = clock::now() + step;
+    if (steps == 4) next = LoopClock::now() + step;
     if (advanced) Render();
-    std::this_thread::sleep_until(next);
-  }
+    return next;
+  });
 }
 
 }  // namespace engine

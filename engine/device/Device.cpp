@@ -5,12 +5,14 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Page.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
 
 void Device::Vibrate() {
   spdlog::info("vibrate");
+  if (Page::Vibrate(kVibrateMilliseconds)) return;
   if (Camera* camera = Camera::main()) camera->Shake(kShakeSeconds, kShakeAmplitude);
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 class Device {
  public:
   static constexpr float kShakeSeconds = 0.15f;
+  static constexpr int kVibrateMilliseconds = 150;
   static constexpr float kShakeAmplitude = 0.06f;  // world units
 
   static void Vibrate();

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/Storage.h"
+
 namespace engine {
 namespace {
 
@@ -328,6 +330,7 @@ public:
         if (sqlite3_step(_stmt) != SQLITE_DONE) {
             spdlog::error("PlayerPrefs: cannot {} '{}': {}", action, key, sqlite3_errmsg(store.db));
         }
+        Storage::Written();
     }
     // Steps a lookup; true when the key has a row, whose columns are then readable.
     bool Fetch(std::string_view key) {
@@ -471,6 +474,7 @@ void PlayerPrefs::DeleteAll() {
         spdlog::error("PlayerPrefs: cannot delete all keys: {}", sqlite3_errmsg(store.db));
     }
     sqlite3_reset(store.removeAll);
+    Storage::Written();
 }
 
 }  // namespace engine

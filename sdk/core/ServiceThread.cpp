@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/BackgroundTask.h"
 
 namespace sdk {
 
@@ -36,7 +37,8 @@ std::vector<ServiceThread*>& ServiceThread::Live() {
 }
 
 ServiceThread::ServiceThread(std::string name) : _name(std::move(name)) {
-  _thread = std::thread([this] { Loop(); });
+  // With one thread only, the work runs on the main thread when it comes due.
+  if (engine::BackgroundTask::Threaded()) _thread = std::thread([this] { Loop(); });
   Live().push_back(this);
 }
 
@@ -47,7 +49,7 @@ ServiceThread::~ServiceThread() {
     _stop = true;
   }
   _wake.notify_all();
-  _thread.join();
+  if (_thread.joinable()) _thread.join();
 }
 
 void ServiceThread::EnsureClock() {
@@ -75,6 +77,10 @@ void ServiceThread::RunDue(double nowSeconds) {
     _scheduled.erase(_scheduled.begin());
   }
   if (due.empty()) return;
+  if (!_thread.joinable()) {
+    for (Work& work : due) work();
+    return;
+  }
   std::unique_lock lock(_mutex);
   if (_stop) return;
   _batch = std::move(due);

@@ -1,0 +1,18 @@
+// What the page around the game sees of it. Only the browser build has a page: there
+// window.splinter.ready turns true once a frame is on screen and window.splinter.dumpState()
+// returns what the dump provider gives, and a hidden page pauses the application at once
+// (the browser stops animation frames while hidden). On the desktop these do nothing.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine::Page {
+
+void OnDumpState(std::function<std::string()> dump);
+// Called after each drawn frame; the first one tells the page the game is on screen.
+void FrameDrawn();
+// Vibrates the phone where the platform can; false where it cannot (the caller shows it
+// another way).
+bool Vibrate(int milliseconds);
+
+}  // namespace engine::Page

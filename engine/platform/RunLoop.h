@@ -1,0 +1,16 @@
+// The application's frame loop as the platform runs it. `iteration` does one pass of work and
+// returns when it wants the next one, or nothing to stop. The desktop sleeps until then; the
+// browser hands control back and is called again on its next animation frame, so RunLoop
+// there never returns to its caller.
+#pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+using LoopClock = std::chrono::steady_clock;
+
+void RunLoop(std::function<std::optional<LoopClock::time_point>()> iteration);
+
+}  // namespace engine

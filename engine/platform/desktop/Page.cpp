@@ -1,0 +1,9 @@
+#include "engine/platform/Page.h"
+
+namespace engine::Page {
+
+void OnDumpState(std::function<std::string()>) {}
+void FrameDrawn() {}
+bool Vibrate(int) { return false; }
+
+}  // namespace engine::Page

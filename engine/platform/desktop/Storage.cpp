@@ -1,0 +1,7 @@
+#include "engine/platform/Storage.h"
+
+namespace engine::Storage {
+
+void Written() {}
+
+}  // namespace engine::Storage

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium and checks what a player would see.
+
+    tools/web/web_test.py [build/web]
+
+Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
+127.0.0.1, then: the home screen appears (not blank, the title and the
+play button drawn), ten touches on the play scene score, hiding the page pauses the game and
+showing it resumes it, Escape is the back key (twice quits, and the page says so), a preset apple count survives a reload, and a bad parameter shows its
+message. Ends with "N passed, N failed".
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chromium_driver as driver  # noqa: E402
+
+
+def read_png(path):
+    """Decodes an 8-bit, non-interlaced RGB or RGBA PNG into (width, height, rows of pixels)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"{path}: unsupported PNG layout")
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def region(rows, width, height, x0, y0, x1, y1, step=3):
+    """Pixels of a box given in fractions of the picture."""
+    return [rows[y][x] for y in range(int(y0 * height), int(y1 * height), step)
+            for x in range(int(x0 * width), int(x1 * width), step)]
+
+
+class Checks:
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok   {name}")
+        else:
+            self.failed += 1
+            print(f"FAIL {name} {detail}")
+
+
+def main():
+    page = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "build", "web")
+    if not os.path.isfile(os.path.join(page, "splinter.wasm")):
+        print(f"web_test: no browser build in {page} (run scripts/web --build-only)", file=sys.stderr)
+        return 2
+    checks = Checks()
+    # The standard-library stand-ins of the browser toolchain, checked under node.
+    compat = os.path.join(page, "..", "web-objects", "web_compat_check.js")
+    if os.path.isfile(compat) and shutil.which("node"):
+        run = subprocess.run(["node", compat], capture_output=True, text=True, timeout=120)
+        counts = re.search(r"(\d+) passed, (\d+) failed", run.stdout)
+        checks.check("standard-library stand-ins", run.returncode == 0 and counts is not None,
+                     run.stdout.strip() + run.stderr.strip())
+    server, base = driver.serve(page)
+    shot = os.path.join(tempfile.mkdtemp(prefix="splinter-web-test-"), "home.png")
+    try:
+        with driver.Chromium() as browser:
+            browser.navigate(base + "/?seed=3")
+            browser.wait_for("window.splinter.ready", timeout=60)
+            browser.pump(1.0)
+            browser.screenshot(shot)
+            width, height, rows = read_png(shot)
+            colours = {p for p in region(rows, width, height, 0, 0, 1, 1, step=7)}
+            checks.check("home screen is not blank", len(colours) > 50, f"{len(colours)} colours")
+            title = region(rows, width, height, 0.1, 0.15, 0.9, 0.25)
+            yellow = sum(1 for r, g, b in title if r > 200 and g > 160 and b < 120)
+            checks.check("home screen title is drawn", yellow > 50, f"{yellow} title pixels")
+            button = region(rows, width, height, 0.3, 0.7, 0.7, 0.77)
+            green = sum(1 for r, g, b in button if g > 150 and r < 120 and b < 150)
+            checks.check("home screen play button is drawn", green > 200, f"{green} button pixels")
+
+            browser.navigate(base + "/?scene=GameScene&seed=3")
+            browser.wait_for("window.splinter.ready", timeout=60)
+            browser.pump(1.5)
+            for _ in range(10):
+                browser.tap(0.5, 0.8)
+                browser.pump(0.45)
+            browser.pump(1.0)
+            state = browser.evaluate("window.splinter.dumpState()") or {}
+            checks.check("ten touches score", state.get("score", 0) > 0, f"score {state.get('score')}")
+
+            browser.console.clear()
+            for shown in ("hidden", "visible"):
+                browser.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, "
+                                 f"get: () => '{shown}'}}); document.dispatchEvent(new Event('visibilitychange'))")
+                browser.pump(0.3)
+            said = [text for _, text in browser.console if "Application paused" in text]
+            checks.check("a hidden page pauses the game and a shown one resumes it",
+                         len(said) == 2 and said[0].endswith("true") and said[1].endswith("false"), repr(said))
+
+            browser.key("Escape")
+            browser.pump(0.3)
+            browser.key("Escape")
+            text = browser.wait_for("window.splinter.quit && document.getElementById('message').textContent",
+                                    timeout=10)
+            checks.check("back twice quits and the page says so", "Reload" in text, repr(text))
+
+            browser.navigate(base + "/?pref=Player%27s%20Apple%3D123")
+            browser.wait_for("window.splinter.ready", timeout=60)
+            browser.evaluate("window.splinter.profileSaved()")
+            browser.navigate(base + "/")
+            browser.wait_for("window.splinter.ready", timeout=60)
+            apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+            checks.check("a preset apple count survives a reload", apples == 123, f"Apple {apples}")
+
+            browser.navigate(base + "/?start-stage=0")
+            text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
+            checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
+    except driver.DriverError as e:
+        checks.check("browser session", False, str(e))
+    finally:
+        server.shutdown()
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 0 if checks.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
