@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
@@ -84,6 +85,10 @@ void CUtils::ShowInterstitialAd() {
   spdlog::info("AD period: {}", adPeriod);
   if (GamePlayManager::instance) GamePlayManager::instance->PrepareForAd();
   engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {
+    // A run lost during the notice has its continue offer up by now; an ad over it would eat the
+    // offer's countdown, so this one is dropped (no stamp: the next chance may show one).
+    const auto* gm = GamePlayManager::instance.get();
+    if (gm && gm->adsShowView && gm->adsShowView->activeSelf()) return;
     if (AdController::instance && AdController::instance->ShowInterstitial()) SetActionTime("show_ads");
   });
 }

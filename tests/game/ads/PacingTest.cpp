@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/WallClock.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
@@ -202,6 +203,25 @@ TEST_F(StageAdvanceAdTest, TheFirstStageAdvanceOfAFreshInstallShowsAnInterstitia
   Seconds(2);
   EXPECT_FALSE(AdController::instance->interstitialShowing());
   EXPECT_EQ(GameManager::Stage(), 3);
+}
+
+// A run lost while the notice is up gets its continue offer; the interstitial due then is dropped
+// rather than covering the offer's countdown, and leaves the stamp alone.
+TEST_F(StageAdvanceAdTest, AnInterstitialDueWhileTheContinueOfferIsUpIsDropped) {
+  Network();
+  StartGame();
+  Seconds(1.1);
+  game::GamePlayManager& gm = *game::GamePlayManager::instance;
+  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+  ASSERT_TRUE(gm.IsAdAvailable());
+  gm.SkipLevelButtonClick();
+  Seconds(0.5);
+  gm.GameOver();
+  ASSERT_TRUE(gm.adsShowView->activeSelf());
+  Seconds(1.2);
+  EXPECT_FALSE(AdController::instance->interstitialShowing());
+  EXPECT_TRUE(gm.adsShowView->activeSelf());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("show_ads_time"));
 }
 
 }  // namespace
