@@ -49,7 +49,7 @@ void Knife::ThrowKnife() {
     rb->isKinematic(false);
     rb->AddImpulse({0, speed});
   }
-  if (SoundManager::instance) SoundManager::instance->PlaySingle(ThrowKnifeSfx, 1.0f);
+  SoundManager::PlayEffect(ThrowKnifeSfx);
 }
 
 void Knife::OnCollisionEnter2D(engine::Object& other) {

@@ -32,7 +32,7 @@ bool TakeOnce(engine::Component& self, bool& triggered, engine::Collider2D& othe
 }
 
 void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (SoundManager::instance) SoundManager::instance->PlaySingle(clip, 1.0f);
+  SoundManager::PlayEffect(clip);
 }
 
 void Collect(engine::Component& self, engine::SpriteRenderer* sprite, engine::ParticleSystem* burst,

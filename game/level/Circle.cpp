@@ -26,7 +26,7 @@ namespace game {
 namespace {
 
 void PlaySfx(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (SoundManager::instance) SoundManager::instance->PlaySingle(clip, 1.0f);
+  SoundManager::PlayEffect(clip);
 }
 
 // The sprite drawn for a rim object, for its sorting order.

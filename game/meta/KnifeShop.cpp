@@ -20,14 +20,6 @@ namespace game {
 
 namespace {
 
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (SoundManager::instance) SoundManager::instance->PlaySingle(clip, 1.0f);
-}
-
-void ButtonSound() {
-  if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
-}
-
 void SetPriceText(engine::Button* button, int price) {
   if (!button) return;
   if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true)) text->text(std::to_string(price));
@@ -128,24 +120,24 @@ void KnifeShop::UnlockKnife() {
   if (unlockingRandom) return;
   if (GameManager::Apple() < UnlockPrice) {
     Toast::Show("Opps! Don't have enough apples", 1.5f);
-    ButtonSound();
+    SoundManager::PlayButtonClick();
     return;
   }
   ShopItem* item = selectedShopItem();
   if (!item) return;
   if (item->KnifeUnlock()) {
     Toast::Show("It's already unlocked!", 1.5f);
-    ButtonSound();
+    SoundManager::PlayButtonClick();
     return;
   }
   Buy(*item, UnlockPrice);
-  Play(onUnlocksfx);
+  SoundManager::PlayEffect(onUnlocksfx);
 }
 
 void KnifeShop::UnlockRandomKnife() {
   if (GameManager::Apple() < UnlockRandomPrice) {
     Toast::Show("Opps! Don't have enough apples", 1.5f);
-    ButtonSound();
+    SoundManager::PlayButtonClick();
     return;
   }
   if (unlockingRandom) return;
@@ -167,7 +159,7 @@ engine::Routine KnifeShop::RandomUnlock() {
     pick = locked[static_cast<size_t>(engine::Random::Range(0, n))];
     if (pick && !pick->selected()) {
       pick->selected(true);
-      Play(RandomUnlockSfx);
+      SoundManager::PlayEffect(RandomUnlockSfx);
     }
     co_await engine::WaitForSeconds{0.2f};
   }
@@ -179,7 +171,7 @@ engine::Routine KnifeShop::RandomUnlock() {
     co_return;
   }
   Buy(*pick, UnlockRandomPrice);
-  Play(onUnlocksfx);
+  SoundManager::PlayEffect(onUnlocksfx);
 }
 
 }  // namespace game

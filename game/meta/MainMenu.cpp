@@ -28,14 +28,6 @@
 
 namespace game {
 
-namespace {
-
-void ButtonSound() {
-  if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
-}
-
-}  // namespace
-
 MainMenu::MainMenu() {
   RegisterMethod("updateGiftStatus", [this] { updateGiftStatus(); });
   RegisterMethod("HideGiftParticle", [this] { HideGiftParticle(); });
@@ -113,7 +105,7 @@ void MainMenu::updateGiftStatus() {
 }
 
 void MainMenu::OnGiftClick() {
-  ButtonSound();
+  SoundManager::PlayButtonClick();
   const int amount = engine::Random::Range(minGiftApple, maxGiftApple);
   Toast::Show("You got " + std::to_string(amount) + " Oranges", 1.5f);
   GameManager::Apple(GameManager::Apple() + amount);
@@ -121,7 +113,7 @@ void MainMenu::OnGiftClick() {
   updateGiftStatus();
   if (giftBlackScreen) giftBlackScreen->SetActive(true);
   if (giftParticle) engine::Instantiate(giftParticle);
-  if (SoundManager::instance) SoundManager::instance->PlaySingle(giftSfx, 1.0f);
+  SoundManager::PlayEffect(giftSfx);
   Invoke("HideGiftParticle", 2.0f);
   if (const int bonus = GiftBonus(GameManager::Booster3MoreFreeGift(), amount); bonus != 0) ExtraGift(bonus);
 }
@@ -150,7 +142,7 @@ void MainMenu::ShowKnife(const std::string& path) {
 }
 
 void MainMenu::OnPlayClick() {
-  ButtonSound();
+  SoundManager::PlayButtonClick();
   if (GeneralFunction::intance) {
     GeneralFunction::intance->LoadSceneWithLoadingScreen("GameScene");
   } else {
@@ -159,22 +151,22 @@ void MainMenu::OnPlayClick() {
 }
 
 void MainMenu::RateGame() {
-  ButtonSound();
+  SoundManager::PlayButtonClick();
   CUtils::OpenStore();
 }
 
 void MainMenu::OpenShopUI() {
-  ButtonSound();
+  SoundManager::PlayButtonClick();
   if (KnifeShop::intance) KnifeShop::intance->showShop();
 }
 
 void MainMenu::OpenSettingUI() {
-  ButtonSound();
+  SoundManager::PlayButtonClick();
   if (SettingUI::intance) SettingUI::intance->showUI();
 }
 
 void MainMenu::OpenPowerUpsWindow() {
-  ButtonSound();
+  SoundManager::PlayButtonClick();
   if (PowerUps::instance) PowerUps::instance->ShowPanel();
 }
 

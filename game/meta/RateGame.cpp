@@ -24,7 +24,7 @@ void RateGame::ShowPanel() {
 }
 
 void RateGame::RateGameClick() {
-  if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+  SoundManager::PlayButtonClick();
   CUtils::SetRateGame();
   CUtils::OpenStore();
   ClosePanel();

@@ -9,14 +9,6 @@
 
 namespace game {
 
-namespace {
-
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (SoundManager::instance) SoundManager::instance->PlaySingle(clip, 1.0f);
-}
-
-}  // namespace
-
 bool ShopItem::KnifeUnlock() const {
   return index == 0 || engine::PlayerPrefs::GetInt(UnlockKey(index), 0) == 1;
 }
@@ -57,15 +49,15 @@ void ShopItem::OnClick() {
   const bool owned = KnifeUnlock();
   if (owned && selected()) {
     if (shopRef && shopRef->shopUIParent) shopRef->shopUIParent->SetActive(false);
-    Play(confirmKnifeSfx);
+    SoundManager::PlayEffect(confirmKnifeSfx);
   }
   if (!selected()) {
     selected(true);
-    if (!owned) Play(lockKnifesfx);
+    if (!owned) SoundManager::PlayEffect(lockKnifesfx);
   }
   if (owned) {
     GameManager::SelectedKnifeIndex(index);
-    Play(unlockKnifesfx);
+    SoundManager::PlayEffect(unlockKnifesfx);
   }
   if (shopRef) shopRef->UpdateUI();
 }

@@ -25,7 +25,7 @@ float LevelFraction(int xp) { return static_cast<float>(xp % 100) / 100.0f; }
 
 void PlayOneOf(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
   const int index = GamePlayManager::PickClip(static_cast<int>(clips.size()));
-  if (index >= 0 && SoundManager::instance) SoundManager::instance->PlaySingle(clips[static_cast<size_t>(index)], 1.0f);
+  if (index >= 0) SoundManager::PlayEffect(clips[static_cast<size_t>(index)]);
 }
 
 }  // namespace

@@ -21,10 +21,6 @@ namespace game {
 
 namespace {
 
-void Click() {
-  if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
-}
-
 void StopTick() {
   if (SoundManager::instance) SoundManager::instance->StopTimerSound();
 }
@@ -77,7 +73,7 @@ engine::Routine GamePlayManager::showAdPopup() {
 void GamePlayManager::OnShowAds() {
   doneWatchingAd = false;
   StopTick();
-  Click();
+  SoundManager::PlayButtonClick();
   usedAdContinue = true;
   StopCoroutine(currentShowingAdsPopup);
   currentShowingAdsPopup = 0;
@@ -135,7 +131,7 @@ void GamePlayManager::AdShowSucessfully() {
 
 void GamePlayManager::CancleAdsShow() {
   StopTick();
-  Click();
+  SoundManager::PlayButtonClick();
   StopCoroutine(currentShowingAdsPopup);
   currentShowingAdsPopup = 0;
   Show(adsShowView, false);
@@ -161,27 +157,27 @@ void GamePlayManager::PrepareForAd() {
 }
 
 void GamePlayManager::RestartGame() {
-  Click();
+  SoundManager::PlayButtonClick();
   LoadScene("GameScene");
 }
 
 void GamePlayManager::BackToHome() {
-  Click();
+  SoundManager::PlayButtonClick();
   LoadScene("HomeScene");
 }
 
 void GamePlayManager::OpenShop() {
-  Click();
+  SoundManager::PlayButtonClick();
   if (hooks.showShop) hooks.showShop();
 }
 
 void GamePlayManager::SettingClick() {
-  Click();
+  SoundManager::PlayButtonClick();
   if (hooks.showSettings) hooks.showSettings();
 }
 
 void GamePlayManager::RateGame() {
-  Click();
+  SoundManager::PlayButtonClick();
   CUtils::SetRateGame();
   CUtils::OpenStore();
   if (hooks.closeRatePrompt) hooks.closeRatePrompt();
@@ -189,9 +185,9 @@ void GamePlayManager::RateGame() {
 
 void GamePlayManager::ShareClick() {
   if (GameStringConstants::hasAnalyticsService) sdk::Analytics::Events().LogEvent("share_click");
-  Click();
+  SoundManager::PlayButtonClick();
 }
 
-void GamePlayManager::FBClick() { Click(); }
+void GamePlayManager::FBClick() { SoundManager::PlayButtonClick(); }
 
 }  // namespace game

@@ -87,7 +87,7 @@ void BuildHud(GamePlayManager& gm) {
   engine::Button* skip = ui::IconButton(canvas, "SkipLevelButton", "Sprites/UI/skip", {1, 1}, {-40, -44}, {44, 44},
                                         Color{1, 1, 1, 0.8f});
   skip->onClick.AddListener(&gm, [&gm] {
-    if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     gm.SkipLevelButtonClick();
   });
   gm.SkipLevelButton = &skip->gameObject();

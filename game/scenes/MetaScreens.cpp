@@ -96,7 +96,7 @@ void BuildKnifeShop() {
   shop->shopUIParent = window;
   Object* panel = window->GetChild(1);
   ui::CloseButton(panel, "CloseShopUI", [shop] {
-    if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     if (shop->shopUIParent) shop->shopUIParent->SetActive(false);
   });
 
@@ -163,7 +163,7 @@ void BuildSettings() {
   Object* panel = window->GetChild(1);
   settings->UIParent = window;
   ui::CloseButton(panel, "CloseSettingUI", [settings] {
-    if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     settings->CloseSettingUI();
   });
   settings->soundToggle = Switch(panel, "soundToggle", "Sprites/UI/sound_on", "SOUND", 130);
@@ -185,7 +185,7 @@ void BuildRatePrompt() {
   ui::TextButton(panel, "RateGameClick", "RATE", {0.5f, 1}, {-80, -52}, Color::Hex(0x3ccf6e))
       ->onClick.AddListener(rate, [rate] { rate->RateGameClick(); });
   ui::TextButton(panel, "ClosePanel", "LATER", {0.5f, 1}, {80, -52}, Color::Hex(0x6b7690))->onClick.AddListener(rate, [rate] {
-    if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     rate->ClosePanel();
   });
   window->SetActive(false);

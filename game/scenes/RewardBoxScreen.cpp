@@ -27,10 +27,6 @@ constexpr float kBoxStep = 122;
 // The apple counter's icon, from the screen's centre (points, y down).
 constexpr engine::Vec2 kAppleCounter{225 - 34, 44 - 400};
 
-void ButtonSound() {
-  if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
-}
-
 engine::Prefab FlyingAppleTemplate() {
   return engine::Prefab("AnimatedApple", [](Object& o) {
     o.AddComponent<engine::RectTransform>()->sizeDelta = {30, 30};
@@ -70,7 +66,7 @@ void BuildBox(Object* container, int i, Object* flyers, Object* target, const en
   box->spread = 36;
   box->targetPosition = target->position();
   button->onClick.AddListener(box, [box] {
-    ButtonSound();
+    SoundManager::PlayButtonClick();
     box->GetReward();
   });
 }
@@ -94,12 +90,12 @@ void BuildProceedOffer(Object* panel, RewardBoxPanel& rewards) {
       false;
   watch->gameObject().GetComponentInChildren<engine::Text>()->text("    +3");
   watch->onClick.AddListener(&rewards, [&rewards] {
-    ButtonSound();
+    SoundManager::PlayButtonClick();
     rewards.GetKeysForAds();
   });
   ui::TextButton(c, "ClosePanel", "NO THANKS", {0.5f, 1}, {80, -48}, Color::Hex(0x6b7690))
       ->onClick.AddListener(&rewards, [&rewards] {
-        ButtonSound();
+        SoundManager::PlayButtonClick();
         rewards.ClosePanel();
       });
   offer->SetActive(false);

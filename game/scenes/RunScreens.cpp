@@ -117,7 +117,7 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
   engine::Button* powerUps =
       ui::PillButton(view, "OpenPowerUpsWindow", "POWER-UPS", kNavy, {0.5f, 1}, {0, -86}, {220, 62}, "Sprites/UI/bolt");
   powerUps->onClick.AddListener(&gm, [] {
-    if (SoundManager::instance) SoundManager::instance->PlaybtnSfx();
+    SoundManager::PlayButtonClick();
     if (PowerUps::instance) PowerUps::instance->ShowPanel();
   });
   gm.gameOverView = view;

@@ -30,6 +30,14 @@ void SoundManager::PlaySingle(const std::shared_ptr<engine::AudioClip>& clip, fl
 
 void SoundManager::PlaybtnSfx() { PlaySingle(btnSfx, 1.0f); }
 
+void SoundManager::PlayEffect(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (instance) instance->PlaySingle(clip, 1.0f);
+}
+
+void SoundManager::PlayButtonClick() {
+  if (instance) instance->PlaybtnSfx();
+}
+
 void SoundManager::PlayTimerSound() {
   if (!GameManager::Sound() || !efxSource) return;
   efxSource->clip = timeSfx;

@@ -26,6 +26,10 @@ class SoundManager : public engine::Component {
   void StopTimerSound();
   void playVibrate();
 
+  // Through the live manager, when the scene has one; otherwise silent.
+  static void PlayEffect(const std::shared_ptr<engine::AudioClip>& clip);
+  static void PlayButtonClick();
+
  private:
   bool _started = false;
 };
