@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStringConstants.h"
 #include "game/core/Singleton.h"
@@ -137,7 +138,7 @@ void AdController::ShowRewardBasedVideo(Callback onReward, Callback onClose) {
   _rewardBasedVideo->Show();
   sdk::Analytics::Design().NewAdEvent("show", "rewarded_video", kNetwork, kPlacement);
   SendNamedEvents({"show_rewarded", "show_ad"});
-  GameManager::TotalAdsShowed(GameManager::TotalAdsShowed() + 1);
+  GameManager::TotalAdsShowed(SaturatingAdd(GameManager::TotalAdsShowed(), 1));
 }
 
 bool AdController::bannerShown() const { return _banner && _banner->IsVisible(); }

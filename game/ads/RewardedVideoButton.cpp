@@ -10,6 +10,7 @@
 #include "game/ads/CUtils.h"
 #include "game/ads/GameConfig.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/GameSettings.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/Sound.h"
@@ -62,7 +63,7 @@ void RewardedVideoButton::Pay() {
   const int amount = GameConfig::instance ? GameConfig::instance->rewardedVideoAmount()
                                           : GameSettings::Current().rewardedVideoAmount +
                                                 GameManager::Booster4MoreOrangesForVideo();
-  GameManager::Apple(GameManager::Apple() + amount);
+  GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));
   Toast::Show("You've received " + std::to_string(amount) + " apples", 2);
   CUtils::SetActionTime(ACTION_NAME);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/core/Singleton.h"
 #include "game/meta/KnifeShop.h"
 #include "game/meta/PowerUps.h"
@@ -108,7 +109,7 @@ void MainMenu::OnGiftClick() {
   SoundManager::PlayButtonClick();
   const int amount = engine::Random::Range(minGiftApple, maxGiftApple);
   Toast::Show("You got " + std::to_string(amount) + " Oranges", 1.5f);
-  GameManager::Apple(GameManager::Apple() + amount);
+  GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));
   GameManager::NextGiftTime(engine::WallClock::Now() + std::chrono::minutes(timeForNextGift));
   updateGiftStatus();
   if (giftBlackScreen) giftBlackScreen->SetActive(true);
@@ -126,7 +127,7 @@ int MainMenu::GiftBonus(int booster, int amount) {
 
 void MainMenu::ExtraGift(int val) {
   Toast::Show(std::to_string(val) + " EXTRA Oranges", 1.5f);
-  GameManager::Apple(GameManager::Apple() + val);
+  GameManager::Apple(SaturatingAdd(GameManager::Apple(), val));
 }
 
 void MainMenu::HideGiftParticle() {

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/meta/RewardBoxPanel.h"
 #include "game/support/GeneralFunction.h"
 
@@ -49,7 +50,7 @@ void RewardBox::GetReward() {
   if (rewardText) rewardText->text(std::string("+") + std::to_string(amount));
   spdlog::info("Reward box {} pays {} apples", gameObject().name, amount);
   // Stored in one write before anything flies; the icons then count the label up.
-  GameManager::Apple(GameManager::Apple() + amount);
+  GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));
   Animate(gameObject().position(), amount);
   if (RewardBoxPanel::intance) RewardBoxPanel::intance->GetReward();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
+#include "game/core/Saturating.h"
 #include "game/meta/PowerUps.h"
 #include "game/meta/ProgressBar.h"
 #include "game/run/GamePlayManager.h"
@@ -44,7 +45,7 @@ engine::Routine GamePlayManager::OnBossFightStart() {
 engine::Routine GamePlayManager::OnBossFightEnd() {
   if (ContinueButton) ContinueButton->SetActive(false);
   const float old = LevelFraction(GameManager::XP());
-  GameManager::XP(GameManager::XP() + 10);
+  GameManager::XP(SaturatingAdd(GameManager::XP(), 10));
   if (PowerUps::instance) PowerUps::instance->SetBoosters();
   const float now = LevelFraction(GameManager::XP());
   if (bossFightEnd) bossFightEnd->SetActive(true);
@@ -67,7 +68,7 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
     barRef->AnimateBar(now);
   }
   RatePromptStep();
-  GameManager::TotalBosses(GameManager::TotalBosses() + 1);
+  GameManager::TotalBosses(SaturatingAdd(GameManager::TotalBosses(), 1));
   co_await engine::WaitForSeconds{2.0f};
   if (!ContinueButton || !ContinueButton->activeSelf()) BossFightEndContinue();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -207,13 +208,22 @@ TEST_F(AppBinaryTest, CountersAtTheirLargestSaturate) {
   const nlohmann::json fresh = run.ReadJson(dump);
   ASSERT_GT(fresh["Apple"].get<int>(), 0) << "the run picks apples up";
   ASSERT_GT(fresh["TotalLevels"].get<int>(), 0) << "the run finishes logs";
+  ASSERT_GT(fresh["TotalBosses"].get<int>(), 1) << "the run finishes a boss fight";
   ASSERT_EQ(run.Run(play + " --pref \"Player's Apple=" + maxInt + "\" --pref Level=" + maxInt +
-                    " --pref TotalLevelsPlayed=" + maxInt),
+                    " --pref TotalLevelsPlayed=" + maxInt + " --pref XP=" + maxInt + " --pref TotalBossesPlayed=" + maxInt),
             0)
       << run.err();
   const nlohmann::json full = run.ReadJson(dump);
-  for (const char* counter : {"Apple", "Level", "TotalLevels"})
+  for (const char* counter : {"Apple", "Level", "TotalLevels", "XP", "TotalBosses"})
     EXPECT_EQ(full[counter].get<int>(), std::numeric_limits<int>::max()) << counter;
+  const fs::path gift = run.dir / "gift.txt";
+  std::ofstream(gift) << "at 1.0 click OnGiftClick\n";
+  ASSERT_EQ(run.Run("--frames 120 --script " + gift.string() + " --pref \"Player's Apple=" + maxInt +
+                        "\" --dump-state " + dump.string(),
+                    "gift"),
+            0)
+      << run.err();
+  EXPECT_EQ(run.ReadJson(dump)["Apple"].get<int>(), std::numeric_limits<int>::max()) << "after the gift";
   ASSERT_EQ(run.Run("--seed 7 --autoplay --frames 3000 --start-stage " + maxInt + " --dump-state " + dump.string(),
                     "stage"),
             0)
