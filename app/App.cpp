@@ -22,7 +22,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"

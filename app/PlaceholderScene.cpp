@@ -2,9 +2,9 @@
 #include "game/scenes/SharedObjects.h"
 
 #include "app/StateDump.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -95,7 +95,7 @@ class PlaceholderDemo : public engine::Component {
   // What this demo's source has played, as the silent backend of a headless run records it.
   nlohmann::json SoundsPlayed() const {
     nlohmann::json played = nlohmann::json::array();
-    for (const engine::PlayRecord& r : engine::Engine::Get().audio().Recorded())
+    for (const engine::PlayRecord& r : engine::Audio::Current()->Recorded())
       if (r.sourceObjectName == gameObject().name) played.push_back({{"clip", r.clipName}, {"audible", r.audible()}});
     return played;
   }

@@ -1,7 +1,7 @@
 // Cost of the object and routine core with no subsystem work.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/routine/Scheduler.h"

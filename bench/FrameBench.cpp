@@ -8,8 +8,9 @@
 
 #include "bench/KnifeRain.h"
 #include "bench/TweenMix.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/tween/TweenManager.h"
@@ -37,7 +38,7 @@ void BuildFrameScene() {
     o->AddComponent<Tick>();
   }
   // The rain's objects get the trivial Update too.
-  for (engine::Object* o : engine::Engine::Get().world().Objects())
+  for (engine::Object* o : engine::Runtime::Current()->world().Objects())
     if (!o->GetComponent<Tick>()) o->AddComponent<Tick>();
 }
 

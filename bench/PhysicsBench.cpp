@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "bench/KnifeRain.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/physics/Physics2D.h"
 
 namespace {

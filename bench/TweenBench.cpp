@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/TweenMix.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Sequence.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/MixerOpener.h"
 #include "engine/audio/SilentBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineConfig.h"
 #include "engine/core/Time.h"
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Installed.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ struct PlayingSound {
   double endTime = 0;    // game seconds; infinity while looping
 };
 
-class Audio {
+class Audio : public Installed<Audio> {
  public:
   explicit Audio(const EngineConfig& config);
   explicit Audio(std::unique_ptr<AudioBackend> backend);

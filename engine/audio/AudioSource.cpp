@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 namespace {
-Audio& Device() { return Engine::Get().audio(); }
+// Sources live on objects of an engine's world, so its sound system is installed.
+Audio& Device() { return *Audio::Current(); }
 }  // namespace
 
 void AudioSource::volume(float value) {

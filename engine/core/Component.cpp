@@ -2,11 +2,20 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/routine/Scheduler.h"
 
 namespace engine {
+
+namespace {
+// Routines and delayed calls ride on the current runtime's scheduler.
+Scheduler* Jobs() {
+  Runtime* runtime = Runtime::Current();
+  return ENGINE_EXPECT(runtime, "routines or delayed calls used with no engine running") ? &runtime->scheduler() : nullptr;
+}
+}  // namespace
 
 void Component::enabled(bool value) {
   if (_enabled == value) return;
@@ -25,12 +34,17 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
   if (!_object || !_object->activeInHierarchy() || _destroyed) return 0;
-  return Engine::Get().scheduler().Start(this, std::move(routine));
+  Scheduler* jobs = Jobs();
+  return jobs ? jobs->Start(this, std::move(routine)) : 0;
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().scheduler().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+  if (Scheduler* jobs = Jobs()) jobs->Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Engine::Get().scheduler().StopAll(this); }
+void Component::StopAllCoroutines() {
+  if (Scheduler* jobs = Jobs()) jobs->StopAll(this);
+}
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
   _methods[std::move(name)] = std::move(method);
@@ -51,17 +65,21 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
     spdlog::error("Invoke: no method named \"{}\" on {}", method, _object ? _object->name : "?");
     return;
   }
-  Engine::Get().scheduler().Schedule(this, std::string(method), delaySeconds, std::move(fn), repeatSeconds);
+  if (Scheduler* jobs = Jobs()) jobs->Schedule(this, std::string(method), delaySeconds, std::move(fn), repeatSeconds);
 }
 
-void Component::CancelInvoke() { Engine::Get().scheduler().Cancel(this); }
+void Component::CancelInvoke() {
+  if (Scheduler* jobs = Jobs()) jobs->Cancel(this);
+}
 
 void Component::CancelInvoke(std::string_view method) {
-  if (!method.empty()) Engine::Get().scheduler().Cancel(this, method);
+  Scheduler* jobs = Jobs();
+  if (jobs && !method.empty()) jobs->Cancel(this, method);
 }
 
 bool Component::IsInvoking(std::string_view method) const {
-  return Engine::Get().scheduler().IsScheduled(this, method);
+  Scheduler* jobs = Jobs();
+  return jobs && jobs->IsScheduled(this, method);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Object;
+class World;
 class Collider2D;
 
 class Component {
@@ -55,6 +56,9 @@ class Component {
   const Lifetime& LifetimeToken() const { return _life; }
 
  protected:
+  // Called as the component is attached to an object of `world`, before Awake: components a
+  // subsystem walks join the world's roster of their kind here.
+  virtual void JoinWorld(World& world) { (void)world; }
   void RegisterMethod(std::string name, std::function<void()> method);
 
  private:

@@ -7,6 +7,23 @@
 
 namespace engine {
 
+// The queue a runtime owns; safe to post to from any thread.
+class TaskQueue {
+ public:
+  void Post(std::function<void()> task);
+  // Main thread only: runs everything posted so far.
+  size_t Drain();
+  size_t PendingCount() const;
+  // Drops everything posted and not yet run.
+  void Discard();
+
+ private:
+  mutable std::mutex _mutex;
+  std::vector<std::function<void()>> _tasks;
+};
+
+// The current runtime's queue. Work posted while no runtime runs has no world to run in and is
+// dropped.
 class MainThread {
  public:
   // Safe to call from any thread.
@@ -14,12 +31,11 @@ class MainThread {
   // Main thread only: runs everything posted so far.
   static size_t Drain();
   static size_t PendingCount();
-  // Drops everything posted and not yet run (shutdown, or a world that is gone).
+  // Drops everything posted and not yet run (shutdown).
   static void Discard();
 
- private:
-  static inline std::mutex _mutex;
-  static inline std::vector<std::function<void()>> _tasks;
+  // Runtime only: the queue the calls above reach (nullptr: none).
+  static void Install(TaskQueue* queue);
 };
 
 }  // namespace engine

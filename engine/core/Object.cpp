@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -28,7 +27,7 @@ void Object::SetActive(bool active) {
 // activity changed.
 void Object::PropagateActive(bool wasActive) {
   const bool now = !wasActive;
-  if (now && Engine::Exists()) Engine::Get().world().ObjectActivated(this);
+  if (now && _world) _world->ObjectActivated(this);
   if (!now) {
     for (size_t i = 0; i < _components.size(); ++i) {
       Component* c = _components[i].get();
@@ -116,7 +115,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->_object = this;
   _components.push_back(std::move(component));
-  if (Engine::Exists()) Engine::Get().world().ComponentAttached(raw);
+  if (_world) _world->ComponentAttached(raw);
 }
 
 }  // namespace engine

@@ -101,6 +101,8 @@ class Object {
   bool dontDestroyOnLoad() const { return _dontDestroyOnLoad; }
   const Lifetime& LifetimeToken() const { return _life; }
   uint64_t Id() const { return _id; }
+  // The world that made this object.
+  World* world() const { return _world; }
 
  private:
   friend class World;
@@ -113,6 +115,7 @@ class Object {
   bool _destroyQueued = false;
   bool _dontDestroyOnLoad = false;
   uint64_t _id = 0;
+  World* _world = nullptr;
   Object* _parent = nullptr;
   std::vector<Object*> _children;
   std::vector<std::unique_ptr<Component>> _components;

@@ -2,85 +2,115 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Contract.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace engine {
 
-namespace {
-Event<const std::string&>& LoadedEvent() {
-  static Event<const std::string&> event;
-  return event;
-}
-}  // namespace
-
-void SceneManager::RegisterScene(std::string name, int buildIndex, Builder builder) {
+void SceneRegistry::Register(std::string name, int buildIndex, Builder builder) {
   std::erase_if(_scenes, [&](const Scene& s) { return s.name == name || s.buildIndex == buildIndex; });
   _scenes.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-const SceneManager::Scene* SceneManager::FindByName(std::string_view name) {
+const SceneRegistry::Scene* SceneRegistry::FindByName(std::string_view name) const {
   for (auto& s : _scenes)
     if (s.name == name) return &s;
   return nullptr;
 }
 
-const SceneManager::Scene* SceneManager::FindByIndex(int index) {
+const SceneRegistry::Scene* SceneRegistry::FindByIndex(int index) const {
   for (auto& s : _scenes)
     if (s.buildIndex == index) return &s;
   return nullptr;
 }
 
-bool SceneManager::HasScene(std::string_view name) { return FindByName(name) != nullptr; }
+namespace {
+
+SceneRegistry* Scenes() {
+  Runtime* runtime = Runtime::Current();
+  return runtime ? &runtime->scenes() : nullptr;
+}
+
+// Registering or listening needs a runtime to keep the registration: its absence is a caller bug.
+SceneRegistry& RequiredScenes() {
+  static SceneRegistry discarded;  // takes what a release build cannot keep
+  SceneRegistry* scenes = Scenes();
+  if (!ENGINE_EXPECT(scenes, "scenes used with no engine running")) return discarded = SceneRegistry();
+  return *scenes;
+}
+
+}  // namespace
+
+void SceneManager::RegisterScene(std::string name, int buildIndex, Builder builder) {
+  RequiredScenes().Register(std::move(name), buildIndex, std::move(builder));
+}
+
+bool SceneManager::HasScene(std::string_view name) {
+  const SceneRegistry* scenes = Scenes();
+  return scenes && scenes->FindByName(name);
+}
 
 void SceneManager::LoadScene(std::string_view name) {
-  if (!FindByName(name)) {
+  SceneRegistry* scenes = Scenes();
+  if (!scenes || !scenes->FindByName(name)) {
     spdlog::error("LoadScene: no scene named \"{}\"", name);
     return;
   }
-  _pending = std::string(name);
+  scenes->pending = std::string(name);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-  const Scene* s = FindByIndex(buildIndex);
+  SceneRegistry* scenes = Scenes();
+  const SceneRegistry::Scene* s = scenes ? scenes->FindByIndex(buildIndex) : nullptr;
   if (!s) {
     spdlog::error("LoadScene: no scene with build index {}", buildIndex);
     return;
   }
-  _pending = s->name;
+  scenes->pending = s->name;
 }
 
-std::string SceneManager::GetActiveSceneName() { return _active; }
-int SceneManager::GetActiveSceneBuildIndex() { return _activeIndex; }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(_scenes.size()); }
-Event<const std::string&>& SceneManager::sceneLoaded() { return LoadedEvent(); }
-bool SceneManager::HasPendingLoad() { return _pending.has_value(); }
+std::string SceneManager::GetActiveSceneName() {
+  const SceneRegistry* scenes = Scenes();
+  return scenes ? scenes->active : std::string();
+}
+
+int SceneManager::GetActiveSceneBuildIndex() {
+  const SceneRegistry* scenes = Scenes();
+  return scenes ? scenes->activeIndex : -1;
+}
+
+int SceneManager::sceneCountInBuildSettings() {
+  const SceneRegistry* scenes = Scenes();
+  return scenes ? static_cast<int>(scenes->count()) : 0;
+}
+
+Event<const std::string&>& SceneManager::sceneLoaded() { return RequiredScenes().loaded; }
+Event<>& SceneManager::sceneUnloaded() { return RequiredScenes().unloaded; }
+
+bool SceneManager::HasPendingLoad() {
+  const SceneRegistry* scenes = Scenes();
+  return scenes && scenes->pending.has_value();
+}
 
 bool SceneManager::ApplyPendingLoad() {
-  if (!_pending) return false;
-  const std::string name = *_pending;
-  _pending.reset();
-  const Scene* scene = FindByName(name);
+  Runtime* runtime = Runtime::Current();
+  if (!runtime || !runtime->scenes().pending) return false;
+  SceneRegistry& scenes = runtime->scenes();
+  const std::string name = *scenes.pending;
+  scenes.pending.reset();
+  const SceneRegistry::Scene* scene = scenes.FindByName(name);
   if (!scene) return false;
-  World& world = Engine::Get().world();
+  World& world = runtime->world();
   world.DestroyAllButSurvivors();
   world.EndOfFrame();
-  PlayerPrefs::Checkpoint();
-  _active = scene->name;
-  _activeIndex = scene->buildIndex;
-  spdlog::info("Scene \"{}\" loaded", _active);
+  scenes.unloaded.Invoke();
+  scenes.active = scene->name;
+  scenes.activeIndex = scene->buildIndex;
+  spdlog::info("Scene \"{}\" loaded", scenes.active);
   scene->builder();
-  LoadedEvent().Invoke(_active);
+  scenes.loaded.Invoke(scenes.active);
   return true;
-}
-
-void SceneManager::Reset() {
-  _scenes.clear();
-  _pending.reset();
-  _active.clear();
-  _activeIndex = -1;
-  LoadedEvent().RemoveAllListeners();
 }
 
 }  // namespace engine

@@ -11,9 +11,35 @@
 
 namespace engine {
 
-class SceneManager {
+// The scenes of one runtime: what is registered, what is loaded, what waits to load.
+class SceneRegistry {
  public:
   using Builder = std::function<void()>;
+  struct Scene {
+    std::string name;
+    int buildIndex;
+    Builder builder;
+  };
+
+  void Register(std::string name, int buildIndex, Builder builder);
+  const Scene* FindByName(std::string_view name) const;
+  const Scene* FindByIndex(int index) const;
+  size_t count() const { return _scenes.size(); }
+
+  std::optional<std::string> pending;
+  std::string active;
+  int activeIndex = -1;
+  Event<const std::string&> loaded;
+  Event<> unloaded;
+
+ private:
+  std::vector<Scene> _scenes;
+};
+
+// The current runtime's scenes. With no runtime there are none: loads are refused.
+class SceneManager {
+ public:
+  using Builder = SceneRegistry::Builder;
 
   static void RegisterScene(std::string name, int buildIndex, Builder builder);
   static bool HasScene(std::string_view name);
@@ -25,24 +51,12 @@ class SceneManager {
 
   // Runs after each load with the new scene's name.
   static Event<const std::string&>& sceneLoaded();
+  // Runs during each load once the old scene is gone, before the new one is built.
+  static Event<>& sceneUnloaded();
 
   // Engine only: applies a pending load; returns true when one happened.
   static bool ApplyPendingLoad();
   static bool HasPendingLoad();
-  static void Reset();
-
- private:
-  struct Scene {
-    std::string name;
-    int buildIndex;
-    Builder builder;
-  };
-  static const Scene* FindByName(std::string_view name);
-  static const Scene* FindByIndex(int index);
-  static inline std::vector<Scene> _scenes;
-  static inline std::optional<std::string> _pending;
-  static inline std::string _active;
-  static inline int _activeIndex = -1;
 };
 
 }  // namespace engine

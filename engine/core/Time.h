@@ -4,30 +4,29 @@
 
 namespace engine {
 
+// The clock a runtime owns.
+class FrameClock {
+ public:
+  double time() const { return _time; }
+  uint64_t frameCount() const { return _frameCount; }
+  void BeginFrame();
+
+ private:
+  double _time = 0;
+  uint64_t _frameCount = 0;
+};
+
+// The current runtime's clock; with no runtime, frame 0 at time 0.
 class Time {
  public:
   static constexpr double kFixedStep = 1.0 / 60.0;
 
   // Game seconds since launch at the start of this frame.
-  static float time() { return static_cast<float>(_time); }
-  static double timeAsDouble() { return _time; }
+  static float time() { return static_cast<float>(timeAsDouble()); }
+  static double timeAsDouble();
   static float deltaTime() { return static_cast<float>(kFixedStep); }
   // 1 on the first frame; 0 before it.
-  static uint64_t frameCount() { return _frameCount; }
-
-  // Engine only.
-  static void BeginFrame() {
-    ++_frameCount;
-    _time = static_cast<double>(_frameCount - 1) * kFixedStep;
-  }
-  static void Reset() {
-    _frameCount = 0;
-    _time = 0;
-  }
-
- private:
-  static inline double _time = 0;
-  static inline uint64_t _frameCount = 0;
+  static uint64_t frameCount();
 };
 
 }  // namespace engine

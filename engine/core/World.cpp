@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Contract.h"
+#include "engine/core/Runtime.h"
 #include "engine/routine/Scheduler.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ Object* World::CreateObject(std::string name, Object* parent) {
   auto owned = std::make_unique<Object>(std::move(name));
   Object* obj = owned.get();
   obj->_id = _nextId++;
+  obj->_world = this;
   _objects.push_back(std::move(owned));
   if (parent) obj->SetParent(parent, false);
   return obj;
@@ -51,6 +53,7 @@ Object* World::Instantiate(const Prefab& prefab, Vec3 worldPosition, float world
 }
 
 void World::ComponentAttached(Component* c) {
+  c->JoinWorld(*this);
   _pendingStart.emplace_back(c);
   if (_instantiating > 0) {
     _pendingAwake.emplace_back(c);
@@ -130,7 +133,7 @@ void World::Destroy(Object* object, float delaySeconds) {
   if (!object) return;
   if (delaySeconds <= 0) return Destroy(object);
   Ref<Object> ref(object);
-  Engine::Get().scheduler().Schedule(nullptr, "Destroy", delaySeconds, [this, ref] {
+  _scheduler.Schedule(nullptr, "Destroy", delaySeconds, [this, ref] {
     if (ref) Destroy(ref.get());
   });
 }
@@ -233,18 +236,36 @@ size_t World::ObjectCount() const {
   return std::count_if(_objects.begin(), _objects.end(), [](auto& o) { return !o->_destroyed; });
 }
 
+namespace {
+World* CurrentWorld() {
+  Runtime* runtime = Runtime::Current();
+  return ENGINE_EXPECT(runtime, "objects created or destroyed with no engine running") ? &runtime->world() : nullptr;
+}
+}  // namespace
+
 Object* CreateObject(std::string name, Object* parent) {
-  return Engine::Get().world().CreateObject(std::move(name), parent);
+  World* world = CurrentWorld();
+  return world ? world->CreateObject(std::move(name), parent) : nullptr;
 }
 Object* Instantiate(const Prefab& prefab, Object* parent) {
-  return Engine::Get().world().Instantiate(prefab, parent);
+  World* world = CurrentWorld();
+  return world ? world->Instantiate(prefab, parent) : nullptr;
 }
 Object* Instantiate(const Prefab& prefab, Vec3 worldPosition, float worldRotation, Object* parent) {
-  return Engine::Get().world().Instantiate(prefab, worldPosition, worldRotation, parent);
+  World* world = CurrentWorld();
+  return world ? world->Instantiate(prefab, worldPosition, worldRotation, parent) : nullptr;
 }
-void Destroy(Object* object) { Engine::Get().world().Destroy(object); }
-void Destroy(Object* object, float delaySeconds) { Engine::Get().world().Destroy(object, delaySeconds); }
-void DestroyImmediate(Object* object) { Engine::Get().world().DestroyImmediate(object); }
-void DontDestroyOnLoad(Object* object) { Engine::Get().world().DontDestroyOnLoad(object); }
+void Destroy(Object* object) {
+  if (World* world = CurrentWorld()) world->Destroy(object);
+}
+void Destroy(Object* object, float delaySeconds) {
+  if (World* world = CurrentWorld()) world->Destroy(object, delaySeconds);
+}
+void DestroyImmediate(Object* object) {
+  if (World* world = CurrentWorld()) world->DestroyImmediate(object);
+}
+void DontDestroyOnLoad(Object* object) {
+  if (World* world = CurrentWorld()) world->DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

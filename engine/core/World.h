@@ -2,6 +2,8 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,9 +13,29 @@
 
 namespace engine {
 
+class Scheduler;
+
+// Components of one kind that a subsystem walks (renderers, cameras, canvases), in the order
+// they joined, each with the number it joined under.
+template <class T>
+class Roster {
+ public:
+  uint64_t Add(T* member) {
+    _members.push_back(member);
+    return _nextIndex++;
+  }
+  void Remove(T* member) { std::erase(_members, member); }
+  const std::vector<T*>& members() const { return _members; }
+
+ private:
+  std::vector<T*> _members;
+  uint64_t _nextIndex = 1;
+};
+
 class World {
  public:
-  World() = default;
+  // Delayed destruction rides on `scheduler`.
+  explicit World(Scheduler& scheduler) : _scheduler(scheduler) {}
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -56,6 +78,14 @@ class World {
   void DestroyAllButSurvivors();
   void DestroyAll();
 
+  // The roster of components of kind T in this world (made empty on first use).
+  template <class T>
+  Roster<T>& roster() {
+    auto& slot = _rosters[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<void>(new Roster<T>(), [](void* r) { delete static_cast<Roster<T>*>(r); });
+    return *static_cast<Roster<T>*>(slot.get());
+  }
+
   // Called by Object when a component is attached.
   void ComponentAttached(Component* component);
   void ObjectActivated(Object* object);
@@ -68,6 +98,9 @@ class World {
   template <class Fn>
   void ForEachEnabled(Fn&& fn);
 
+  Scheduler& _scheduler;
+  // Declared before the objects: components leave their rosters as they are destroyed.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> _rosters;
   std::vector<std::unique_ptr<Object>> _objects;
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Object>> _destroyQueue;
@@ -77,7 +110,8 @@ class World {
   uint64_t _nextId = 1;
 };
 
-// Shorthands for the current engine's world.
+// Shorthands for the current runtime's world. A call with no engine running is a caller bug:
+// a release build logs it and creates or destroys nothing.
 Object* CreateObject(std::string name, Object* parent = nullptr);
 Object* Instantiate(const Prefab& prefab, Object* parent = nullptr);
 Object* Instantiate(const Prefab& prefab, Vec3 worldPosition, float worldRotation, Object* parent = nullptr);

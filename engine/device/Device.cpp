@@ -4,11 +4,14 @@
 #include <SDL_misc.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Page.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
+
+DeviceState::DeviceState(const EngineConfig& config) : headless(config.headless), appIdentifier(config.appIdentifier) {}
 
 void Device::Vibrate() {
   spdlog::info("vibrate");
@@ -17,7 +20,8 @@ void Device::Vibrate() {
 }
 
 void Device::OpenURL(const std::string& url) {
-  if (!Engine::Exists() || Engine::Get().config().headless) {
+  const DeviceState* device = DeviceState::Current();
+  if (!device || device->headless) {
     spdlog::info("open URL (headless, not opened): {}", url);
     return;
   }
@@ -26,21 +30,32 @@ void Device::OpenURL(const std::string& url) {
 }
 
 void Device::Quit() {
-  if (Engine::Exists()) Engine::Get().Quit();
+  if (Runtime* runtime = Runtime::Current()) runtime->RequestQuit();
 }
 
 std::string Device::applicationIdentifier() {
-  return Engine::Exists() ? Engine::Get().config().appIdentifier : std::string();
+  const DeviceState* device = DeviceState::Current();
+  return device ? device->appIdentifier : std::string();
+}
+
+int Device::targetFrameRate() {
+  const DeviceState* device = DeviceState::Current();
+  return device ? device->targetFrameRate : 60;
+}
+
+int Device::vSyncCount() {
+  const DeviceState* device = DeviceState::Current();
+  return device ? device->vSyncCount : 0;
 }
 
 void Device::targetFrameRate(int framesPerSecond) {
-  _targetFrameRate = framesPerSecond;
+  if (DeviceState* device = DeviceState::Current()) device->targetFrameRate = framesPerSecond;
   if (framesPerSecond != 60 && framesPerSecond > 0)
     spdlog::info("target frame rate {} stored; the loop runs at 60", framesPerSecond);
 }
 
 void Device::vSyncCount(int count) {
-  _vSyncCount = count;
+  if (DeviceState* device = DeviceState::Current()) device->vSyncCount = count;
   if (count != 0) spdlog::info("vsync count {} stored; the loop paces itself without vsync", count);
 }
 

@@ -3,8 +3,25 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Installed.h"
+
 namespace engine {
 
+struct EngineConfig;
+
+// What the device keeps for one engine; the engine installs it.
+class DeviceState : public Installed<DeviceState> {
+ public:
+  explicit DeviceState(const EngineConfig& config);
+
+  bool headless;
+  std::string appIdentifier;
+  int targetFrameRate = 60;
+  int vSyncCount = 0;
+};
+
+// Static front doors to the installed device; with no engine running they do nothing and read
+// the defaults.
 class Device {
  public:
   static constexpr float kShakeSeconds = 0.15f;
@@ -19,14 +36,10 @@ class Device {
 
   // Stored for the game to read back; the loop always runs at 60 frames per second without
   // vsync, which are the values the game asks for.
-  static int targetFrameRate() { return _targetFrameRate; }
+  static int targetFrameRate();
   static void targetFrameRate(int framesPerSecond);
-  static int vSyncCount() { return _vSyncCount; }
+  static int vSyncCount();
   static void vSyncCount(int count);
-
- private:
-  static inline int _targetFrameRate = 60;
-  static inline int _vSyncCount = 0;
 };
 
 }  // namespace engine

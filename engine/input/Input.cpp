@@ -1,13 +1,12 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
 
 namespace {
 // No engine, no input: every question reads false.
-const InputSystem* Current() { return Engine::Exists() ? &Engine::Get().input() : nullptr; }
+const InputSystem* Current() { return InputSystem::Current(); }
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) { return Current() && Current()->ButtonDown(button); }

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineConfig.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -82,9 +83,9 @@ std::optional<bool> BackgroundChange(const SDL_Event& e) {
 InputSystem::InputSystem(const EngineConfig& config)
     : _headless(config.headless), _logicalSize{static_cast<float>(config.width), static_cast<float>(config.height)} {}
 
-void InputSystem::Poll(Engine& engine) {
+void InputSystem::Poll(Runtime& runtime) {
   BeginFrame();
-  if (!_headless) PumpWindowEvents(engine);
+  if (!_headless) PumpWindowEvents(runtime);
   ApplyInjectedNow();
 }
 
@@ -153,20 +154,20 @@ void InputSystem::ApplyKey(KeyCode key, bool down) {
 
 // Only where the events of one poll leave the application counts: a window that SDL hides and
 // shows again as it opens is not a trip to the background.
-void InputSystem::PumpWindowEvents(Engine& engine) {
+void InputSystem::PumpWindowEvents(Runtime& runtime) {
   SDL_Event e;
   _background.reset();
-  while (SDL_PollEvent(&e)) HandleSdlEvent(engine, e);
-  if (_background) engine.SetApplicationPaused(*_background);
+  while (SDL_PollEvent(&e)) HandleSdlEvent(runtime, e);
+  if (_background) runtime.SetApplicationPaused(*_background);
 }
 
-void InputSystem::HandleSdlEvent(Engine& engine, const SDL_Event& e) {
+void InputSystem::HandleSdlEvent(Runtime& runtime, const SDL_Event& e) {
   using Kind = PointerEvent::Kind;
   if (const std::optional<bool> background = BackgroundChange(e)) _background = *background;
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
-      engine.Quit();
+      runtime.RequestQuit();
       return;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Installed.h"
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
@@ -15,10 +16,10 @@ union SDL_Event;
 
 namespace engine {
 
-class Engine;
+class Runtime;
 struct EngineConfig;
 
-class InputSystem {
+class InputSystem : public Installed<InputSystem> {
  public:
   static constexpr int kButtonCount = 3;  // 0 primary (left button or first finger), 1 right, 2 middle
 
@@ -42,7 +43,7 @@ class InputSystem {
 
   // Starts a new input frame: clears this frame's edges, then reads the window's events
   // (windowed only) and applies the injected input queued since the last poll.
-  void Poll(Engine& engine);
+  void Poll(Runtime& runtime);
 
   // Injected input, in logical points; applied in order at the next Poll.
   void InjectPointerDown(Vec2 position);
@@ -81,8 +82,8 @@ class InputSystem {
   static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
 
   void BeginFrame();
-  void PumpWindowEvents(Engine& engine);
-  void HandleSdlEvent(Engine& engine, const SDL_Event& e);
+  void PumpWindowEvents(Runtime& runtime);
+  void HandleSdlEvent(Runtime& runtime, const SDL_Event& e);
   void HandleFinger(const SDL_Event& e);
   Vec2 ToLogical(int windowX, int windowY) const;
   void ApplyPointer(const PointerEvent& e);

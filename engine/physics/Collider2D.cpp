@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Pose.h"
@@ -84,14 +83,14 @@ Rect Collider2D::bounds() const {
 }
 
 void Collider2D::OnEnable() {
-  if (!_registered) Engine::Get().physics().Add(this);
+  if (!_registered) Physics2D::Current()->Add(this);
   _registered = true;
   _needsAttach = true;
 }
 
 void Collider2D::OnDisable() {
   Release();
-  if (_registered) Engine::Get().physics().Remove(this);
+  if (_registered) Physics2D::Current()->Remove(this);
   _registered = false;
 }
 
@@ -99,7 +98,7 @@ void Collider2D::OnDestroy() { OnDisable(); }
 
 void Collider2D::Release() {
   if (_ownBody) {
-    Engine::Get().physics().world().DestroyBody(_ownBody);  // takes the fixture with it
+    Physics2D::Current()->world().DestroyBody(_ownBody);  // takes the fixture with it
   } else if (_fixture) {
     _fixture->GetBody()->DestroyFixture(_fixture);
     if (_rb) _rb->ApplyMass();
@@ -171,7 +170,7 @@ void Collider2D::Attach(Rigidbody2D* rb) {
     def.type = b2_staticBody;
     def.position = {world.tx, world.ty};
     def.angle = AngleRadians(world);
-    _ownBody = Engine::Get().physics().world().CreateBody(&def);
+    _ownBody = Physics2D::Current()->world().CreateBody(&def);
     _ownWorld = world;
     body = _ownBody;
   }

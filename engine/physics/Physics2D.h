@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Installed.h"
 #include "engine/core/Math.h"
 
 class b2World;
@@ -39,7 +40,7 @@ class Collider2D;
 class ContactBuffer;
 class Rigidbody2D;
 
-class Physics2D {
+class Physics2D : public Installed<Physics2D> {
  public:
   static constexpr float kStepSeconds = 1.0f / 60.0f;
   static constexpr int kVelocityIterations = 8;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -39,7 +38,7 @@ b2Body* Writable(b2Body* body) {
 }  // namespace
 
 void Rigidbody2D::Awake() {
-  Physics2D& physics = Engine::Get().physics();
+  Physics2D& physics = *Physics2D::Current();
   _world = gameObject().LocalToWorld();
   b2BodyDef def;
   def.type = ToBox2D(_type);
@@ -67,7 +66,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
   if (!_body) return;
   ReleaseColliders();
-  Physics2D& physics = Engine::Get().physics();
+  Physics2D& physics = *Physics2D::Current();
   physics.world().DestroyBody(Writable(_body));
   _body = nullptr;
   physics.Remove(this);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
 
@@ -12,16 +13,28 @@ namespace engine {
 
 namespace {
 
-Vec2 ScreenSize() { return Engine::Exists() ? Engine::Get().graphics().LogicalSize() : Vec2{450, 800}; }
+Vec2 ScreenSize() { return Graphics::Current() ? Graphics::Current()->LogicalSize() : Vec2{450, 800}; }
 
 }  // namespace
 
-Camera::Camera() { _all.push_back(this); }
+Camera::Camera() = default;
 
-Camera::~Camera() { std::erase(_all, this); }
+Camera::~Camera() {
+  if (_world) _world->roster<Camera>().Remove(this);
+}
+
+void Camera::JoinWorld(World& world) {
+  _world = &world;
+  world.roster<Camera>().Add(this);
+}
 
 Camera* Camera::main() {
-  for (Camera* c : _all)
+  Runtime* runtime = Runtime::Current();
+  return runtime ? First(runtime->world()) : nullptr;
+}
+
+Camera* Camera::First(World& world) {
+  for (Camera* c : world.roster<Camera>().members())
     if (c->isActiveAndEnabled()) return c;
   return nullptr;
 }

@@ -1,12 +1,13 @@
 // Orthographic 2D camera. Screen coordinates are logical points (origin top-left, y down);
 // world coordinates are y up.
 #pragma once
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class World;
 
 class Camera : public Component {
  public:
@@ -16,8 +17,10 @@ class Camera : public Component {
   float orthographicSize = 5;  // half the visible height, world units
   Color backgroundColor = Color::Hex(0x1d2336);
 
-  // The first active and enabled camera, in creation order; nullptr when there is none.
+  // The first active and enabled camera of the current world, in creation order; nullptr when
+  // there is none.
   static Camera* main();
+  static Camera* First(World& world);
 
   // Visible world size: height is twice the orthographic size, width follows the screen's
   // aspect ratio.
@@ -40,12 +43,15 @@ class Camera : public Component {
 
   void Update() override;
 
+ protected:
+  void JoinWorld(World& world) override;
+
  private:
+  World* _world = nullptr;
   float _shakeDuration = 0;
   float _shakeLeft = 0;
   float _shakeAmplitude = 0;
   Vec2 _shakeOffset;
-  static inline std::vector<Camera*> _all;
 };
 
 }  // namespace engine

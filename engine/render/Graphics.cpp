@@ -10,7 +10,7 @@
 #include <cstring>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPainter.h"
@@ -30,8 +30,9 @@ Vec2 RendererOutput(SDL_Renderer* renderer) {
 
 }  // namespace
 
-Graphics::Graphics(const EngineConfig& config)
-    : _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
+Graphics::Graphics(const EngineConfig& config, World& world)
+    : _world(world),
+      _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
       _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
   if (!config.headless) OpenWindow(_logical);
 }
@@ -124,8 +125,7 @@ SDL_Surface* Graphics::RenderOffscreen() {
   return _offSurface;
 }
 
-void Graphics::Render(World& world) {
-  (void)world;  // renderers and cameras are found through their own registries
+void Graphics::Render() {
   if (_renderer) {
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
     SDL_RenderPresent(_renderer);
@@ -189,7 +189,7 @@ void Graphics::SaveScreenshots() {
 void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software) {
   const Viewport viewport = Viewport::Fit(_logical, outputPixels);
   SdlPainter painter(renderer, textures, _assets, viewport, software);
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::First(_world);
   const Color background = camera ? camera->backgroundColor : Color::Black();
   const bool letterboxed = !viewport.Fills();
   if (letterboxed) {
@@ -205,7 +205,7 @@ void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 ou
   if (camera) {
     const Affine logicalToPixel{viewport.scale, 0, 0, viewport.scale, viewport.offset.x, viewport.offset.y};
     painter.worldToPixel(logicalToPixel * camera->WorldToLogical(true));
-    for (Renderer* r : Renderer::InDrawOrder()) r->Draw(painter);
+    for (Renderer* r : Renderer::InDrawOrder(_world)) r->Draw(painter);
   }
   // Overlays may add or remove overlays while drawing.
   const auto overlays = _overlays;

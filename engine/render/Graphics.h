@@ -1,6 +1,6 @@
 // The window and its renderer, or an off-screen software renderer for headless screenshots.
-// Draws the world through the main camera, then the overlays (the UI canvas) in the order
-// they were added.
+// Draws its world through the world's first camera, then the overlays (the UI canvas) in the
+// order they were added.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Installed.h"
 #include "engine/core/Math.h"
 #include "engine/render/SpriteAssets.h"
 
@@ -24,13 +25,14 @@ class Painter;
 class SoftwareBlitter;
 class TextureCache;
 
-class Graphics {
+class Graphics : public Installed<Graphics> {
  public:
   static constexpr Color kLetterbox = Color::Hex(0x08080c);
 
   // Windowed: opens the portrait window (logical size from the config, resizable,
-  // letterboxed, HiDPI). Headless: touches no SDL video at all.
-  explicit Graphics(const EngineConfig& config);
+  // letterboxed, HiDPI). Headless: touches no SDL video at all. Draws `world`, which
+  // outlives it.
+  Graphics(const EngineConfig& config, World& world);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -38,7 +40,7 @@ class Graphics {
   // True while a screenshot waits for the next Render().
   bool RenderRequested() const { return !_screenshots.empty(); }
   // Draws the frame to the window (when there is one) and saves every pending screenshot.
-  void Render(World& world);
+  void Render();
 
   // The next Render() saves the frame as a PNG of the logical size times screenshotScale().
   // A missing folder is made only inside the current working folder; a failed or short write
@@ -81,6 +83,7 @@ class Graphics {
   void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();
 
+  World& _world;
   Vec2 _logical;
   SpriteAssets _assets;
   bool _videoStarted = false;

@@ -3,17 +3,26 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
-Renderer::Renderer() : _creationIndex(_nextIndex++) { _all.push_back(this); }
+Renderer::Renderer() = default;
 
-Renderer::~Renderer() { std::erase(_all, this); }
+Renderer::~Renderer() {
+  if (_world) _world->roster<Renderer>().Remove(this);
+}
 
-std::vector<Renderer*> Renderer::InDrawOrder() {
+void Renderer::JoinWorld(World& world) {
+  _world = &world;
+  _creationIndex = world.roster<Renderer>().Add(this);
+}
+
+std::vector<Renderer*> Renderer::InDrawOrder(World& world) {
+  const std::vector<Renderer*>& all = world.roster<Renderer>().members();
   std::vector<Renderer*> out;
-  out.reserve(_all.size());
-  for (Renderer* r : _all)
+  out.reserve(all.size());
+  for (Renderer* r : all)
     if (r->isActiveAndEnabled() && !r->gameObject().IsDestroyed()) out.push_back(r);
   std::sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class SdlPainter;
+class World;
 
 class Renderer : public Component {
  public:
@@ -20,15 +21,15 @@ class Renderer : public Component {
   // Draws with painter.worldToPixel(); called only while active and enabled.
   virtual void Draw(SdlPainter& painter) = 0;
 
-  // Every live renderer, in no particular order.
-  static const std::vector<Renderer*>& All() { return _all; }
-  // The ones to draw this frame, in drawing order.
-  static std::vector<Renderer*> InDrawOrder();
+  // The renderers of `world` to draw this frame, in drawing order.
+  static std::vector<Renderer*> InDrawOrder(World& world);
+
+ protected:
+  void JoinWorld(World& world) override;
 
  private:
-  uint64_t _creationIndex;
-  static inline std::vector<Renderer*> _all;
-  static inline uint64_t _nextIndex = 1;
+  World* _world = nullptr;
+  uint64_t _creationIndex = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAssets.h"
 
@@ -11,7 +10,7 @@ Sprite Sprite::Load(std::string_view path, float pixelsPerUnit) {
   s.path = std::string(path);
   s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
   if (path.empty()) return s;
-  const PictureFile& file = Engine::Get().graphics().assets().Get(path);
+  const PictureFile& file = Graphics::Current()->assets().Get(path);
   s.missing = file.kind == PictureKind::Missing;
   s.nativeSize = s.missing ? Vec2{kPlaceholderPoints, kPlaceholderPoints} : file.nativeSize;
   return s;

@@ -1,6 +1,6 @@
 #include "engine/routine/Routine.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Scheduler.h"
 
@@ -31,7 +31,7 @@ void Routine::ChildAwaiter::await_suspend(Handle parent) {
   p.wait = Wait::Until;
   p.suspendedFrame = Time::frameCount();
   p.until = [done = done] { return *done; };
-  Engine::Get().scheduler().AdoptChild(child, done);
+  Runtime::Current()->scheduler().AdoptChild(child, done);  // a parent runs only on a scheduler
   child = nullptr;
 }
 

@@ -5,7 +5,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -54,7 +53,6 @@ void RunEach(std::function<void()>& slot) {
 
 }  // namespace
 
-TweenManager* TweenManager::Current() { return Engine::Exists() ? &Engine::Get().tweens() : nullptr; }
 
 TweenRecord& TweenManager::Add(TweenKind kind, Object* target) {
   auto record = std::make_unique<TweenRecord>();

@@ -18,18 +18,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Installed.h"
 #include "engine/tween/TweenRecord.h"
 
 namespace engine {
 
-class TweenManager {
+class TweenManager : public Installed<TweenManager> {
  public:
   TweenManager() = default;
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
-
-  // The running engine's manager; nullptr without an engine.
-  static TweenManager* Current();
 
   void Update(float deltaSeconds);
   // Drops every tween without completing it.

@@ -1,15 +1,14 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
 Vec2 Canvas::ScreenSize() {
-  if (!Engine::Exists()) return {450, 800};
-  const EngineConfig& c = Engine::Get().config();
-  return {static_cast<float>(c.width), static_cast<float>(c.height)};
+  const Graphics* graphics = Graphics::Current();
+  return graphics ? graphics->LogicalSize() : Vec2{450, 800};
 }
 
 bool Canvas::isRootCanvas() const {
@@ -18,12 +17,17 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
+Canvas::~Canvas() { OnDisable(); }
+
+// Enabled canvases are in their world's roster, where the event system finds them.
 void Canvas::OnEnable() {
-  if (Engine::Exists()) Engine::Get().events().AddCanvas(this);
+  if (!_world) return;
+  _world->roster<Canvas>().Remove(this);
+  _world->roster<Canvas>().Add(this);
 }
 
 void Canvas::OnDisable() {
-  if (Engine::Exists()) Engine::Get().events().RemoveCanvas(this);
+  if (_world) _world->roster<Canvas>().Remove(this);
 }
 
 }  // namespace engine

@@ -7,8 +7,12 @@
 
 namespace engine {
 
+class World;
+
 class Canvas : public Component {
  public:
+  ~Canvas() override;
+
   int sortingOrder = 0;
 
   // The logical screen in points (450 x 800 unless the engine is configured otherwise).
@@ -18,6 +22,12 @@ class Canvas : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  void JoinWorld(World& world) override { _world = &world; }
+
+ private:
+  World* _world = nullptr;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
@@ -14,31 +14,20 @@
 
 namespace engine {
 
-EventSystem::EventSystem() = default;
+EventSystem::EventSystem(std::filesystem::path fontsList) : _fontsList(std::move(fontsList)) {}
 EventSystem::~EventSystem() = default;
 
-bool EventSystem::IsPointerOverUI() { return Engine::Exists() && Engine::Get().events().pointerOverUI(); }
+bool EventSystem::IsPointerOverUI() { return Current() && Current()->pointerOverUI(); }
 
 FontLibrary& EventSystem::fonts() {
-  if (!_fonts) {
-    const auto list = Engine::Exists() ? Engine::Get().config().assetsDir / "fonts.txt" : std::filesystem::path();
-    _fonts = std::make_unique<FontLibrary>(list);
-  }
+  if (!_fonts) _fonts = std::make_unique<FontLibrary>(_fontsList);
   return *_fonts;
 }
 
-void EventSystem::AddCanvas(Canvas* canvas) {
-  if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.emplace_back(canvas);
-}
-
-void EventSystem::RemoveCanvas(Canvas* canvas) {
-  std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
-}
-
-std::vector<Canvas*> EventSystem::RootCanvases() const {
+std::vector<Canvas*> EventSystem::RootCanvases(World& world) {
   std::vector<Canvas*> roots;
-  for (const Ref<Canvas>& ref : _canvases)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  for (Canvas* c : world.roster<Canvas>().members())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->gameObject().Id() < b->gameObject().Id();
@@ -46,9 +35,9 @@ std::vector<Canvas*> EventSystem::RootCanvases() const {
   return roots;
 }
 
-Graphic* EventSystem::Raycast(Vec2 screenPoint) const {
+Graphic* EventSystem::Raycast(World& world, Vec2 screenPoint) {
   Graphic* top = nullptr;
-  for (Canvas* canvas : RootCanvases()) {
+  for (Canvas* canvas : RootCanvases(world)) {
     UiTree::Walk(*canvas, [&](const UiNode& node) {
       if (!node.blocksRaycasts || !node.Contains(screenPoint)) return;
       for (const auto& c : node.object->components())
@@ -58,8 +47,8 @@ Graphic* EventSystem::Raycast(Vec2 screenPoint) const {
   return top;
 }
 
-Selectable* EventSystem::SelectableAt(Vec2 screenPoint) const {
-  Graphic* hit = Raycast(screenPoint);
+Selectable* EventSystem::SelectableAt(World& world, Vec2 screenPoint) {
+  Graphic* hit = Raycast(world, screenPoint);
   for (Object* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
     for (Selectable* s : o->GetComponents<Selectable>())
       if (s->enabled()) return s;
@@ -67,46 +56,44 @@ Selectable* EventSystem::SelectableAt(Vec2 screenPoint) const {
 }
 
 void EventSystem::Process(World& world, InputSystem& input) {
-  (void)world;
   bool sawPress = false;
   for (const InputSystem::PointerEvent& e : input.pointerEvents()) {
     if (e.button != 0) continue;
     if (e.kind == InputSystem::PointerEvent::Kind::Down) {
-      if (!sawPress) _pointerOverUI = Raycast(e.position) != nullptr;
+      if (!sawPress) _pointerOverUI = Raycast(world, e.position) != nullptr;
       sawPress = true;
-      Press(e.position);
+      Press(world, e.position);
     } else if (e.kind == InputSystem::PointerEvent::Kind::Up) {
-      Release(e.position);
+      Release(world, e.position);
     }
   }
-  if (!sawPress) _pointerOverUI = input.hasPointer() && Raycast(input.pointerPosition()) != nullptr;
-  UpdatePressedLook(input);
+  if (!sawPress) _pointerOverUI = input.hasPointer() && Raycast(world, input.pointerPosition()) != nullptr;
+  UpdatePressedLook(world, input);
 }
 
-void EventSystem::Press(Vec2 at) {
-  Selectable* target = SelectableAt(at);
+void EventSystem::Press(World& world, Vec2 at) {
+  Selectable* target = SelectableAt(world, at);
   _pressed = target && target->IsInteractable() ? target : nullptr;
 }
 
-void EventSystem::Release(Vec2 at) {
+void EventSystem::Release(World& world, Vec2 at) {
   Selectable* pressed = _pressed.get();
   _pressed.reset();
-  if (!pressed || SelectableAt(at) != pressed || !pressed->IsInteractable()) return;
+  if (!pressed || SelectableAt(world, at) != pressed || !pressed->IsInteractable()) return;
   pressed->SetPressedLook(false);
   pressed->OnClick();
 }
 
-void EventSystem::UpdatePressedLook(const InputSystem& input) {
+void EventSystem::UpdatePressedLook(World& world, const InputSystem& input) {
   Selectable* pressed = _pressed.get();
-  const bool held = pressed && input.ButtonHeld(0) && SelectableAt(input.pointerPosition()) == pressed;
+  const bool held = pressed && input.ButtonHeld(0) && SelectableAt(world, input.pointerPosition()) == pressed;
   if (Selectable* was = _looksPressed.get(); was && (was != pressed || !held)) was->SetPressedLook(false);
   _looksPressed = held ? pressed : nullptr;
   if (held) pressed->SetPressedLook(true);
 }
 
 void EventSystem::Draw(World& world, Painter& painter) {
-  (void)world;
-  for (Canvas* canvas : RootCanvases()) {
+  for (Canvas* canvas : RootCanvases(world)) {
     UiTree::Walk(*canvas, [&](const UiNode& node) {
       const Selectable* selectable = node.object->GetComponent<Selectable>();
       if (selectable && !selectable->enabled()) selectable = nullptr;

@@ -3,9 +3,11 @@
 // toggles (a click is a release over the widget that was pressed), and records whether the
 // pointer is over the UI so the game can ignore taps meant for a button.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Installed.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -19,9 +21,10 @@ class Canvas;
 class Selectable;
 class FontLibrary;
 
-class EventSystem {
+class EventSystem : public Installed<EventSystem> {
  public:
-  EventSystem();
+  // Fonts come from the list at `fontsList` (assets/fonts.txt), opened on first use.
+  explicit EventSystem(std::filesystem::path fontsList);
   ~EventSystem();
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
@@ -35,26 +38,22 @@ class EventSystem {
   static bool IsPointerOverUI();
   bool pointerOverUI() const { return _pointerOverUI; }
 
-  // Topmost raycast target at a screen point, or nullptr.
-  Graphic* Raycast(Vec2 screenPoint) const;
+  // Topmost raycast target of `world` at a screen point, or nullptr.
+  static Graphic* Raycast(World& world, Vec2 screenPoint);
   // The widget that would take a press at a screen point: the first enabled Selectable at or
   // above the topmost raycast target.
-  Selectable* SelectableAt(Vec2 screenPoint) const;
-  // Root canvases, lowest sortingOrder first.
-  std::vector<Canvas*> RootCanvases() const;
+  static Selectable* SelectableAt(World& world, Vec2 screenPoint);
+  // Root canvases of `world` (enabled canvases join its roster), lowest sortingOrder first.
+  static std::vector<Canvas*> RootCanvases(World& world);
 
   FontLibrary& fonts();
 
-  // Canvases register themselves while enabled.
-  void AddCanvas(Canvas* canvas);
-  void RemoveCanvas(Canvas* canvas);
-
  private:
-  void Press(Vec2 at);
-  void Release(Vec2 at);
-  void UpdatePressedLook(const InputSystem& input);
+  void Press(World& world, Vec2 at);
+  void Release(World& world, Vec2 at);
+  void UpdatePressedLook(World& world, const InputSystem& input);
 
-  std::vector<Ref<Canvas>> _canvases;
+  std::filesystem::path _fontsList;
   bool _pointerOverUI = false;
   Ref<Selectable> _pressed;
   Ref<Selectable> _looksPressed;

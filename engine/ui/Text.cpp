@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiNode.h"
@@ -12,7 +11,7 @@
 namespace engine {
 
 namespace {
-FontLibrary& Fonts() { return Engine::Get().events().fonts(); }
+FontLibrary& Fonts() { return EventSystem::Current()->fonts(); }  // text is drawn only in an engine
 int Pixels(float points, float scale) { return static_cast<int>(std::lround(points * scale)); }
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/BackgroundTask.h"
@@ -53,7 +53,7 @@ ServiceThread::~ServiceThread() {
 }
 
 void ServiceThread::EnsureClock() {
-  if (Clock() || !engine::Engine::Exists()) return;
+  if (Clock() || !engine::Runtime::Current()) return;
   engine::Object* object = engine::CreateObject("ServiceClock");
   engine::DontDestroyOnLoad(object);
   Clock() = object->AddComponent<ServiceClock>();

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
@@ -12,19 +12,24 @@
 
 namespace testing_support {
 
-class EngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The process settings a test fixes for the engine's life: the seed, and the wall clock
+// pinned to one moment. Everything else the engine owns and drops with itself.
+struct TestProcessSettings {
+  TestProcessSettings() {
     engine::Rng::SetProcessSeed(1234);
     engine::Random::Reset();
-    eng = std::make_unique<engine::Engine>(engine::EngineConfig{});
     engine::WallClock::Set(engine::WallClock::FromUnixSeconds(1'800'000'000));
   }
-  void TearDown() override {
-    eng.reset();
+  ~TestProcessSettings() {
     engine::WallClock::UseSystemClock();
     engine::Rng::SetProcessSeed(std::nullopt);
   }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { eng = std::make_unique<engine::Engine>(engine::EngineConfig{}); }
+  void TearDown() override { eng.reset(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) eng->Frame();
   }
@@ -32,6 +37,7 @@ class EngineTest : public ::testing::Test {
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   engine::World& world() { return eng->world(); }
 
+  TestProcessSettings settings;
   std::unique_ptr<engine::Engine> eng;
 };
 

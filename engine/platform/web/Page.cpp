@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::Page {
 
@@ -43,5 +43,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* splinter_dump_state() {
 // Called by the page when it is hidden or shown: the pause reaches the game before the browser
 // stops the frames, and the return before the first frame after it.
 extern "C" EMSCRIPTEN_KEEPALIVE void splinter_page_visible(int visible) {
-  if (engine::Engine::Exists()) engine::Engine::Get().SetApplicationPaused(visible == 0);
+  if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->SetApplicationPaused(visible == 0);
 }

@@ -16,7 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoftLimiter.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScopedEnv.h"
 

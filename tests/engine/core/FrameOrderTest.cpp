@@ -38,7 +38,7 @@ class Probe : public Component {
   void Update() override { Note(id + " Update"); }
   void OnDestroy() override { Note(id + " OnDestroy"); }
   void OnCollisionEnter2D(Object& other) override {
-    Note(id + " OnCollisionEnter2D " + other.name + (Engine::Get().physics().InStep() ? " inside the step" : ""));
+    Note(id + " OnCollisionEnter2D " + other.name + (Physics2D::Current()->InStep() ? " inside the step" : ""));
   }
   Routine WaitOneFrame() {
     co_await NextFrame{};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -71,7 +71,7 @@ class WindowEventsTest : public testing_support::EngineTest {
     e.type = type;
     Push(e);
   }
-  void Poll() { windowed->Poll(*eng); }
+  void Poll() { windowed->Poll(eng->runtime()); }
 
   std::unique_ptr<InputSystem> windowed;
   std::vector<Uint32> forwarded;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -33,11 +33,11 @@ class ContactLog : public Component {
   std::function<void(Collider2D&)> onTrigger;
 
   void OnCollisionEnter2D(Object& other) override {
-    collisions.push_back({other.name, Time::frameCount(), Engine::Get().physics().InStep()});
+    collisions.push_back({other.name, Time::frameCount(), Physics2D::Current()->InStep()});
     if (onCollision) onCollision(other);
   }
   void OnTriggerEnter2D(Collider2D& other) override {
-    triggers.push_back({other.gameObject().name, Time::frameCount(), Engine::Get().physics().InStep()});
+    triggers.push_back({other.gameObject().name, Time::frameCount(), Physics2D::Current()->InStep()});
     if (onTrigger) onTrigger(other);
   }
 };

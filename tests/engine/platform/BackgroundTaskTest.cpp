@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -42,7 +43,7 @@ TEST(BackgroundTaskTest, ReplacingOrDestroyingATaskWaitsForItsWork) {
 }
 
 TEST(BackgroundTaskTest, DetachedWorkReachesTheMainThreadThroughItsQueue) {
-  MainThread::Drain();
+  Runtime runtime;  // the queue belongs to the running engine
   std::atomic<bool> posted{false};
   BackgroundTask::Detach([&] { MainThread::Post([&] { posted = true; }); });
   for (int i = 0; i < 500 && MainThread::PendingCount() == 0; ++i)

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/render/Graphics.h"
 #include "tests/support/EngineFixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -1,13 +1,15 @@
-// The engine: owns the world, the clocks' step, the scheduler and every subsystem, and runs
-// frames in a fixed order.
+// The composition root: owns the runtime (world, scheduler, clock, scenes, main-thread queue)
+// and every subsystem, installs each where its front doors find it, and runs frames in a fixed
+// order.
 #pragma once
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
+
+#include "engine/core/EngineConfig.h"
 
 namespace engine {
 
+class Runtime;
 class World;
 class Scheduler;
 class TweenManager;
@@ -16,15 +18,7 @@ class Graphics;
 class Audio;
 class EventSystem;
 class InputSystem;
-
-struct EngineConfig {
-  bool headless = true;
-  int width = 450;  // logical portrait size
-  int height = 800;
-  std::filesystem::path assetsDir;  // empty: <source>/assets
-  std::filesystem::path rasterCacheDir;  // rasterised pictures kept across launches; empty: none
-  std::string appIdentifier = "com.splinterstudio.splinter";
-};
+class DeviceState;
 
 class Engine {
  public:
@@ -33,12 +27,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Get();
-  static bool Exists() { return _current != nullptr; }
-
   const EngineConfig& config() const { return _config; }
-  World& world() { return *_world; }
-  Scheduler& scheduler() { return *_scheduler; }
+  Runtime& runtime() { return *_runtime; }
+  World& world();
+  Scheduler& scheduler();
   TweenManager& tweens() { return *_tweens; }
   Physics2D& physics() { return *_physics; }
   Graphics& graphics() { return *_graphics; }
@@ -55,8 +47,8 @@ class Engine {
   // Windowed: paces frames to 60 per second in real time until Quit or `maxFrames`.
   void Run(long maxFrames = -1);
 
-  void Quit() { _quit = true; }
-  bool quitRequested() const { return _quit; }
+  void Quit();
+  bool quitRequested() const;
 
   // The application goes to the background (the window is minimised or hidden, the phone's app
   // is left) or comes back; the input poll calls this from the platform's events. A change
@@ -65,25 +57,22 @@ class Engine {
   // platform's events and posted events, and routines, delayed calls, tweens, physics and the
   // scripted input wait where they are.
   void SetApplicationPaused(bool paused);
-  bool applicationPaused() const { return _paused; }
+  bool applicationPaused() const;
 
   // Called once per frame after the main-thread queue, before physics (the harness feeds
   // scripted input here).
   std::function<void()> onFrameStart;
 
  private:
-  static inline Engine* _current = nullptr;
   EngineConfig _config;
-  std::unique_ptr<Scheduler> _scheduler;
+  std::unique_ptr<Runtime> _runtime;
   std::unique_ptr<TweenManager> _tweens;
   std::unique_ptr<Physics2D> _physics;
   std::unique_ptr<InputSystem> _input;
   std::unique_ptr<EventSystem> _events;
   std::unique_ptr<Audio> _audio;
   std::unique_ptr<Graphics> _graphics;
-  std::unique_ptr<World> _world;
-  bool _quit = false;
-  bool _paused = false;
+  std::unique_ptr<DeviceState> _device;
 };
 
 }  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/Engine.h"
+
+#include <chrono>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Page.h"
+#include "engine/platform/RunLoop.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+namespace {
+// Makes a subsystem and installs it where its front doors find it.
+template <class T, class... Args>
+std::unique_ptr<T> MakeInstalled(Args&&... args) {
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  T::Install(made.get());
+  return made;
+}
+template <class T>
+void Uninstall(std::unique_ptr<T>& subsystem) {
+  T::Install(nullptr);
+  subsystem.reset();
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : _config(std::move(config)) {
+  if (_config.assetsDir.empty()) _config.assetsDir = std::filesystem::path(SPLINTER_SOURCE_DIR) / "assets";
+  _runtime = std::make_unique<Runtime>();
+  _tweens = MakeInstalled<TweenManager>();
+  _physics = MakeInstalled<Physics2D>();
+  _input = MakeInstalled<InputSystem>(_config);
+  _events = MakeInstalled<EventSystem>(_config.assetsDir / "fonts.txt");
+  _audio = MakeInstalled<Audio>(_config);
+  _graphics = MakeInstalled<Graphics>(_config, _runtime->world());
+  _device = MakeInstalled<DeviceState>(_config);
+  _input->SetWindowBridge({[this](const SDL_Event& e) { _graphics->HandleEvent(e); },
+                           [this](int x, int y) { return _graphics->WindowToLogical(x, y); }});
+  _graphics->AddOverlay([this](Painter& painter) { _events->Draw(_runtime->world(), painter); });
+  _runtime->pauseChanged().AddListener([this](bool paused) { _audio->Pause(paused); });
+  // What the old scene wrote is on disk before the new one starts.
+  _runtime->scenes().unloaded.AddListener([] { PlayerPrefs::Checkpoint(); });
+}
+
+Engine::~Engine() {
+  // Objects go first, while every subsystem is still installed: their components release
+  // bodies, sources and textures held by the subsystems.
+  _runtime->world().DestroyAll();
+  _runtime->scheduler().Clear();
+  _tweens->Clear();
+  Uninstall(_device);
+  Uninstall(_graphics);
+  Uninstall(_audio);
+  Uninstall(_events);
+  Uninstall(_input);
+  Uninstall(_physics);
+  Uninstall(_tweens);
+  _runtime.reset();
+}
+
+World& Engine::world() { return _runtime->world(); }
+Scheduler& Engine::scheduler() { return _runtime->scheduler(); }
+void Engine::Quit() { _runtime->RequestQuit(); }
+bool Engine::quitRequested() const { return _runtime->quitRequested(); }
+void Engine::SetApplicationPaused(bool paused) { _runtime->SetApplicationPaused(paused); }
+bool Engine::applicationPaused() const { return _runtime->applicationPaused(); }
+
+void Engine::Step() {
+  World& world = _runtime->world();
+  if (_runtime->clock().frameCount() == 0) SceneManager::ApplyPendingLoad();
+  if (_runtime->applicationPaused()) {
+    _input->Poll(*_runtime);  // hears of the return; the frame after it runs as usual
+    _runtime->tasks().Drain();
+    return;
+  }
+  _runtime->clock().BeginFrame();
+  _input->Poll(*_runtime);             // 1. input
+  _runtime->tasks().Drain();           // 2. events posted from other threads
+  if (onFrameStart) onFrameStart();
+  _events->Process(world, *_input);    //    pointer over UI, clicks
+  _physics->Step(static_cast<float>(Time::kFixedStep));  // 3. physics, then contact callbacks
+  world.RunStarts();                   // 4.
+  world.RunUpdates();                  // 5.
+  _runtime->scheduler().Tick();        // 6. routines and delayed calls
+  _tweens->Update(Time::deltaTime());  // 7.
+  world.EndOfFrame();                  // 8. destruction, then a pending scene load
+  SceneManager::ApplyPendingLoad();
+  _audio->EndFrame();
+}
+
+void Engine::Render() {
+  _graphics->Render();
+  Page::FrameDrawn();
+}
+
+void Engine::Frame() {
+  const bool paused = _runtime->applicationPaused();
+  Step();
+  if (!paused && (!_config.headless || _graphics->RenderRequested())) Render();
+}
+
+void Engine::Run(long maxFrames) {
+  const auto step = std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(Time::kFixedStep));
+  auto next = LoopClock::now();
+  long frames = 0;
+  RunLoop([this, maxFrames, step, next, frames]() mutable -> std::optional<LoopClock::time_point> {
+    if (quitRequested() || (maxFrames >= 0 && frames >= maxFrames)) return std::nullopt;
+    if (_config.headless) {
+      Frame();
+      ++frames;
+      return LoopClock::now();
+    }
+    // Fixed steps paced to real time; when behind, catch up a few steps and draw once. Steps in
+    // the background are not frames: nothing is drawn and --frames does not count them.
+    int steps = 0;
+    bool advanced = false;
+    while (LoopClock::now() >= next && steps < 4 && !quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+      const uint64_t before = Time::frameCount();
+      Step();
+      next += step;
+      ++steps;
+      if (Time::frameCount() != before) {
+        ++frames;
+        advanced = true;
+      }
+    }
+    if (steps == 4) next = LoopClock::now() + step;
+    if (advanced) Render();
+    return next;
+  });
+}
+
+}  // namespace engine
