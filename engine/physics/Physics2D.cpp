@@ -7,7 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ContactBuffer.h"
+#include "engine/physics/detail/ContactBuffer.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {

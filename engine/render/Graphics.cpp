@@ -13,8 +13,8 @@
 #include "engine/core/EngineConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SdlPainter.h"
-#include "engine/render/SoftwareBlitter.h"
+#include "engine/render/detail/SdlPainter.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/Viewport.h"
 

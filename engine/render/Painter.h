@@ -5,9 +5,9 @@
 #include <functional>
 #include <string_view>
 
-#include <SDL_surface.h>
-
 #include "engine/core/Math.h"
+
+struct SDL_Surface;
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/SdlPainter.h"
+#include "engine/render/detail/SdlPainter.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/render/SdlPainter.h"
+#include "engine/render/detail/SdlPainter.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/SoftPicture.h"
-#include "engine/render/SoftwareBlitter.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/WorkerPool.h"
 
 using namespace engine;

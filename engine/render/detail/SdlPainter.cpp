@@ -1,9 +1,9 @@
-#include "engine/render/SdlPainter.h"
+#include "engine/render/detail/SdlPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/SoftwareBlitter.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/TextureCache.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Painter.h"
-#include "engine/render/SoftwareBlitter.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/Viewport.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/physics/ContactBuffer.h"
+#include "engine/physics/detail/ContactBuffer.h"
 
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>

@@ -1,4 +1,4 @@
-#include "engine/render/SoftwareBlitter.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 
 #include <SDL_surface.h>
 
