@@ -252,14 +252,12 @@ int Run(const AppOptions& options) {
   engine::SceneManager::LoadScene(first);
   if (script) script->Attach(eng);
   // Screenshots are asked for at the start of their frame and saved when it is drawn.
-  auto previous = eng.onFrameStart;
-  eng.onFrameStart = [previous, shots = options.screenshots, e = &eng] {
-    if (previous) previous();
+  const auto frames = eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
     // Sounds are heard from now on, so the rest are made ahead of their first play.
     if (!e->audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : shots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
-  };
+  });
   eng.Run(options.frames);
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   const bool shot = eng.graphics().screenshotFailures() == 0;

@@ -150,11 +150,7 @@ Script ScriptRunner::Load(const std::filesystem::path& file) {
 ScriptRunner::ScriptRunner(std::vector<ScriptAction> actions) : _actions(std::move(actions)) {}
 
 void ScriptRunner::Attach(engine::Engine& engine) {
-  auto previous = std::move(engine.onFrameStart);
-  engine.onFrameStart = [this, previous = std::move(previous), &engine] {
-    if (previous) previous();
-    OnFrame(engine);
-  };
+  _frames = engine.onFrameStart.Connect([this, &engine] { OnFrame(engine); });
 }
 
 void ScriptRunner::OnFrame(engine::Engine& engine) {

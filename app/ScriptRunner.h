@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
 
@@ -47,8 +48,8 @@ class ScriptRunner {
   static Script Load(const std::filesystem::path& file);
 
   explicit ScriptRunner(std::vector<ScriptAction> actions);
-  // Runs OnFrame from the engine's frame-start hook, after any handler already there. The
-  // runner must outlive the engine's frames.
+  // Runs OnFrame at each start of the engine's frames, after the listeners already there,
+  // until the runner or the engine goes.
   void Attach(engine::Engine& engine);
   // Fires the actions due at this frame's game time.
   void OnFrame(engine::Engine& engine);
@@ -59,6 +60,7 @@ class ScriptRunner {
 
   std::vector<ScriptAction> _actions;
   size_t _next = 0;
+  engine::Event<>::Connection _frames;
 };
 
 }  // namespace app

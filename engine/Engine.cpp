@@ -38,13 +38,11 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
   _runtime = std::make_unique<Runtime>();
   _tweens = MakeInstalled<TweenManager>();
   _physics = MakeInstalled<Physics2D>();
-  _input = MakeInstalled<InputSystem>(_config);
+  _input = MakeInstalled<InputSystem>(_config, &_viewport);
   _events = MakeInstalled<EventSystem>(_config.assetsDir / "fonts.txt");
   _audio = MakeInstalled<Audio>(_config);
-  _graphics = MakeInstalled<Graphics>(_config, _runtime->world());
+  _graphics = MakeInstalled<Graphics>(_config, _runtime->world(), _viewport);
   _device = MakeInstalled<DeviceState>(_config);
-  _input->SetWindowBridge({[this](const SDL_Event& e) { _graphics->HandleEvent(e); },
-                           [this](int x, int y) { return _graphics->WindowToLogical(x, y); }});
   _graphics->AddOverlay([this](Painter& painter) { _events->Draw(_runtime->world(), painter); });
   _runtime->pauseChanged().AddListener([this](bool paused) { _audio->Pause(paused); });
   // What the old scene wrote is on disk before the new one starts.
@@ -74,18 +72,25 @@ bool Engine::quitRequested() const { return _runtime->quitRequested(); }
 void Engine::SetApplicationPaused(bool paused) { _runtime->SetApplicationPaused(paused); }
 bool Engine::applicationPaused() const { return _runtime->applicationPaused(); }
 
+// The poll's window events reach graphics, which publishes the viewport the next poll maps
+// window coordinates through.
+void Engine::PollInput() {
+  _input->Poll(*_runtime);
+  for (WindowEvent e : _input->windowEvents()) _graphics->HandleWindowEvent(e);
+}
+
 void Engine::Step() {
   World& world = _runtime->world();
   if (_runtime->clock().frameCount() == 0) SceneManager::ApplyPendingLoad();
   if (_runtime->applicationPaused()) {
-    _input->Poll(*_runtime);  // hears of the return; the frame after it runs as usual
+    PollInput();  // hears of the return; the frame after it runs as usual
     _runtime->tasks().Drain();
     return;
   }
   _runtime->clock().BeginFrame();
-  _input->Poll(*_runtime);             // 1. input
+  PollInput();                         // 1. input
   _runtime->tasks().Drain();           // 2. events posted from other threads
-  if (onFrameStart) onFrameStart();
+  onFrameStart.Invoke();
   _events->Process(world, *_input);    //    pointer over UI, clicks
   _physics->Step(static_cast<float>(Time::kFixedStep));  // 3. physics, then contact callbacks
   world.RunStarts();                   // 4.

@@ -2,10 +2,11 @@
 // and every subsystem, installs each where its front doors find it, and runs frames in a fixed
 // order.
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "engine/core/EngineConfig.h"
+#include "engine/core/Event.h"
+#include "engine/core/Viewport.h"
 
 namespace engine {
 
@@ -59,13 +60,16 @@ class Engine {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const;
 
-  // Called once per frame after the main-thread queue, before physics (the harness feeds
-  // scripted input here).
-  std::function<void()> onFrameStart;
+  // Runs once per frame after the main-thread queue, before physics (the harness feeds
+  // scripted input and asks for screenshots here).
+  Event<> onFrameStart;
 
  private:
+  void PollInput();
+
   EngineConfig _config;
   std::unique_ptr<Runtime> _runtime;
+  Viewport _viewport;  // graphics publishes it, the input poll reads it
   std::unique_ptr<TweenManager> _tweens;
   std::unique_ptr<Physics2D> _physics;
   std::unique_ptr<InputSystem> _input;

@@ -49,8 +49,10 @@ int FromSdlButton(Uint8 button) {
   }
 }
 
-bool IsWindowEvent(Uint32 type) {
-  return type == SDL_WINDOWEVENT || type == SDL_RENDER_TARGETS_RESET || type == SDL_RENDER_DEVICE_RESET;
+std::optional<WindowEvent> ToWindowEvent(const SDL_Event& e) {
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return WindowEvent::RenderTargetsLost;
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return WindowEvent::Resized;
+  return std::nullopt;
 }
 
 // Whether the event sends the application to the background (true) or brings it back (false).
@@ -80,8 +82,10 @@ std::optional<bool> BackgroundChange(const SDL_Event& e) {
 
 }  // namespace
 
-InputSystem::InputSystem(const EngineConfig& config)
-    : _headless(config.headless), _logicalSize{static_cast<float>(config.width), static_cast<float>(config.height)} {}
+InputSystem::InputSystem(const EngineConfig& config, const Viewport* viewport)
+    : _headless(config.headless),
+      _logicalSize{static_cast<float>(config.width), static_cast<float>(config.height)},
+      _viewport(viewport) {}
 
 void InputSystem::Poll(Runtime& runtime) {
   BeginFrame();
@@ -94,6 +98,7 @@ void InputSystem::BeginFrame() {
   _up.fill(false);
   for (auto& k : _keys) k.down = k.up = false;
   _events.clear();
+  _windowEvents.clear();
 }
 
 void InputSystem::InjectPointerDown(Vec2 position) {
@@ -192,7 +197,7 @@ void InputSystem::HandleSdlEvent(Runtime& runtime, const SDL_Event& e) {
       HandleFinger(e);
       return;
     default:
-      if (IsWindowEvent(e.type) && _bridge.handleEvent) _bridge.handleEvent(e);
+      if (const std::optional<WindowEvent> w = ToWindowEvent(e)) _windowEvents.push_back(*w);
       return;
   }
 }
@@ -225,8 +230,8 @@ void InputSystem::HandleFinger(const SDL_Event& e) {
 }
 
 Vec2 InputSystem::ToLogical(int windowX, int windowY) const {
-  if (_bridge.windowToLogical) return _bridge.windowToLogical(windowX, windowY);
-  return {static_cast<float>(windowX), static_cast<float>(windowY)};
+  const Vec2 point{static_cast<float>(windowX), static_cast<float>(windowY)};
+  return _viewport ? _viewport->WindowToLogical(point) : point;
 }
 
 }  // namespace engine

@@ -1,15 +1,16 @@
 // Polls the platform's events once per frame (step 1) and keeps this frame's pointer and key
-// state. Windowed runs read SDL mouse, finger and key events, and tell the engine when the
-// window is minimised or hidden (or the phone's app left) and when it comes back; every run
+// state. Windowed runs read SDL mouse, finger and key events, map window coordinates through
+// the published viewport, keep the poll's window events for graphics, and tell the runtime when
+// the window is minimised or hidden (or the phone's app left) and when it comes back; every run
 // also takes injected input (scripts and tests), applied at the next poll.
 #pragma once
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Installed.h"
 #include "engine/core/Math.h"
+#include "engine/core/Viewport.h"
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;
@@ -30,16 +31,9 @@ class InputSystem : public Installed<InputSystem> {
     Vec2 position;  // logical points
   };
 
-  // What the input poll needs from the window: it forwards window events to the renderer and
-  // turns window coordinates into logical points. Without a bridge the window is the logical
-  // screen and window events are dropped.
-  struct WindowBridge {
-    std::function<void(const SDL_Event&)> handleEvent;
-    std::function<Vec2(int, int)> windowToLogical;
-  };
-
-  explicit InputSystem(const EngineConfig& config);
-  void SetWindowBridge(WindowBridge bridge) { _bridge = std::move(bridge); }
+  // Window coordinates map through `viewport` (graphics keeps it current; it outlives the
+  // input system); without one the window is the logical screen.
+  explicit InputSystem(const EngineConfig& config, const Viewport* viewport = nullptr);
 
   // Starts a new input frame: clears this frame's edges, then reads the window's events
   // (windowed only) and applies the injected input queued since the last poll.
@@ -67,6 +61,8 @@ class InputSystem : public Installed<InputSystem> {
   bool hasPointer() const { return _hasPointer; }
   // Presses and releases of this frame in the order they happened.
   const std::vector<PointerEvent>& pointerEvents() const { return _events; }
+  // What the window said during this frame's poll, for graphics.
+  const std::vector<WindowEvent>& windowEvents() const { return _windowEvents; }
 
  private:
   struct KeyState {
@@ -91,7 +87,7 @@ class InputSystem : public Installed<InputSystem> {
 
   bool _headless;
   Vec2 _logicalSize;
-  WindowBridge _bridge;
+  const Viewport* _viewport;
   std::array<bool, kButtonCount> _held{}, _down{}, _up{};
   std::array<KeyState, static_cast<size_t>(KeyCode::Count)> _keys{};
   Vec2 _position;
@@ -99,6 +95,7 @@ class InputSystem : public Installed<InputSystem> {
   bool _fingerActive = false;
   long long _primaryFinger = 0;
   std::vector<PointerEvent> _events;
+  std::vector<WindowEvent> _windowEvents;
   std::vector<Pending> _pending;
   std::optional<bool> _background;  // where this poll's window events leave the application
 };

@@ -16,7 +16,6 @@
 #include "engine/render/detail/SdlPainter.h"
 #include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/Viewport.h"
 
 namespace engine {
 
@@ -30,11 +29,13 @@ Vec2 RendererOutput(SDL_Renderer* renderer) {
 
 }  // namespace
 
-Graphics::Graphics(const EngineConfig& config, World& world)
+Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published)
     : _world(world),
+      _published(published),
       _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
       _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
   if (!config.headless) OpenWindow(_logical);
+  PublishViewport();
 }
 
 Graphics::~Graphics() {
@@ -127,6 +128,7 @@ SDL_Surface* Graphics::RenderOffscreen() {
 
 void Graphics::Render() {
   if (_renderer) {
+    PublishViewport();
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
     SDL_RenderPresent(_renderer);
     _windowTextures->EndFrame();
@@ -214,24 +216,27 @@ void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 ou
   if (letterboxed) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-Vec2 Graphics::WindowToLogical(int x, int y) const {
-  const Vec2 point{static_cast<float>(x), static_cast<float>(y)};
-  if (!_window || !_renderer) return point;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(_window, &w, &h);
-  return Viewport::WindowToLogical(point, {static_cast<float>(w), static_cast<float>(h)}, RendererOutput(_renderer),
-                                   _logical);
-}
-
-void Graphics::HandleEvent(const SDL_Event& event) {
-  if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
-    // Textures were lost with the device; they are rasterised again on demand.
-    if (_renderer) _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+// Without a window the window is the logical screen.
+void Graphics::PublishViewport() {
+  if (!_window || !_renderer) {
+    _published = Viewport::Fit(_logical, _logical);
     return;
   }
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _renderer) {
-    const Vec2 out = RendererOutput(_renderer);
-    spdlog::debug("window resized to {}x{} pixels", out.x, out.y);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  _published = Viewport::Fit(_logical, RendererOutput(_renderer), {static_cast<float>(w), static_cast<float>(h)});
+}
+
+void Graphics::HandleWindowEvent(WindowEvent event) {
+  switch (event) {
+    case WindowEvent::RenderTargetsLost:
+      // Textures were lost with the device; they are rasterised again on demand.
+      if (_renderer) _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+      return;
+    case WindowEvent::Resized:
+      PublishViewport();
+      spdlog::debug("window resized to {}x{} pixels", _published.output.x, _published.output.y);
+      return;
   }
 }
 

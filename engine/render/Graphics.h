@@ -10,12 +10,12 @@
 
 #include "engine/core/Installed.h"
 #include "engine/core/Math.h"
+#include "engine/core/Viewport.h"
 #include "engine/render/SpriteAssets.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
-union SDL_Event;
 
 namespace engine {
 
@@ -30,9 +30,10 @@ class Graphics : public Installed<Graphics> {
   static constexpr Color kLetterbox = Color::Hex(0x08080c);
 
   // Windowed: opens the portrait window (logical size from the config, resizable,
-  // letterboxed, HiDPI). Headless: touches no SDL video at all. Draws `world`, which
-  // outlives it.
-  Graphics(const EngineConfig& config, World& world);
+  // letterboxed, HiDPI). Headless: touches no SDL video at all. Draws `world` and keeps
+  // `published` the window's viewport (the window is the logical screen without one); both
+  // outlive it.
+  Graphics(const EngineConfig& config, World& world, Viewport& published);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -62,11 +63,10 @@ class Graphics : public Installed<Graphics> {
   void offscreenBySdl(bool on) { _offscreenBySdl = on; }
 
   Vec2 LogicalSize() const { return _logical; }
-  // Window coordinates (as in mouse events) to logical points, through HiDPI scaling and
-  // the letterbox. Headless: the window is the logical screen.
-  Vec2 WindowToLogical(int x, int y) const;
-  // Window events forwarded by the input poll: resizes and lost render devices.
-  void HandleEvent(const SDL_Event& event);
+  // Where the logical screen sits in the window, through HiDPI scaling and the letterbox.
+  const Viewport& viewport() const { return _published; }
+  // What the window said in the input poll: resizes and lost render devices.
+  void HandleWindowEvent(WindowEvent event);
   bool hasWindow() const { return _window != nullptr; }
 
   // Overlays draw in logical points after the world, in the order added. The id removes one.
@@ -82,8 +82,10 @@ class Graphics : public Installed<Graphics> {
   void EnsureOffscreen();
   void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();
+  void PublishViewport();
 
   World& _world;
+  Viewport& _published;
   Vec2 _logical;
   SpriteAssets _assets;
   bool _videoStarted = false;

@@ -160,7 +160,7 @@ TEST_F(ScriptRunnerTest, BackKeyIsReleasedOnItsFrame) {
 
 TEST_F(ScriptRunnerTest, AttachKeepsTheHandlerAlreadyThere) {
   int calls = 0;
-  eng->onFrameStart = [&] { ++calls; };
+  const auto earlier = eng->onFrameStart.Connect([&] { ++calls; });
   Run("at 0 click PlayButton\n", 0.1);
   EXPECT_EQ(calls, 6);
   EXPECT_EQ(clickFrames.size(), 1u);

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Painter.h"
 #include "engine/render/detail/SoftwareBlitter.h"
-#include "engine/render/Viewport.h"
+#include "engine/core/Viewport.h"
 
 namespace engine {
 

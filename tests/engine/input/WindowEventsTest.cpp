@@ -24,11 +24,7 @@ class WindowEventsTest : public testing_support::EngineTest {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     EngineConfig config;
     config.headless = false;
-    windowed = std::make_unique<InputSystem>(config);
-    windowed->SetWindowBridge({[this](const SDL_Event& e) { forwarded.push_back(e.type); },
-                               [](int x, int y) {
-                                 return Vec2{x / 2.0f, y / 2.0f};
-                               }});
+    windowed = std::make_unique<InputSystem>(config, &viewport);
   }
   void TearDown() override {
     windowed.reset();
@@ -73,15 +69,15 @@ class WindowEventsTest : public testing_support::EngineTest {
   }
   void Poll() { windowed->Poll(eng->runtime()); }
 
+  Viewport viewport = Viewport::Fit({450, 800}, {900, 1600});  // twice the pixels, as on HiDPI
   std::unique_ptr<InputSystem> windowed;
-  std::vector<Uint32> forwarded;
 };
 
 TEST_F(WindowEventsTest, MouseButtonsArriveInLogicalPoints) {
   MouseButton(SDL_MOUSEBUTTONDOWN, 400, 1200);
   Poll();
   EXPECT_TRUE(windowed->ButtonDown(0));
-  EXPECT_EQ(windowed->pointerPosition(), (Vec2{200, 600})) << "through the window bridge";
+  EXPECT_EQ(windowed->pointerPosition(), (Vec2{200, 600})) << "through the viewport";
   MouseButton(SDL_MOUSEBUTTONUP, 402, 1204);
   Poll();
   EXPECT_TRUE(windowed->ButtonUp(0));
@@ -120,7 +116,7 @@ TEST_F(WindowEventsTest, BackKeysQuitAndWindowEvents) {
   quit.type = SDL_QUIT;
   Push(quit);
   Poll();
-  EXPECT_EQ(forwarded, (std::vector<Uint32>{SDL_WINDOWEVENT}));
+  EXPECT_EQ(windowed->windowEvents(), (std::vector<WindowEvent>{WindowEvent::Resized})) << "kept for graphics";
   EXPECT_TRUE(eng->quitRequested());
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Viewport.h"
+#include "engine/core/Viewport.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -86,7 +86,7 @@ TEST(ViewportTest, WindowPointsMapToLogicalPoints) {
 
 TEST_F(CameraTest, HeadlessWindowIsTheLogicalScreen) {
   EXPECT_FALSE(graphics().hasWindow());
-  EXPECT_EQ(graphics().WindowToLogical(30, 700), (Vec2{30, 700}));
+  EXPECT_EQ(graphics().viewport().WindowToLogical({30, 700}), (Vec2{30, 700}));
   EXPECT_EQ(graphics().LogicalSize(), (Vec2{450, 800}));
 }
 
