@@ -24,6 +24,8 @@ struct EngineConfig {
   std::filesystem::path assetsDir;  // empty: <source>/assets
   std::filesystem::path rasterCacheDir;  // rasterised pictures kept across launches; empty: none
   std::string appIdentifier = "com.splinterstudio.splinter";
+  std::string appName;      // names the app's folders ("splinter")
+  std::string windowTitle;  // empty: the app's name
 };
 
 class Engine {
