@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <span>
-#include <utility>
 
 #include "engine/audio/Synth.h"
 
@@ -403,8 +402,15 @@ Tape MusicMain(float /*pitch*/, uint32_t seed) {
   return t;
 }
 
-// Name, peak level, soft-clip drive and the render function of each sound.
-const Synth::Recipe kRecipes[] = {
+struct Entry {
+  const char* name;
+  float peak;   // linear peak level of the finished sound
+  float drive;  // soft-clip drive, 0.1 to 3; 1 is gentle, higher squashes the peaks for punch
+  Tape (*render)(float pitch, uint32_t seed);
+};
+
+// Constant, so it is in place before any code runs: benchmarks register before main().
+constexpr Entry kRecipes[] = {
     {"knife_throw", 0.7f, 1.2f, KnifeThrow},
     {"wood_hit", 0.89f, 2.0f, WoodHit},
     {"last_hit", 0.89f, 2.5f, LastHit},
@@ -428,10 +434,10 @@ const Synth::Recipe kRecipes[] = {
 
 void RegisterSoundRecipes() {
   static const bool registered = [] {
-    for (Synth::Recipe recipe : kRecipes) {
+    for (const Entry& e : kRecipes) {
       // This file's fingerprint: once a recipe here changes, the sounds kept from it miss.
-      recipe.version = SPLINTER_SOUND_RECIPES_FINGERPRINT;
-      Synth::Register(std::move(recipe));
+      Synth::Register({.name = e.name, .peak = e.peak, .drive = e.drive, .render = e.render,
+                       .version = SPLINTER_SOUND_RECIPES_FINGERPRINT});
     }
     return true;
   }();
