@@ -213,7 +213,7 @@ int Run(const AppOptions& options) {
     if (!parsed.ok()) return 2;
     script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
   }
-  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder();
+  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder(kAppName);
   // Only the clips' lengths: their samples are made when a sound device first plays them.
   game::SoundBank::KeepIn(cacheDir);
   game::SoundBank::Load();
@@ -222,12 +222,14 @@ int Run(const AppOptions& options) {
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
+  config.appName = kAppName;
+  config.windowTitle = kWindowTitle;
   config.rasterCacheDir = cacheDir;
   auto running = std::make_unique<engine::Engine>(config);
   engine::Engine& eng = *running;
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
   const std::filesystem::path profile =
-      options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder() : options.profile;
+      options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder(kAppName) : options.profile;
   if (!engine::PlayerPrefs::Open(profile) && engine::PlayerPrefs::InUse()) {
     std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
     return 2;

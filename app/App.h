@@ -12,6 +12,10 @@
 
 namespace app {
 
+// The name the game's per-user folders go by (profile and cache), and the window's title.
+inline constexpr const char* kAppName = "splinter";
+inline constexpr const char* kWindowTitle = "Splinter";
+
 struct AppOptions {
   bool headless = false;
   long frames = -1;  // -1: until quit

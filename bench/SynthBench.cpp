@@ -8,11 +8,18 @@
 
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
+#include "game/support/SoundRecipes.h"
 
 namespace {
 
+// The game's recipes, registered first: the benchmarks below are registered before main().
+std::vector<std::string> RecipeNames() {
+  game::RegisterSoundRecipes();
+  return engine::Synth::RecipeNames();
+}
+
 void BM_SynthMeasureAllRecipes(benchmark::State& state) {
-  const std::vector<std::string> names = engine::Synth::RecipeNames();
+  const std::vector<std::string> names = RecipeNames();
   for (auto _ : state) {
     for (const std::string& name : names) benchmark::DoNotOptimize(engine::Synth::Measure(name));
   }
@@ -21,7 +28,7 @@ BENCHMARK(BM_SynthMeasureAllRecipes)->Unit(benchmark::kMicrosecond);
 
 void BM_SoundCacheReadAllRecipes(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / ("splinter-sound-bench-" + std::to_string(::getpid()));
-  const std::vector<std::string> names = engine::Synth::RecipeNames();
+  const std::vector<std::string> names = RecipeNames();
   engine::SoundCache cache(folder);
   for (const std::string& name : names)
     cache.Get(name, 0, engine::Synth::Measure(name), [&] { return engine::Synth::Make(name).samples; });
@@ -36,7 +43,7 @@ void BM_SoundCacheReadAllRecipes(benchmark::State& state) {
 BENCHMARK(BM_SoundCacheReadAllRecipes)->Unit(benchmark::kMillisecond);
 
 void BM_SynthAllRecipes(benchmark::State& state) {
-  const std::vector<std::string> names = engine::Synth::RecipeNames();
+  const std::vector<std::string> names = RecipeNames();
   for (auto _ : state) {
     for (const std::string& name : names) benchmark::DoNotOptimize(engine::Synth::Make(name));
   }
@@ -44,12 +51,12 @@ void BM_SynthAllRecipes(benchmark::State& state) {
 BENCHMARK(BM_SynthAllRecipes)->Unit(benchmark::kMillisecond);
 
 void BM_SynthRecipe(benchmark::State& state) {
-  const std::string name = engine::Synth::RecipeNames().at(static_cast<size_t>(state.range(0)));
+  const std::string name = RecipeNames().at(static_cast<size_t>(state.range(0)));
   state.SetLabel(name);
   for (auto _ : state) benchmark::DoNotOptimize(engine::Synth::Make(name));
 }
 BENCHMARK(BM_SynthRecipe)
-    ->DenseRange(0, static_cast<int>(engine::Synth::RecipeNames().size()) - 1)
+    ->DenseRange(0, static_cast<int>(RecipeNames().size()) - 1)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Writes every synthesiser recipe to WAV files in a folder, for listening and measuring.
+// Writes every sound recipe of the game to WAV files in a folder, for listening and measuring.
 // Build from the repository root (no CMake):
 //   g++ -std=c++20 -O2 -Wall -Wextra -I. tools/SynthDump.cpp engine/audio/Synth*.cpp
-//       $(pkg-config --cflags --libs spdlog) -o build/SynthDump     (one line)
+//       engine/core/Contract.cpp game/support/SoundRecipes.cpp
+//       $(pkg-config --cflags --libs spdlog fmt) -o build/SynthDump     (one line)
 // Use: build/SynthDump OUT_DIR [VARIANTS]   (VARIANTS per recipe, default 1: name.wav, name_1.wav …)
 #include <spdlog/spdlog.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "engine/audio/Synth.h"
+#include "game/support/SoundRecipes.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     spdlog::error("cannot create {}: {}", out.string(), error.message());
     return 2;
   }
+  game::RegisterSoundRecipes();
   for (const std::string& name : engine::Synth::RecipeNames()) {
     for (int v = 0; v < variants; ++v) {
       const engine::PcmBuffer pcm = engine::Synth::Make(name, static_cast<uint32_t>(v));

@@ -23,7 +23,7 @@ struct SoundCache::Header {
   uint32_t channels = 0;
   uint32_t variant = 0;
   uint64_t frames = 0;
-  uint64_t recipeHash = 0;  // the recipe's name and the synthesiser build
+  uint64_t recipeHash = 0;  // the recipe's name and version and the synthesiser build
   uint64_t sampleHash = 0;
 };
 
@@ -53,7 +53,8 @@ SoundCache::Header SoundCache::Expected(std::string_view recipe, uint32_t varian
   h.channels = static_cast<uint32_t>(layout.channels);
   h.variant = variant;
   h.frames = layout.frames;
-  h.recipeHash = ContentHash(recipe, _synthVersion);
+  const uint64_t recipeVersion = Synth::RecipeVersion(recipe);
+  h.recipeHash = ContentHash(recipe, ContentHash(&recipeVersion, sizeof recipeVersion, _synthVersion));
   return h;
 }
 

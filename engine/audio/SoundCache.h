@@ -1,8 +1,9 @@
 // Synthesised sounds kept on disk beside the pictures, so a launch after the first reads samples
 // instead of running the synthesiser again. One file holds one variant of one recipe; its header
-// names the synthesiser build that made it (a hash of the synthesiser's and the recipes' source
-// and of the compiler), so a changed or new recipe misses and is made afresh. The cache only
-// saves time: a missing, read-only or damaged cache never stops a sound from playing.
+// names the synthesiser build that made it (a hash of the synthesiser's source and of the
+// compiler) and the version the recipe was registered with, so a changed or new recipe misses and
+// is made afresh. The cache only saves time: a missing, read-only or damaged cache never stops a
+// sound from playing.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -30,8 +31,9 @@ class SoundCache {
   const std::filesystem::path& folder() const { return _folder; }
 
   // The samples of `recipe`'s variant `variant`, laid out as `layout`: read from the cache when
-  // it holds them from this synthesiser build, else made by `make` and stored when they fill
-  // `layout` (an empty result, from a making that was called off, is not stored). Any thread.
+  // it holds them from this synthesiser build and the recipe's registered version, else made by
+  // `make` and stored when they fill `layout` (an empty result, from a making that was called
+  // off, is not stored). Any thread.
   std::vector<int16_t> Get(std::string_view recipe, uint32_t variant, const PcmLayout& layout,
                            const std::function<std::vector<int16_t>()>& make);
 

@@ -1,5 +1,5 @@
-// The synthesiser's voice (Tape::Mix), the finishing chain and the WAV writer. The recipes and
-// the lookup by name live in SynthRecipes.cpp.
+// The synthesiser's voice (Tape::Mix), the finishing chain and the WAV writer. The registry of
+// recipes and making a sound by name live in SynthRegistry.cpp.
 #include "engine/audio/Synth.h"
 
 #include <algorithm>

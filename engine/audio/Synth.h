@@ -1,4 +1,5 @@
-// Makes every sound effect and the music loop from code at start-up, so no audio file ships.
+// Makes sounds from code, so no audio file ships: the game registers its recipes by name and the
+// synthesiser makes any of them on demand.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,22 @@ class Synth {
  public:
   static constexpr int kSampleRate = 44100;
 
+  struct Tape;
+  // One named sound: the function that lays its layers on a tape, given the variant's pitch
+  // factor and a noise seed, and how its result is finished.
+  struct Recipe {
+    std::string name;
+    float peak = 0.8f;   // linear peak level of the finished sound
+    float drive = 1.0f;  // soft-clip drive, 0.1 to 3; 1 is gentle, higher squashes the peaks for punch
+    Tape (*render)(float pitch, uint32_t seed) = nullptr;
+    // Changes whenever what `render` makes changes; the sound cache keys kept sounds on it.
+    uint64_t version = 0;
+  };
+
+  // Adds a recipe after those registered before; a name already registered gets the new recipe
+  // in its old place; one without a name or a render function is refused (a broken contract).
+  // Any thread, but sounds already made from the old recipe stay as they are.
+  static void Register(Recipe recipe);
   // Builds the named sound. `variant` shifts pitch by a few percent and reseeds the noise, the
   // same way every time, so the game can make a few variants of an effect and pick one at random.
   // An unknown name logs a warning and gives an empty buffer. Once `stop` is requested the
@@ -39,8 +56,11 @@ class Synth {
   // The layout Make() gives for the same recipe and variant, found by running the recipe with
   // its layers left out: microseconds instead of milliseconds. An unknown name gives 0 frames.
   static PcmLayout Measure(std::string_view recipeName, uint32_t variant = 0);
+  // The registered names, in the order they were first registered.
   static std::vector<std::string> RecipeNames();
   static bool Has(std::string_view recipeName);
+  // The registered recipe's version; 0 for an unknown name.
+  static uint64_t RecipeVersion(std::string_view recipeName);
 
   // A complete RIFF/WAVE file image (16-bit PCM), ready for Mix_LoadWAV_RW from memory.
   static std::vector<uint8_t> ToWav(const PcmBuffer& pcm);
@@ -48,7 +68,7 @@ class Synth {
   enum class Wave : uint8_t { Sine, Triangle, Saw, Noise };
   enum class Filter : uint8_t { None, Lowpass, Highpass, Bandpass };
 
-  // The building blocks the recipes are made of, open so tools and tests can make sounds too.
+  // The building blocks recipes are made of, open to the game's recipes, tools and tests.
   // One layer of a sound: a waveform or noise with a pitch sweep, phase modulation, one filter
   // and an envelope (linear attack, exponential decay, linear release at the end).
   // Times in seconds, frequencies in Hz, gain linear.

@@ -1,7 +1,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -19,6 +18,7 @@
 #include <utility>
 
 #include "engine/platform/Storage.h"
+#include "engine/platform/UserFolders.h"
 
 namespace engine {
 namespace {
@@ -355,6 +355,7 @@ bool PlayerPrefs::Open(const fs::path& profileFolder) {
     CloseStore();
     Unlock();
     inUse = false;
+    if (profileFolder.empty()) return FallBackToMemory("no profile folder: HOME is unset and the user has no home folder");
     std::error_code ec;
     fs::create_directories(profileFolder, ec);
     if (ec) {
@@ -411,16 +412,8 @@ bool PlayerPrefs::IsOpen() { return store.db && !store.file.empty(); }
 
 fs::path PlayerPrefs::DatabasePath() { return store.file; }
 
-fs::path PlayerPrefs::DefaultProfileFolder() {
-    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "splinter";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    return fs::path(home ? home : ".") / ".local" / "share" / "splinter";
+fs::path PlayerPrefs::DefaultProfileFolder(std::string_view appName) {
+    return UserFolders::For(UserFolders::Kind::Data, appName);
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

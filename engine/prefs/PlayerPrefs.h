@@ -43,8 +43,8 @@ public:
     static void Checkpoint();
     // True while a profile file is open; false when closed or running in memory.
     static bool IsOpen();
-    // $XDG_DATA_HOME/splinter, else $HOME/.local/share/splinter.
-    static std::filesystem::path DefaultProfileFolder();
+    // $XDG_DATA_HOME/APP, else HOME/.local/share/APP (see UserFolders); empty with no home.
+    static std::filesystem::path DefaultProfileFolder(std::string_view appName);
     // The open profile file; empty when closed or running in memory.
     static std::filesystem::path DatabasePath();
 

@@ -34,7 +34,7 @@ Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published
       _published(published),
       _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
       _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
-  if (!config.headless) OpenWindow(_logical);
+  if (!config.headless) OpenWindow(_logical, config.windowTitle.empty() ? config.appName : config.windowTitle);
   PublishViewport();
 }
 
@@ -48,7 +48,7 @@ Graphics::~Graphics() {
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Graphics::OpenWindow(Vec2 size) {
+void Graphics::OpenWindow(Vec2 size, const std::string& title) {
   // The engine paces frames itself; vsync would fight the fixed 60 Hz loop.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -60,7 +60,7 @@ void Graphics::OpenWindow(Vec2 size) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && size.y > usable.h * 0.92f)
     size = size * (usable.h * 0.92f / size.y);
-  _window = SDL_CreateWindow("Splinter", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
                              static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) {
     spdlog::error("could not open the window ({}): running without one", SDL_GetError());

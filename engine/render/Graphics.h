@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,7 @@ class Graphics : public Installed<Graphics> {
   TextureCache* offscreenTextures() { return _offTextures.get(); }
 
  private:
-  void OpenWindow(Vec2 size);
+  void OpenWindow(Vec2 size, const std::string& title);
   void EnsureOffscreen();
   void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/CacheFile.h"
+#include "engine/platform/UserFolders.h"
 
 namespace engine {
 
@@ -55,13 +56,8 @@ RasterCache::RasterCache(fs::path folder) : _folder(std::move(folder)) {
   RemoveStaleTemps(_folder, ".rgba");
 }
 
-fs::path RasterCache::DefaultFolder() {
-  // A relative XDG_CACHE_HOME is to be ignored.
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "splinter";
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return {};
-  return fs::path(home) / ".cache" / "splinter";
+fs::path RasterCache::DefaultFolder(std::string_view appName) {
+  return UserFolders::For(UserFolders::Kind::Cache, appName);
 }
 
 fs::path RasterCache::FileFor(std::string_view path, int width, int height) const {

@@ -23,8 +23,8 @@ class RasterCache {
   // launch killed while storing are removed.
   explicit RasterCache(std::filesystem::path folder = {});
 
-  // $XDG_CACHE_HOME/splinter, else ~/.cache/splinter.
-  static std::filesystem::path DefaultFolder();
+  // $XDG_CACHE_HOME/APP, else HOME/.cache/APP (see UserFolders); empty (no cache) with no home.
+  static std::filesystem::path DefaultFolder(std::string_view appName);
   const std::filesystem::path& folder() const { return _folder; }
 
   // The picture `path` made from `source` at `width` x `height` pixels: read from the cache when

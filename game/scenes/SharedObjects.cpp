@@ -101,10 +101,9 @@ void BuildSharedObjects(const std::string& sceneName) {
   SoundBank::Load();
   // Built from a template so the controller's Awake sees its GameMaster template.
   const bool home = sceneName == "HomeScene";
-  engine::Instantiate(engine::Prefab(home ? "HomeController" : "GameController", [home, sceneName](Object& o) {
+  engine::Instantiate(engine::Prefab(home ? "HomeController" : "GameController", [home](Object& o) {
     BaseController* controller = home ? static_cast<BaseController*>(o.AddComponent<HomeController>())
                                       : static_cast<BaseController*>(o.AddComponent<GameController>());
-    controller->sceneName = sceneName;
     controller->gameMaster = GameMasterTemplate();
   }));
 

@@ -4,16 +4,11 @@
 
 #include "engine/core/World.h"
 #include "game/support/GameMaster.h"
-#include "game/support/JobWorker.h"
 
 namespace game {
 
 void BaseController::Awake() {
   if (!GameMaster::instance && gameMaster) engine::Instantiate(gameMaster);
-}
-
-void BaseController::Start() {
-  if (JobWorker::instance && JobWorker::instance->onEnterScene) JobWorker::instance->onEnterScene(sceneName);
 }
 
 void BaseController::OnApplicationPause(bool paused) { spdlog::info("Application paused: {}", paused); }

@@ -1,8 +1,5 @@
-// Scene controller: makes sure the persistent GameMaster exists and tells the JobWorker which
-// scene was entered.
+// Scene controller: makes sure the persistent GameMaster exists.
 #pragma once
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 
@@ -11,10 +8,8 @@ namespace game {
 class BaseController : public engine::Component {
  public:
   engine::Prefab gameMaster;
-  std::string sceneName;
 
   void Awake() override;
-  void Start() override;
   void OnApplicationPause(bool paused) override;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
+#include "game/support/SoundRecipes.h"
 
 namespace game {
 
@@ -52,6 +53,7 @@ void SoundBank::KeepIn(std::filesystem::path folder) { TheMaking().folder = std:
 std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
   TheMaking();
   static std::vector<Recipe> recipes = [] {
+    RegisterSoundRecipes();
     auto names = engine::Synth::RecipeNames();
     // The music takes longest to make and the home screen starts it at once: it goes first.
     std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n.rfind("music", 0) == 0; });

@@ -1,9 +1,9 @@
-// Every sound of the game, synthesised from code. Each clip knows its length at once and makes
-// its samples when they are first needed (a play on a sound device), reading them from the sound
-// cache when an earlier launch kept them; headless and without a sound device nothing is made.
-// Once a device plays, one worker makes the rest ahead of need, the music first. Each effect
-// comes in a few slightly pitched variants; Vary() picks one at random so repeats don't tire
-// the ear.
+// Every sound of the game, synthesised from its recipes (SoundRecipes.cpp). Each clip knows its
+// length at once and makes its samples when they are first needed (a play on a sound device),
+// reading them from the sound cache when an earlier launch kept them; headless and without a
+// sound device nothing is made. Once a device plays, one worker makes the rest ahead of need, the
+// music first. Each effect comes in a few slightly pitched variants; Vary() picks one at random
+// so repeats don't tire the ear.
 #pragma once
 #include <filesystem>
 #include <memory>

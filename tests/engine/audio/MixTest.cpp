@@ -17,6 +17,7 @@
 #include "engine/audio/SoftLimiter.h"
 #include "engine/audio/Synth.h"
 #include "engine/Engine.h"
+#include "game/support/SoundRecipes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -29,6 +30,7 @@ std::shared_ptr<AudioClip> GameClip(const std::string& name) {
   static std::map<std::string, std::shared_ptr<AudioClip>> made;
   auto& clip = made[name];
   if (!clip) {
+    game::RegisterSoundRecipes();
     PcmBuffer pcm = Synth::Make(name);
     clip = AudioClip::FromSamples(name, std::move(pcm.samples), pcm.sampleRate, pcm.channels);
   }

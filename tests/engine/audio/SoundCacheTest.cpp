@@ -104,6 +104,29 @@ TEST_F(SoundCacheTest, AnotherSynthesiserRecipeVariantOrLayoutIsMadeAfresh) {
   }
 }
 
+Synth::Tape Blip(float p, uint32_t seed) {
+  Synth::Tape t(0.01f, 1, seed);
+  t.Mix({.length = 0.01f, .hz = 800.0f * p});
+  return t;
+}
+
+// The game registers its recipes with a fingerprint of their source: a recipe edited since the
+// sound was kept misses, the same recipe back again hits.
+TEST_F(SoundCacheTest, ARecipeRegisteredWithAnotherVersionIsMadeAfresh) {
+  const std::string_view recipe = "test_cache_blip";
+  struct Step {
+    uint64_t version;
+    int made;
+  } steps[] = {{1, 1}, {1, 0}, {2, 1}, {2, 0}, {1, 1}};
+  for (const Step& step : steps) {
+    Synth::Register({.name = std::string(recipe), .render = Blip, .version = step.version});
+    made = 0;
+    SoundCache cache(folder);
+    Get(cache, 100, recipe);
+    EXPECT_EQ(made, step.made) << "version " << step.version;
+  }
+}
+
 TEST_F(SoundCacheTest, ADamagedFileIsLoggedAndTheSoundMadeAndStoredAgain) {
   const fs::path file = SoundCache(folder).FileFor("wood_hit", 1);
   struct Case {

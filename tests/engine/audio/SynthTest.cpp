@@ -7,191 +7,87 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <span>
 #include <sstream>
 #include <stop_token>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
 
-constexpr float kFullScale = 32767.0f;
+// Recipes of this test's own, registered under names the game does not use.
+Synth::Tape Chirp(float p, uint32_t seed) {
+  Synth::Tape t(0.2f, 1, seed);
+  t.Mix({.length = 0.2f, .wave = Synth::Wave::Saw, .hz = 600.0f * p, .endHz = 900.0f * p, .decay = 0.05f});
+  t.Mix({.start = 0.05f, .length = 0.1f, .wave = Synth::Wave::Noise, .decay = 0.02f, .gain = 0.3f,
+         .filter = Synth::Filter::Bandpass, .cutoffHz = 2000.0f * p});
+  return t;
+}
 
-struct Levels {
-  float peak = 0;        // 0..1 of full scale
-  float rms = 0;
-  float mean = 0;
-  int longestClipRun = 0;  // consecutive samples at 99% of full scale or more
-};
+Synth::Tape Hum(float p, uint32_t seed) {
+  Synth::Tape t(0.5f, 2, seed);
+  t.loop = true;
+  t.Mix({.length = 0.5f, .wave = Synth::Wave::Triangle, .hz = 220.0f * p});
+  return t;
+}
 
-Levels Measure(const PcmBuffer& pcm) {
-  Levels levels;
-  double sum = 0, squares = 0;
-  int run = 0;
-  for (int16_t s : pcm.samples) {
-    const float v = static_cast<float>(s) / kFullScale;
-    levels.peak = std::max(levels.peak, std::abs(v));
-    sum += v;
-    squares += static_cast<double>(v) * v;
-    run = std::abs(v) >= 0.99f ? run + 1 : 0;
-    levels.longestClipRun = std::max(levels.longestClipRun, run);
+// Variants 0 and 1 of "test_chirp", made once.
+const PcmBuffer& Chirped(uint32_t variant) {
+  static const std::vector<PcmBuffer> made = [] {
+    Synth::Register({.name = "test_chirp", .render = Chirp});
+    return std::vector<PcmBuffer>{Synth::Make("test_chirp", 0), Synth::Make("test_chirp", 1)};
+  }();
+  return made.at(variant);
+}
+
+TEST(SynthRegistryTest, NamesKeepTheirFirstPlaceAndASecondRecipeReplacesTheFirst) {
+  Synth::Register({.name = "test_registry_a", .peak = 0.5f, .render = Chirp, .version = 1});
+  Synth::Register({.name = "test_registry_b", .render = Hum, .version = 7});
+  const PcmBuffer chirp = Synth::Make("test_registry_a");
+  Synth::Register({.name = "test_registry_a", .peak = 0.5f, .render = Hum, .version = 2});
+
+  const std::vector<std::string> names = Synth::RecipeNames();
+  const auto a = std::find(names.begin(), names.end(), "test_registry_a");
+  const auto b = std::find(names.begin(), names.end(), "test_registry_b");
+  ASSERT_NE(a, names.end());
+  EXPECT_EQ(b, a + 1) << "registered again, a name keeps its place";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test_registry_a"), 1);
+
+  struct Case {
+    std::string_view name;
+    bool has;
+    uint64_t version;
+    int channels;
+  } cases[] = {{"test_registry_a", true, 2, 2}, {"test_registry_b", true, 7, 2}, {"test_registry_c", false, 0, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Synth::Has(c.name), c.has) << c.name;
+    EXPECT_EQ(Synth::RecipeVersion(c.name), c.version) << c.name;
+    EXPECT_EQ(Synth::Measure(c.name).channels, c.channels) << c.name;
   }
-  const auto count = static_cast<double>(std::max<size_t>(1, pcm.samples.size()));
-  levels.mean = static_cast<float>(sum / count);
-  levels.rms = static_cast<float>(std::sqrt(squares / count));
-  return levels;
+  const PcmBuffer hum = Synth::Make("test_registry_a");
+  EXPECT_EQ(hum.channels, 2) << "the second recipe makes the sound";
+  EXPECT_NE(hum.samples.size(), chirp.samples.size());
 }
 
-// Making the music under the sanitizers takes a while, so each sound is made once per run.
-const PcmBuffer& Made(const std::string& name, uint32_t variant = 0) {
-  static std::map<std::pair<std::string, uint32_t>, PcmBuffer> made;
-  auto [it, fresh] = made.try_emplace({name, variant});
-  if (fresh) it->second = Synth::Make(name, variant);
-  return it->second;
+// The noise seed and the variants' pitch follow the name, not the order of registration.
+TEST(SynthRegistryTest, TheSameRecipeUnderTheSameNameMakesTheSameSamples) {
+  const PcmBuffer first = Chirped(1);
+  Synth::Register({.name = "test_registry_late", .render = Hum});
+  Synth::Register({.name = "test_chirp", .render = Chirp});
+  EXPECT_EQ(Synth::Make("test_chirp", 1).samples, first.samples);
+  Synth::Register({.name = "test_chirp_twin", .render = Chirp});
+  EXPECT_NE(Synth::Make("test_chirp_twin", 1).samples, first.samples) << "another name seeds the noise afresh";
+  EXPECT_NE(Chirped(0).samples, first.samples) << "another variant";
 }
 
-int ZeroCrossings(const PcmBuffer& pcm) {
-  int crossings = 0;
-  for (size_t i = 1; i < pcm.samples.size(); ++i) {
-    crossings += (pcm.samples[i - 1] < 0) != (pcm.samples[i] < 0);
-  }
-  return crossings;
+#ifndef NDEBUG
+TEST(SynthRegistryDeathTest, ARecipeWithoutANameOrARenderFunctionStopsADebugBuild) {
+  EXPECT_DEATH(Synth::Register({.name = "", .render = Chirp}), "needs a name and a render function");
+  EXPECT_DEATH(Synth::Register({.name = "test_registry_nothing"}), "needs a name and a render function");
 }
-
-std::vector<std::string> OneShotNames() {
-  std::vector<std::string> names = Synth::RecipeNames();
-  std::erase(names, "music_main");
-  return names;
-}
-
-class SynthRecipeTest : public testing::TestWithParam<std::string> {};
-
-TEST_P(SynthRecipeTest, IsAudibleCleanAndCentred) {
-  const PcmBuffer& pcm = Made(GetParam());
-  ASSERT_FALSE(pcm.samples.empty());
-  EXPECT_EQ(pcm.sampleRate, 44100);
-  EXPECT_TRUE(pcm.channels == 1 || pcm.channels == 2) << "channels " << pcm.channels;
-  EXPECT_EQ(pcm.samples.size() % static_cast<size_t>(pcm.channels), 0u);
-  const Levels levels = Measure(pcm);
-  EXPECT_GT(levels.rms, 0.01f) << "RMS " << levels.rms << " is close to silence";
-  EXPECT_LT(levels.longestClipRun, 2) << "clipped run of " << levels.longestClipRun << " samples";
-  EXPECT_LT(std::abs(levels.mean), 0.01f * levels.peak)
-      << "DC offset " << levels.mean << " against peak " << levels.peak;
-}
-
-TEST_P(SynthRecipeTest, SameVariantGivesSameBytes) {
-  for (uint32_t variant : {0u, 2u}) {
-    EXPECT_EQ(Synth::ToWav(Synth::Make(GetParam(), variant)), Synth::ToWav(Made(GetParam(), variant)))
-        << "variant " << variant;
-  }
-}
-
-TEST_P(SynthRecipeTest, MeasuringGivesTheLayoutOfTheMadeSound) {
-  for (uint32_t variant : {0u, 1u, 2u}) {
-    const PcmBuffer& pcm = Made(GetParam(), variant);
-    const PcmLayout layout = Synth::Measure(GetParam(), variant);
-    EXPECT_EQ(layout.sampleRate, pcm.sampleRate) << "variant " << variant;
-    EXPECT_EQ(layout.channels, pcm.channels) << "variant " << variant;
-    EXPECT_EQ(layout.frames * static_cast<size_t>(layout.channels), pcm.samples.size()) << "variant " << variant;
-  }
-}
-
-TEST_P(SynthRecipeTest, VariantsDifferButKeepTheirLength) {
-  const PcmBuffer& base = Made(GetParam(), 0);
-  for (uint32_t variant : {1u, 2u, 3u}) {
-    const PcmBuffer& other = Made(GetParam(), variant);
-    EXPECT_NE(other.samples, base.samples) << "variant " << variant << " equals variant 0";
-    EXPECT_NEAR(other.DurationSeconds(), base.DurationSeconds(), 0.05f * base.DurationSeconds())
-        << "variant " << variant;
-  }
-  EXPECT_NE(Made(GetParam(), 1).samples, Made(GetParam(), 2).samples);
-}
-
-INSTANTIATE_TEST_SUITE_P(AllRecipes, SynthRecipeTest, testing::ValuesIn(Synth::RecipeNames()),
-                         [](const auto& info) { return info.param; });
-
-class SynthOneShotTest : public testing::TestWithParam<std::string> {};
-
-TEST_P(SynthOneShotTest, StartsAndEndsAtSilence) {
-  const PcmBuffer& pcm = Made(GetParam());
-  ASSERT_FALSE(pcm.samples.empty());
-  EXPECT_LE(std::abs(pcm.samples.front()), 8) << "first sample";
-  EXPECT_LE(std::abs(pcm.samples.back()), 8) << "last sample";
-}
-
-INSTANTIATE_TEST_SUITE_P(AllButTheMusic, SynthOneShotTest, testing::ValuesIn(OneShotNames()),
-                         [](const auto& info) { return info.param; });
-
-TEST(SynthTest, VariantsShiftPitchByAFewPercent) {
-  // A plain tone, so the zero-crossing rate follows the pitch.
-  const int base = ZeroCrossings(Made("random_unlock_flash", 0));
-  for (uint32_t variant : {1u, 2u, 3u, 4u}) {
-    const float ratio = static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / base;
-    EXPECT_GT(std::abs(ratio - 1.0f), 0.01f) << "variant " << variant << " pitch ratio " << ratio;
-    EXPECT_LT(std::abs(ratio - 1.0f), 0.05f) << "variant " << variant << " pitch ratio " << ratio;
-  }
-}
-
-TEST(SynthTest, OffersEveryNamedSound) {
-  const std::vector<std::string> expected = {
-      "knife_throw", "wood_hit", "last_hit", "metal_strike", "apple_splat", "key_jingle",
-      "extra_life", "button_click", "countdown_tick", "boss_start", "boss_end", "unlock",
-      "random_unlock_flash", "gift", "music_main", "boss_start_2", "boss_end_2"};
-  std::vector<std::string> names = Synth::RecipeNames();
-  std::vector<std::string> sortedExpected = expected;
-  std::sort(names.begin(), names.end());
-  std::sort(sortedExpected.begin(), sortedExpected.end());
-  EXPECT_EQ(names, sortedExpected);
-  for (const std::string& name : expected) EXPECT_TRUE(Synth::Has(name)) << name;
-  EXPECT_FALSE(Synth::Has("Knife_Throw"));
-}
-
-TEST(SynthTest, HitsAreShort) {
-  for (const char* name : {"knife_throw", "wood_hit", "metal_strike", "apple_splat", "button_click",
-                           "countdown_tick", "random_unlock_flash"}) {
-    for (uint32_t variant : {0u, 1u, 2u}) {
-      const float seconds = Made(name, variant).DurationSeconds();
-      EXPECT_LT(seconds, 0.4f) << name << " variant " << variant;
-    }
-  }
-}
-
-TEST(SynthTest, BossStingsLastAboutASecondAndAHalf) {
-  for (const char* name : {"boss_start", "boss_end", "boss_start_2", "boss_end_2"}) {
-    EXPECT_NEAR(Made(name).DurationSeconds(), 1.5f, 0.2f) << name;
-  }
-}
-
-// Each boss moment has two stings that sound different, not one at two pitches.
-TEST(SynthTest, BossStingsComeInTwoDistinctSounds) {
-  for (auto [a, b] : {std::pair{"boss_start", "boss_start_2"}, std::pair{"boss_end", "boss_end_2"}}) {
-    const float ca = static_cast<float>(ZeroCrossings(Made(a)));
-    const float cb = static_cast<float>(ZeroCrossings(Made(b)));
-    EXPECT_GT(std::abs(ca / cb - 1.0f), 0.1f) << a << " " << ca << " crossings, " << b << " " << cb;
-  }
-}
-
-TEST(SynthTest, MusicLoopsSeamlesslyAndSitsUnderTheEffects) {
-  const PcmBuffer& music = Made("music_main");
-  const float seconds = music.DurationSeconds();
-  EXPECT_GE(seconds, 16.0f);
-  EXPECT_LE(seconds, 32.0f);
-  const Levels levels = Measure(music);
-  const float peakDb = 20.0f * std::log10(levels.peak);
-  EXPECT_NEAR(peakDb, -12.0f, 2.0f) << "music peak in dBFS";
-  EXPECT_LT(levels.peak, Measure(Made("wood_hit")).peak * 0.5f);
-
-  const size_t channels = static_cast<size_t>(music.channels);
-  const size_t lastFrame = music.samples.size() / channels - 1;
-  for (size_t c = 0; c < channels; ++c) {
-    const float first = music.samples[c];
-    const float last = music.samples[lastFrame * channels + c];
-    EXPECT_LT(std::abs(last - first), 0.05f * levels.peak * kFullScale)
-        << "channel " << c << ": first " << first << ", last " << last;
-  }
-}
+#endif
 
 float Rms(std::span<const float> samples) {
   double squares = 0;
@@ -291,7 +187,7 @@ TEST(SynthTest, SdlLoadsTheWavFromMemory) {
     PcmBuffer pcm;
     const char* what;
   };
-  const Case cases[] = {{Made("wood_hit"), "wood_hit"}, {PcmBuffer{22050, 2, {100, -100, 200, -200}}, "stereo"}};
+  const Case cases[] = {{Chirped(0), "test_chirp"}, {PcmBuffer{22050, 2, {100, -100, 200, -200}}, "stereo"}};
   for (const Case& c : cases) {
     const std::vector<uint8_t> wav = Synth::ToWav(c.pcm);
     SDL_AudioSpec spec{};
@@ -332,8 +228,9 @@ class LogCapture {
 TEST(SynthTest, AMakingCalledOffGivesNothingAndLeavesLaterOnesWhole) {
   std::stop_source quit;
   quit.request_stop();
-  EXPECT_TRUE(Synth::Make("music_main", 0, quit.get_token()).samples.empty());
-  EXPECT_EQ(Synth::Make("wood_hit", 1).samples, Made("wood_hit", 1).samples)
+  const PcmBuffer& whole = Chirped(1);
+  EXPECT_TRUE(Synth::Make("test_chirp", 0, quit.get_token()).samples.empty());
+  EXPECT_EQ(Synth::Make("test_chirp", 1).samples, whole.samples)
       << "a making after it is untouched by the stop";
   EXPECT_EQ(Synth::Measure("no_such_sound").frames, 0u);
 }

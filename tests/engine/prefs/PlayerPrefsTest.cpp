@@ -210,6 +210,7 @@ TEST_F(PlayerPrefsTest, WithoutAUsableFileTheStoreWorksInMemoryAndSaysSoOnce) {
              WriteFile(notAFolder, "x");
              EXPECT_FALSE(PlayerPrefs::Open(notAFolder));
          }},
+        {"no profile folder (no home)", [] { EXPECT_FALSE(PlayerPrefs::Open(fs::path())); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +252,7 @@ TEST_F(PlayerPrefsTest, DefaultProfileFolderFollowsXdgDataHome) {
         } else {
             unsetenv("XDG_DATA_HOME");
         }
-        EXPECT_EQ(PlayerPrefs::DefaultProfileFolder(), c.expected)
+        EXPECT_EQ(PlayerPrefs::DefaultProfileFolder("splinter"), c.expected)
             << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
     }
     setenv("HOME", savedHome.c_str(), 1);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -254,7 +255,10 @@ TEST_F(RasterCacheTest, TempFilesOfStoppedLaunchesAreRemovedAtStart) {
 
 using testing_support::ScopedEnv;
 
+// Without HOME the cache goes where the profile goes: under the passwd entry's home.
 TEST(RasterCacheFolderTest, FollowsXdgCacheHomeElseHome) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_TRUE(user && user->pw_dir && *user->pw_dir) << "the test user needs a home in passwd";
   struct Case {
     std::optional<std::string> xdg, home;
     fs::path expected;
@@ -262,12 +266,12 @@ TEST(RasterCacheFolderTest, FollowsXdgCacheHomeElseHome) {
       {"/var/tmp/caches", "/home/ann", "/var/tmp/caches/splinter"},
       {"relative/caches", "/home/ann", "/home/ann/.cache/splinter"},
       {std::nullopt, "/home/ann", "/home/ann/.cache/splinter"},
-      {std::nullopt, std::nullopt, ""},
+      {std::nullopt, std::nullopt, fs::path(user->pw_dir) / ".cache" / "splinter"},
   };
   for (const Case& c : cases) {
     ScopedEnv xdg("XDG_CACHE_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(RasterCache::DefaultFolder(), c.expected)
+    EXPECT_EQ(RasterCache::DefaultFolder("splinter"), c.expected)
         << "XDG_CACHE_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
   }
 }

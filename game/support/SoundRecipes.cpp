@@ -1,17 +1,20 @@
-// The game's sounds, each a few layers of Synth::Tone, and the lookup by name. `p` is the
-// variant's pitch factor.
-#include "engine/audio/Synth.h"
+// The game's sounds, each a few layers of Synth::Tone, registered with the synthesiser by name.
+// `p` is the variant's pitch factor.
+#include "game/support/SoundRecipes.h"
 
-#include <spdlog/spdlog.h>
-
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <span>
 
-namespace engine {
+#include "engine/audio/Synth.h"
+
+#ifndef SPLINTER_SOUND_RECIPES_FINGERPRINT
+#define SPLINTER_SOUND_RECIPES_FINGERPRINT 0ULL
+#endif
+
+namespace game {
 namespace {
 
+using Synth = engine::Synth;
 using Tape = Synth::Tape;
 using Wave = Synth::Wave;
 using Filter = Synth::Filter;
@@ -399,14 +402,15 @@ Tape MusicMain(float /*pitch*/, uint32_t seed) {
   return t;
 }
 
-struct Recipe {
-  std::string_view name;
+struct Entry {
+  const char* name;
   float peak;   // linear peak level of the finished sound
   float drive;  // soft-clip drive, 0.1 to 3; 1 is gentle, higher squashes the peaks for punch
   Tape (*render)(float pitch, uint32_t seed);
 };
 
-constexpr Recipe kRecipes[] = {
+// Constant, so it is in place before any code runs: benchmarks register before main().
+constexpr Entry kRecipes[] = {
     {"knife_throw", 0.7f, 1.2f, KnifeThrow},
     {"wood_hit", 0.89f, 2.0f, WoodHit},
     {"last_hit", 0.89f, 2.5f, LastHit},
@@ -426,75 +430,18 @@ constexpr Recipe kRecipes[] = {
     {"music_main", 0.25f, 1.0f, MusicMain},  // about -12 dBFS, under the effects
 };
 
-uint32_t Fnv1a(std::string_view text) {
-  uint32_t hash = 2166136261u;
-  for (char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  return hash;
-}
-
-uint32_t MixBits(uint32_t x) {
-  x ^= x >> 16;
-  x *= 0x7feb352du;
-  x ^= x >> 15;
-  x *= 0x846ca68bu;
-  x ^= x >> 16;
-  return x;
-}
-
-// Variant 0 is the sound as designed; odd variants go up, even ones down, by 1.5 to 4 percent.
-float VariantPitch(uint32_t variant) {
-  if (variant == 0) return 1.0f;
-  const float amount = 0.015f + 0.025f * static_cast<float>(MixBits(variant) % 1000u) / 999.0f;
-  return variant % 2 == 1 ? 1.0f + amount : 1.0f / (1.0f + amount);
-}
-
-const Recipe* FindRecipe(std::string_view recipeName) {
-  for (const Recipe& recipe : kRecipes)
-    if (recipe.name == recipeName) return &recipe;
-  return nullptr;
-}
-
-Tape Render(const Recipe& recipe, uint32_t variant) {
-  const uint32_t seed = MixBits(Fnv1a(recipe.name) ^ MixBits(variant + 1));
-  return recipe.render(VariantPitch(variant), seed);
-}
-
 }  // namespace
 
-PcmBuffer Synth::Make(std::string_view recipeName, uint32_t variant, std::stop_token stop) {
-  const Recipe* recipe = FindRecipe(recipeName);
-  if (!recipe) {
-    spdlog::warn("Synth: no sound recipe named '{}'; the sound stays silent", recipeName);
-    return {};
-  }
-  struct Scope {
-    explicit Scope(Pass pass) { _pass = std::move(pass); }
-    ~Scope() { _pass = {}; }
-  } scope(Pass{.measuring = false, .stop = stop});
-  Tape tape = Render(*recipe, variant);
-  if (stop.stop_requested()) return {};
-  return Finish(tape, recipe->peak, recipe->drive);
+void RegisterSoundRecipes() {
+  static const bool registered = [] {
+    for (const Entry& e : kRecipes) {
+      // This file's fingerprint: once a recipe here changes, the sounds kept from it miss.
+      Synth::Register({.name = e.name, .peak = e.peak, .drive = e.drive, .render = e.render,
+                       .version = SPLINTER_SOUND_RECIPES_FINGERPRINT});
+    }
+    return true;
+  }();
+  (void)registered;
 }
 
-PcmLayout Synth::Measure(std::string_view recipeName, uint32_t variant) {
-  const Recipe* recipe = FindRecipe(recipeName);
-  if (!recipe) return {.sampleRate = kSampleRate, .channels = 1, .frames = 0};
-  struct Scope {
-    Scope() { _pass = Pass{.measuring = true, .stop = {}}; }
-    ~Scope() { _pass = {}; }
-  } scope;
-  const Tape tape = Render(*recipe, variant);
-  return {.sampleRate = kSampleRate, .channels = tape.channels, .frames = tape.Frames()};
-}
-
-std::vector<std::string> Synth::RecipeNames() {
-  std::vector<std::string> names;
-  for (const Recipe& recipe : kRecipes) names.emplace_back(recipe.name);
-  return names;
-}
-
-bool Synth::Has(std::string_view recipeName) {
-  return FindRecipe(recipeName) != nullptr;
-}
-
-}  // namespace engine
+}  // namespace game
