@@ -38,7 +38,8 @@ GamePlayManager::GamePlayManager() {
 void GamePlayManager::Awake() {
   engine::Device::targetFrameRate(60);
   engine::Device::vSyncCount(0);
-  ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame);
+  if (!ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame)) return;
+  GameManager::onRunValuesChanged.AddListener(this, [this] { UpdateLable(); });
 }
 
 void GamePlayManager::PickBackground() {
@@ -128,9 +129,9 @@ void GamePlayManager::NextLevel() {
   // The panel calls NextLevel again when it closes.
   if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
   _stageChangePending = true;
-  if (GameManager::Stage() % 5 != 0) {
+  if (!IsBossStage(GameManager::Stage())) {
     GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));
-    if (GameManager::Stage() % 5 != 0) {
+    if (!IsBossStage(GameManager::Stage())) {
       Invoke("setupGame", 0.3f);
     } else {
       StartCoroutine(OnBossFightStart());
@@ -155,7 +156,7 @@ void GamePlayManager::UpdateLable() {
   if (lblLevel) lblLevel->text("LEVEL " + std::to_string(GameManager::Level()));
   const int stage = GameManager::Stage();
   const int n = static_cast<int>(stageIcons.size());
-  if (stage % 5 != 0) {
+  if (!IsBossStage(stage)) {
     if (lblStage) lblStage->text("STAGE " + std::to_string(GameManager::TotalBosses()));
     const int r = n > 0 ? stage % n : 0;
     for (int i = 0; i < n; ++i) {
@@ -192,12 +193,12 @@ void GamePlayManager::UpdateMoneys() {
 }
 
 bool GamePlayManager::IsAdAvailable() const {
-  if (hooks.rewardedVideoLoaded) return hooks.rewardedVideoLoaded();
-  return AdController::instance && AdController::instance->RewardBasedVideoIsLoaded();
+  if (rewardedVideo.loaded) return rewardedVideo.loaded();
+  return AdController::VideoReady();
 }
 
 void GamePlayManager::ShowSkipButtonOutsideBossStages() {
-  if (SkipLevelButton) SkipLevelButton->SetActive(GameManager::Stage() % 5 != 0);
+  if (SkipLevelButton) SkipLevelButton->SetActive(!IsBossStage(GameManager::Stage()));
 }
 
 }  // namespace game

@@ -91,21 +91,14 @@ class GamePlayManager : public engine::Component {
   engine::Ref<engine::Object> OpenShopButton;
   engine::Ref<engine::Object> SettingClickButton;
 
-  // Screens and services of other subsystems that the run calls on. Each is empty until its
-  // subsystem sets it, and the run then does without: no video means no continue offer, no
-  // rate prompt means no rate step, no shop or settings means their buttons stay hidden.
-  struct Hooks {
-    // The rewarded video; empty: the ads gateway's (tests stand in for it here).
-    std::function<bool()> rewardedVideoLoaded;
-    // Plays the rewarded video; `onReward` and `onClose` come later on the main thread, in
-    // either order.
-    std::function<void(std::function<void()> onReward, std::function<void()> onClose)> showRewardedVideo;
-    std::function<void()> showRatePrompt;
-    std::function<void()> closeRatePrompt;
-    std::function<void()> showShop;
-    std::function<void()> showSettings;
+  // The rewarded video the continue offer plays; empty: the ads gateway's (tests stand in a fake
+  // one). Without a video there is no continue offer.
+  struct RewardedVideo {
+    std::function<bool()> loaded;
+    // `onReward` and `onClose` come later on the main thread, in either order.
+    std::function<void(std::function<void()> onReward, std::function<void()> onClose)> show;
   };
-  static inline Hooks hooks;
+  RewardedVideo rewardedVideo;
 
   // Reward boxes.
   engine::Prefab RewardBoxPanelPrefab;

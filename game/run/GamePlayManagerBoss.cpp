@@ -14,6 +14,7 @@
 #include "game/core/Saturating.h"
 #include "game/meta/PowerUps.h"
 #include "game/meta/ProgressBar.h"
+#include "game/meta/RateGame.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/SoundManager.h"
 
@@ -73,13 +74,14 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
   if (!ContinueButton || !ContinueButton->activeSelf()) BossFightEndContinue();
 }
 
-// Any error reading what decides the prompt (a stored date that does not decode) skips it.
+// No rate prompt in the scene means no rate step. Any error reading what decides the prompt (a
+// stored date that does not decode) skips it.
 void GamePlayManager::RatePromptStep() {
-  if (!hooks.showRatePrompt) return;
+  if (!RateGame::instance) return;
   try {
     if (!CUtils::IsGameRated() && GameManager::NextRateUsQuery() < engine::WallClock::Now() && GameManager::XP() >= 1) {
       if (ContinueButton) ContinueButton->SetActive(true);
-      hooks.showRatePrompt();
+      RateGame::instance->ShowPanel();
     }
   } catch (const std::exception& e) {
     spdlog::error("Rate prompt skipped: {}", e.what());

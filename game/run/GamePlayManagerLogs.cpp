@@ -1,5 +1,5 @@
-// The controller's log generators: which template a stage uses, the random wood skin of
-// ordinary logs, the generated layout and rotation of boss logs, and the scale-in.
+// The log generators: which template a stage uses, the random wood skin of ordinary logs, the
+// generated layout and rotation of boss logs, and the scale-in.
 #include <algorithm>
 #include <numeric>
 
@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/level/AnimationHolder.h"
+#include "game/level/Bosses.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
 
@@ -56,7 +57,7 @@ void GamePlayManager::spawnCircle() {
   engine::Object* spawn = circleSpawnPoint.get();
   const engine::Vec3 at = spawn->position();
   engine::Object* log = nullptr;
-  if (s % 5 == 0 && !BossPrefabs.empty()) {
+  if (IsBossStage(s) && !BossPrefabs.empty()) {
     if (SkipLevelButton) SkipLevelButton->SetActive(false);
     const int b = engine::Random::Range(0, static_cast<int>(BossPrefabs.size()));
     LogTemplate* t = BossCircleGenerator(b);
