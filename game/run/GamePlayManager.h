@@ -163,6 +163,8 @@ class GamePlayManager : public engine::Component {
   // Log generators.
   void spawnCircle();
   Circle* ChangeCircle(Circle* editCircle);
+  // Rewrites boss `bossNumber`'s template and returns it; a number outside BossPrefabs is a
+  // caller bug: null then (after stopping a debug build).
   LogTemplate* BossCircleGenerator(int bossNumber);
   RotationVariation GenerateRotation(bool isLight);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -60,8 +61,7 @@ void GamePlayManager::spawnCircle() {
   if (IsBossStage(s) && !BossPrefabs.empty()) {
     if (SkipLevelButton) SkipLevelButton->SetActive(false);
     const int b = engine::Random::Range(0, static_cast<int>(BossPrefabs.size()));
-    LogTemplate* t = BossCircleGenerator(b);
-    log = engine::Instantiate(t->prefab, at, 0, spawn);
+    if (LogTemplate* t = BossCircleGenerator(b)) log = engine::Instantiate(t->prefab, at, 0, spawn);
     UpdateLable();
   } else if (s >= 51 && circlePrefabs.size() > 12) {
     const int k = engine::Random::Range(11, static_cast<int>(circlePrefabs.size()) - 1);
@@ -93,8 +93,11 @@ Circle* GamePlayManager::ChangeCircle(Circle* editCircle) {
 }
 
 LogTemplate* GamePlayManager::BossCircleGenerator(int bossNumber) {
+  const bool known = bossNumber >= 0 && static_cast<size_t>(bossNumber) < BossPrefabs.size();
+  if (!ENGINE_EXPECT(known, "BossCircleGenerator: bossNumber is outside BossPrefabs")) return nullptr;
   Bosses& boss = BossPrefabs[static_cast<size_t>(bossNumber)];
   LogTemplate* t = boss.BossPrefab.get();
+  if (!ENGINE_EXPECT(t, "BossCircleGenerator: the boss has no log template")) return nullptr;
   const int s = GameManager::Stage();
   engine::Rng& rnd = _rnd();
   t->RandomLevels.clear();
