@@ -71,12 +71,12 @@ void RewardBoxPanel::GetReward() {
   }
 }
 
+// The play scene's rewarded video; without one the offer is over and the panel closes.
 void RewardBoxPanel::GetKeysForAds() {
-  if (!showRewardedVideo || !showRewardedVideo([self = engine::Ref<RewardBoxPanel>(this)] {
-        if (self) self->InstanceOnAdRewarded();
-      })) {
-    ClosePanel();
-  }
+  const engine::Ref<RewardBoxPanel> self(this);
+  auto onReward = [self] { if (self) self->InstanceOnAdRewarded(); };
+  GamePlayManager* gm = GamePlayManager::instance.get();
+  if (!gm || !gm->PlayRewardedVideo(onReward, nullptr)) ClosePanel();
 }
 
 void RewardBoxPanel::InstanceOnAdRewarded() {

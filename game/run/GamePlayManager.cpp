@@ -197,6 +197,16 @@ bool GamePlayManager::IsAdAvailable() const {
   return AdController::VideoReady();
 }
 
+bool GamePlayManager::PlayRewardedVideo(std::function<void()> onReward, std::function<void()> onClose) {
+  if (!IsAdAvailable()) return false;
+  if (rewardedVideo.show) {
+    rewardedVideo.show(std::move(onReward), std::move(onClose));
+  } else if (AdController::instance) {
+    AdController::instance->ShowRewardBasedVideo(std::move(onReward), std::move(onClose));
+  }
+  return true;
+}
+
 void GamePlayManager::ShowSkipButtonOutsideBossStages() {
   if (SkipLevelButton) SkipLevelButton->SetActive(!IsBossStage(GameManager::Stage()));
 }

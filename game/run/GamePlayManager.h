@@ -91,11 +91,10 @@ class GamePlayManager : public engine::Component {
   engine::Ref<engine::Object> OpenShopButton;
   engine::Ref<engine::Object> SettingClickButton;
 
-  // The rewarded video the continue offer plays; empty: the ads gateway's (tests stand in a fake
-  // one). Without a video there is no continue offer.
+  // The rewarded video of the continue offer and the reward boxes' offer of keys; empty: the ads
+  // gateway's (tests stand in a fake one). Without a video neither offer is made.
   struct RewardedVideo {
     std::function<bool()> loaded;
-    // `onReward` and `onClose` come later on the main thread, in either order.
     std::function<void(std::function<void()> onReward, std::function<void()> onClose)> show;
   };
   RewardedVideo rewardedVideo;
@@ -131,6 +130,9 @@ class GamePlayManager : public engine::Component {
   void UpdateLifes();
   void UpdateMoneys();
   bool IsAdAvailable() const;
+  // Plays the rewarded video; `onReward` once it is earned and `onClose` (may be empty) when it
+  // goes, later on the main thread, in either order. False, and nothing shown, without a video.
+  bool PlayRewardedVideo(std::function<void()> onReward, std::function<void()> onClose);
 
   // End of a run.
   void GameOver();

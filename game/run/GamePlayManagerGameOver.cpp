@@ -80,23 +80,16 @@ void GamePlayManager::OnShowAds() {
   usedAdContinue = true;
   StopCoroutine(currentShowingAdsPopup);
   currentShowingAdsPopup = 0;
-  // A video that went away since the offer opened would leave the offer up with nothing to
-  // press; it counts as closed without a reward.
-  if (!IsAdAvailable()) {
-    spdlog::warn("No rewarded video to show; the run ends");
-    Show(adsShowView, false);
-    usedAdContinue = false;
-    showGameOverPopup();
-    return;
-  }
   const engine::Ref<GamePlayManager> self(this);
   auto onReward = [self] { if (self) self->InstanceOnAd(); };
   auto onClose = [self] { if (self) self->InstanceOnAdClosed(); };
-  if (rewardedVideo.show) {
-    rewardedVideo.show(onReward, onClose);
-  } else if (AdController::instance) {
-    AdController::instance->ShowRewardBasedVideo(onReward, onClose);
-  }
+  if (PlayRewardedVideo(onReward, onClose)) return;
+  // A video that went away since the offer opened would leave the offer up with nothing to
+  // press; it counts as closed without a reward.
+  spdlog::warn("No rewarded video to show; the run ends");
+  Show(adsShowView, false);
+  usedAdContinue = false;
+  showGameOverPopup();
 }
 
 void GamePlayManager::InstanceOnAd() {
