@@ -22,9 +22,6 @@ namespace game {
 
 namespace {
 
-// Fraction of the current XP level reached, 0.0 to 0.9.
-float LevelFraction(int xp) { return static_cast<float>(xp % 100) / 100.0f; }
-
 void PlayOneOf(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
   const int index = GamePlayManager::PickClip(static_cast<int>(clips.size()));
   if (index >= 0) SoundManager::PlayEffect(clips[static_cast<size_t>(index)]);
@@ -45,10 +42,10 @@ engine::Routine GamePlayManager::OnBossFightStart() {
 
 engine::Routine GamePlayManager::OnBossFightEnd() {
   if (ContinueButton) ContinueButton->SetActive(false);
-  const float old = LevelFraction(GameManager::XP());
+  const float old = PowerUps::LevelFraction(GameManager::XP());
   GameManager::XP(SaturatingAdd(GameManager::XP(), 10));
   if (PowerUps::instance) PowerUps::instance->SetBoosters();
-  const float now = LevelFraction(GameManager::XP());
+  const float now = PowerUps::LevelFraction(GameManager::XP());
   if (bossFightEnd) bossFightEnd->SetActive(true);
   // The award completes a level: XP went from ...90 to a multiple of 100.
   const bool levelUp = old == 0.9f;
