@@ -12,6 +12,7 @@
 #include "game/meta/PowerUps.h"
 #include "game/meta/ProgressBar.h"
 #include "game/run/GamePlayManager.h"
+#include "game/scenes/PanelKit.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/PopIn.h"
