@@ -64,7 +64,7 @@ void RewardBoxPanel::GetReward() {
   // Keys left over with every box open would leave nothing to tap: the panel closes and the
   // keys are kept.
   if (GameManager::Keys() > 0 && closed > 0) return;
-  if (GameManager::Keys() == 0 && closed >= 3 && ProceedPanel) {
+  if (GameManager::Keys() == 0 && closed >= kKeysToOpen && ProceedPanel) {
     ProceedPanel->SetActive(true);
   } else {
     ClosePanel();
@@ -82,8 +82,8 @@ void RewardBoxPanel::GetKeysForAds() {
 void RewardBoxPanel::InstanceOnAdRewarded() {
   if (_closing) return;
   if (ProceedPanel) ProceedPanel->SetActive(false);
-  GameManager::Keys(3);
-  UpdateKeys(3);
+  GameManager::Keys(kKeysToOpen);
+  UpdateKeys(kKeysToOpen);
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
 }
 

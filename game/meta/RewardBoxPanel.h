@@ -11,6 +11,8 @@ namespace game {
 class RewardBoxPanel : public engine::Component {
  public:
   static inline engine::Ref<RewardBoxPanel> intance;
+  // Keys held that open the panel, and the keys a video gives for the boxes still closed.
+  static constexpr int kKeysToOpen = 3;
 
   engine::Ref<engine::Object> rewardPanel;
   engine::Prefab AvailableKeyPrefab;

@@ -64,10 +64,15 @@ void GamePlayManager::startGame() {
   GameManager::isGameOver = false;
   usedAdContinue = false;
   if (isDebug) GameManager::Stage(cLevel);
-  // A panel that cannot open never holds the run: it goes on as with fewer keys.
-  if (GameManager::Keys() >= 3 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  if (OpenRewardBoxes()) return;
   setupGame();
   UpdateMoneys();
+}
+
+// A panel that cannot open never holds the run: it goes on as with fewer keys.
+bool GamePlayManager::OpenRewardBoxes() {
+  if (GameManager::Keys() < RewardBoxPanel::kKeysToOpen) return false;
+  return RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
 }
 
 void GamePlayManager::setupGame() {
@@ -127,7 +132,7 @@ void GamePlayManager::NextLevel() {
   CUtils::ShowInterstitialAd();
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
   // The panel calls NextLevel again when it closes.
-  if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  if (OpenRewardBoxes()) return;
   _stageChangePending = true;
   if (!IsBossStage(GameManager::Stage())) {
     GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));

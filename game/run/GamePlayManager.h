@@ -177,6 +177,8 @@ class GamePlayManager : public engine::Component {
   void PickBackground();
   void ShowSkipButtonOutsideBossStages();
   void RatePromptStep();
+  // Opens the reward-box panel when enough keys are held; true when it now holds the run.
+  bool OpenRewardBoxes();
   engine::Routine EndRunUnlessRewarded();
   int _totalSpawnKnife = 0;
   // A stage change is under way (set by NextLevel, cleared when the next log is set up), so a
