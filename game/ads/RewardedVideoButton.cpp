@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdController.h"
 #include "game/ads/CUtils.h"
@@ -12,7 +11,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/Saturating.h"
 #include "game/core/GameSettings.h"
-#include "game/scenes/UiKit.h"
 #include "game/support/Sound.h"
 #include "game/support/Toast.h"
 
@@ -66,21 +64,6 @@ void RewardedVideoButton::Pay() {
   GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));
   Toast::Show("You've received " + std::to_string(amount) + " apples", 2);
   CUtils::SetActionTime(ACTION_NAME);
-}
-
-RewardedVideoButton* BuildRewardedVideoButton(engine::Object* parent, float anchorX, float anchorY, float offsetX,
-                                              float offsetY) {
-  engine::Button* button = ui::IconButton(parent, "WatchVideoForApples", "Sprites/UI/button", {anchorX, anchorY},
-                                          {offsetX, offsetY}, {196, 64}, engine::Color::Hex(0xf5a623));
-  engine::Object* face = &button->gameObject();
-  ui::Picture(face, "VideoIcon", "Sprites/UI/play", {0, 0.5f}, {28, -3}, {26, 26});
-  ui::Label(face, "VideoLabel", "FREE", 22, {0, 0.5f}, {70, -4}, {60, 40});
-  ui::Picture(face, "VideoOrange", "Sprites/UI/orange_icon", {1, 0.5f}, {-26, -3}, {28, 28});
-  auto* rewarded = face->AddComponent<RewardedVideoButton>();
-  rewarded->amountLabel = ui::Label(face, "VideoAmount", "", 22, {1, 0.5f}, {-70, -4}, {52, 40},
-                                    engine::TextAnchor::MiddleRight, engine::Color::Hex(0xfff3c4));
-  button->onClick.AddListener(rewarded, [rewarded] { rewarded->OnClick(); });
-  return rewarded;
 }
 
 }  // namespace game

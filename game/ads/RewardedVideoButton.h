@@ -26,9 +26,4 @@ class RewardedVideoButton : public engine::Component {
   void UpdateAmountLabel();
 };
 
-// The home screen's and the game-over view's button: a green pill with an orange and the
-// amount. Its object is named "WatchVideoForApples".
-RewardedVideoButton* BuildRewardedVideoButton(engine::Object* parent, float anchorX, float anchorY, float offsetX,
-                                              float offsetY);
-
 }  // namespace game

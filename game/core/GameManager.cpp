@@ -7,8 +7,6 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
-#include "game/run/GamePlayManager.h"
-#include "game/support/GeneralFunction.h"
 
 namespace game {
 
@@ -19,26 +17,22 @@ namespace {
 int Get(const char* key, int fallback) { return PlayerPrefs::GetInt(key, fallback); }
 void Set(const char* key, int value) { PlayerPrefs::SetInt(key, value); }
 
-void RefreshHud() {
-  if (GamePlayManager::instance) GamePlayManager::instance->UpdateLable();
-}
-
 }  // namespace
 
 void GameManager::score(int value) {
   _score = value;
-  RefreshHud();
+  onRunValuesChanged.Invoke();
 }
 
 void GameManager::Stage(int value) {
   _stage = value;
-  RefreshHud();
+  onRunValuesChanged.Invoke();
 }
 
 int GameManager::Apple() { return Get("Player's Apple", 0); }
 void GameManager::Apple(int value) {
   Set("Player's Apple", value);
-  if (GeneralFunction::intance) GeneralFunction::intance->ShowApples(Apple());
+  onAppleChanged.Invoke();
 }
 int GameManager::HighScore() { return Get("Player's HighScore", 0); }
 void GameManager::HighScore(int value) { Set("Player's HighScore", value); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/WallClock.h"
 
@@ -22,9 +23,9 @@ class GameManager {
 
   // Run state, in memory only.
   static int score() { return _score; }
-  static void score(int value);  // refreshes the HUD when the play scene runs
+  static void score(int value);  // raises onRunValuesChanged
   static int Stage() { return _stage; }
-  static void Stage(int value);  // refreshes the HUD when the play scene runs
+  static void Stage(int value);  // raises onRunValuesChanged
   static int Lives() { return _lives; }
   static void Lives(int value) { _lives = value; }
   static int Keys() { return _keys; }
@@ -33,9 +34,14 @@ class GameManager {
   // The knife skin chosen in the shop; empty means the scene's default knife.
   static inline engine::Prefab selectedKnifePrefab;
 
+  // Raised after the score or the stage is set; the play scene's HUD follows it.
+  static inline engine::Event<> onRunValuesChanged;
+  // Raised after the apple balance is written; the apple counter follows it.
+  static inline engine::Event<> onAppleChanged;
+
   // Persisted profile.
   static int Apple();
-  static void Apple(int value);  // refreshes the apple label when the scene utilities exist
+  static void Apple(int value);  // raises onAppleChanged
   static int HighScore();
   static void HighScore(int value);
   static int Level();

@@ -10,7 +10,8 @@ class GameStringConstants {
   static inline const std::string LivesCountString = "lives_count";
   static inline const std::string EnableLivesString = "enable_lives";
 
-  // Seconds between interstitials; 60 once the analytics readiness check succeeds.
+  // The ad period in seconds, 60 once the analytics readiness check succeeds; set beside
+  // CUtils::adPeriod, the copy the pacing reads (this one is only shown by --dump-state).
   static inline int adPeriod = 0;
   // Lives granted by a continue; read from data/config.json ("lives_count") at start-up.
   static inline int livesCount = 0;

@@ -1,6 +1,5 @@
 #include "game/knife/AdditionalLife.h"
 
-#include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,16 +10,19 @@
 
 namespace game {
 
-using namespace pickup;
+namespace {
 
-void AdditionalLife::Start() { rb = TakeBody(*this); }
-
-void AdditionalLife::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!TakeOnce(*this, _triggered, other)) return;
-  Play(lifeHitSfx);
+void CreditLife() {
   GameManager::Lives(SaturatingAdd(GameManager::Lives(), 1));
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateLifes();
-  Collect(*this, Sprite.get(), particle.get(), 1.0f);
+}
+
+}  // namespace
+
+void AdditionalLife::Start() { rb = pickup::TakeBody(*this); }
+
+void AdditionalLife::OnTriggerEnter2D(engine::Collider2D& other) {
+  pickup::Collect(*this, other, {&_triggered, lifeHitSfx, CreditLife, Sprite.get(), particle.get(), 1.0f});
 }
 
 }  // namespace game

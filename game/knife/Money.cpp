@@ -1,6 +1,5 @@
 #include "game/knife/Money.h"
 
-#include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,16 +10,19 @@
 
 namespace game {
 
-using namespace pickup;
+namespace {
 
-void Money::Start() { rb = TakeBody(*this); }
-
-void Money::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!TakeOnce(*this, _triggered, other)) return;
-  Play(keySfx);
+void CreditKey() {
   GameManager::Keys(SaturatingAdd(GameManager::Keys(), 1));
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
-  Collect(*this, Sprite.get(), particle.get(), 1.0f);
+}
+
+}  // namespace
+
+void Money::Start() { rb = pickup::TakeBody(*this); }
+
+void Money::OnTriggerEnter2D(engine::Collider2D& other) {
+  pickup::Collect(*this, other, {&_triggered, keySfx, CreditKey, Sprite.get(), particle.get(), 1.0f});
 }
 
 }  // namespace game

@@ -12,36 +12,34 @@ namespace game {
 
 namespace pickup {
 
+namespace {
+
+void SwitchShapeOff(engine::Component& self) {
+  if (auto* shape = self.gameObject().GetComponent<engine::CircleCollider2D>()) shape->enabled(false);
+}
+
+}  // namespace
+
 engine::Rigidbody2D* TakeBody(engine::Component& self) {
   auto* body = self.gameObject().GetComponentInChildren<engine::Rigidbody2D>(true);
   if (body) body->isKinematic(true);
   return body;
 }
 
-engine::Collider2D* Shape(const engine::Component& self) {
-  return self.gameObject().GetComponent<engine::CircleCollider2D>();
-}
-
-bool IsKnife(engine::Collider2D& other) { return other.gameObject().tag == "Knife"; }
-
-bool TakeOnce(engine::Component& self, bool& triggered, engine::Collider2D& other) {
-  if (!IsKnife(other) || triggered) return false;
-  triggered = true;
-  if (auto* shape = Shape(self)) shape->enabled(false);
-  return true;
-}
-
-void Play(const std::shared_ptr<engine::AudioClip>& clip) {
-  SoundManager::PlayEffect(clip);
-}
-
-void Collect(engine::Component& self, engine::SpriteRenderer* sprite, engine::ParticleSystem* burst,
-             float lifeSeconds) {
+void Collect(engine::Component& self, engine::Collider2D& other, const Collection& collection) {
+  if (other.gameObject().tag != "Knife") return;
+  if (collection.triggered) {
+    if (*collection.triggered) return;
+    *collection.triggered = true;
+    SwitchShapeOff(self);
+  }
+  SoundManager::PlayEffect(collection.clip);
+  collection.credit();
   self.gameObject().SetParent(nullptr, true);
-  if (auto* shape = Shape(self)) shape->enabled(false);
-  if (sprite) sprite->enabled(false);
-  if (burst) burst->Play();
-  engine::Destroy(&self.gameObject(), lifeSeconds);
+  SwitchShapeOff(self);
+  if (collection.sprite) collection.sprite->enabled(false);
+  if (collection.burst) collection.burst->Play();
+  engine::Destroy(&self.gameObject(), collection.lifeSeconds);
 }
 
 }  // namespace pickup

@@ -7,6 +7,10 @@ namespace game {
 
 struct LogTemplate;
 
+// Every fifth stage is a boss log.
+inline constexpr int kBossStageEvery = 5;
+constexpr bool IsBossStage(int stage) { return stage % kBossStageEvery == 0; }
+
 struct Bosses {
   std::string Bossname;
   std::shared_ptr<LogTemplate> BossPrefab;

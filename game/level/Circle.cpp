@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,16 +15,27 @@
 #include "game/core/GameManager.h"
 #include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
-#include "game/knife/AdditionalLife.h"
-#include "game/knife/Apple.h"
 #include "game/knife/Knife.h"
-#include "game/knife/Money.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
 
 namespace {
+
+// Where each kind of rim object sits. Obstacle knives and thrown knives that stick share a scale.
+struct RimTable {
+  RimPlacement apple, knife, key, life;
+};
+constexpr RimTable kRim{
+    .apple = {0.25f, -90.0f, {0.9f, 0.9f, 0.9f}},
+    .knife = {0.12f, 90.0f, {0.65f, 0.65f, 0.65f}},
+    .key = {0.2f, -90.0f, {0.37f, 0.35f, 0.35f}},
+    .life = {0.2f, -90.0f, {1, 1, 1}},
+};
+
+// Keys and extra lives are placed only while fewer than this many are held.
+constexpr int kMostPickupsHeld = 3;
 
 void PlaySfx(const std::shared_ptr<engine::AudioClip>& clip) {
   SoundManager::PlayEffect(clip);
@@ -47,11 +59,19 @@ void Circle::Start() {
   if (!RandomRotation.empty()) ApplyRotation();
   currentLevelndex = engine::Random::Range(0, static_cast<int>(RandomLevels.size()));
   if (RandomLevels.empty()) return;
-  Layout().GenerateAngles();
-  SpawnApple();
-  SpawnKnife();
-  SpawnKeys();
-  if (GameStringConstants::isLivesEnabled) SpawnAdditionalLife();
+  LevelVariation* layout = Layout();
+  if (!layout) return;
+  layout->GenerateAngles();
+  SpawnApple(*layout);
+  SpawnKnife(*layout);
+  SpawnKeys(*layout);
+  if (GameStringConstants::isLivesEnabled) SpawnAdditionalLife(*layout);
+}
+
+LevelVariation* Circle::Layout() {
+  const bool inRange = currentLevelndex >= 0 && static_cast<size_t>(currentLevelndex) < RandomLevels.size();
+  if (!ENGINE_EXPECT(inRange, "Circle::Layout: currentLevelndex is outside RandomLevels")) return nullptr;
+  return &RandomLevels[static_cast<size_t>(currentLevelndex)];
 }
 
 void Circle::ApplyRotation() {
@@ -99,23 +119,24 @@ void Circle::setPosInCircle(Circle& circle, engine::Object& obj, float angle, fl
   obj.localRotation = objAngelOffset - angle;
 }
 
-void Circle::SpawnApple() {
+void Circle::Place(engine::Object& obj, float angle, const RimPlacement& at) {
+  setPosInCircle(*this, obj, angle, at.space, at.angleOffset);
+  obj.localScale = at.scale;
+}
+
+void Circle::SpawnApple(LevelVariation& layout) {
   GamePlayManager* gm = GamePlayManager::instance.get();
-  LevelVariation& layout = Layout();
   for (size_t i = 0; i < layout.AppleAngles.size(); ++i) {
     const double d = _rnd().NextDouble();
     if (!(layout.applePosibility > d) || !gm) continue;
     const std::optional<float> angle = layout.GetRandomAngle();
     if (!angle) continue;
-    engine::Object* apple = engine::Instantiate(gm->ApplePrefab, &gameObject());
-    setPosInCircle(*this, *apple, *angle, 0.25f, -90.0f);
-    apple->localScale = {0.9f, 0.9f, 0.9f};
+    Place(*engine::Instantiate(gm->ApplePrefab, &gameObject()), *angle, kRim.apple);
   }
 }
 
-void Circle::SpawnKnife() {
+void Circle::SpawnKnife(LevelVariation& layout) {
   GamePlayManager* gm = GamePlayManager::instance.get();
-  LevelVariation& layout = Layout();
   for (size_t i = 0; i < layout.KnifeAngles.size(); ++i) {
     const std::optional<float> angle = gm ? layout.GetRandomAngle() : std::nullopt;
     if (!angle) return;
@@ -125,39 +146,33 @@ void Circle::SpawnKnife() {
       k->isFire = true;
       k->SetContactShapes(true);
     }
-    setPosInCircle(*this, *obj, *angle, 0.12f, 90.0f);
-    obj->localScale = {0.65f, 0.65f, 0.65f};
+    Place(*obj, *angle, kRim.knife);
     if (auto* sprite = SpriteOf(*obj)) sprite->sortingOrder = gm->knifeOnLogSortingOrder;
   }
 }
 
-void Circle::SpawnKeys() {
+void Circle::SpawnKeys(LevelVariation& layout) {
   GamePlayManager* gm = GamePlayManager::instance.get();
-  LevelVariation& layout = Layout();
-  if (layout.FreeAngles.empty() || !gm) return;
-  const double chance = GameManager::Keys() == 2 ? 0.15 : 0.3;
-  const double d = _rnd().NextDouble();
-  if (!(chance > d) || GameManager::Keys() > 2) return;
-  const std::optional<float> angle = layout.GetRandomAngle();
-  if (!angle) return;
-  engine::Object* key = engine::Instantiate(gm->MoneyPrefab, &gameObject());
-  setPosInCircle(*this, *key, *angle, 0.2f, -90.0f);
-  key->localScale = {0.37f, 0.35f, 0.35f};
+  if (!gm) return;
+  const int keys = GameManager::Keys();
+  SpawnPickup(layout, gm->MoneyPrefab, keys, keys == 2 ? 0.15 : 0.3, kRim.key);
 }
 
-void Circle::SpawnAdditionalLife() {
+void Circle::SpawnAdditionalLife(LevelVariation& layout) {
   GamePlayManager* gm = GamePlayManager::instance.get();
-  LevelVariation& layout = Layout();
-  if (layout.FreeAngles.empty() || !gm) return;
+  if (!gm) return;
   const int lives = GameManager::Lives();
-  const double chance = lives == 0 ? 0.6 : (lives == 2 ? 0.2 : 0.4);
+  SpawnPickup(layout, gm->AdditionalLifePrefab, lives, lives == 0 ? 0.6 : (lives == 2 ? 0.2 : 0.4), kRim.life);
+}
+
+void Circle::SpawnPickup(LevelVariation& layout, const engine::Prefab& prefab, int held, double chance,
+                         const RimPlacement& at) {
+  if (layout.FreeAngles.empty()) return;
   const double d = _rnd().NextDouble();
-  if (!(chance > d) || lives > 2) return;
+  if (!(chance > d) || held >= kMostPickupsHeld) return;
   const std::optional<float> angle = layout.GetRandomAngle();
   if (!angle) return;
-  engine::Object* life = engine::Instantiate(gm->AdditionalLifePrefab, &gameObject());
-  setPosInCircle(*this, *life, *angle, 0.2f, -90.0f);
-  life->localScale = {1, 1, 1};
+  Place(*engine::Instantiate(prefab, &gameObject()), *angle, at);
 }
 
 void Circle::playParticle(engine::Vec3 pos, const std::shared_ptr<BurstTemplate>& _particle) {
@@ -180,7 +195,7 @@ void Circle::OnKnifeStuck(Knife* k) {
     k->rb->velocity({0, 0});
   }
   knife.SetParent(&gameObject(), true);
-  knife.localScale = {0.65f, 0.65f, 0.65f};
+  knife.localScale = kRim.knife.scale;
   k->isHitted = true;
   hitedKnife.emplace_back(k);
   if (GamePlayManager::instance)

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
@@ -20,6 +21,14 @@
 namespace game {
 
 class Knife;
+
+// How one kind of rim object sits on the log: clearance beyond the rim and orientation offset
+// (degrees) as setPosInCircle takes them, and its scale on the log.
+struct RimPlacement {
+  float space;
+  float angleOffset;
+  engine::Vec3 scale;
+};
 
 class Circle : public engine::Component {
  public:
@@ -51,6 +60,9 @@ class Circle : public engine::Component {
   // Radius of the circle contact shape in the log's own units.
   float Radius() const;
   bool shattering() const { return _shattering; }
+  // The layout chosen for this log. A currentLevelndex outside RandomLevels is a caller bug:
+  // null then (after stopping a debug build).
+  LevelVariation* Layout();
 
   // Rim geometry: places `obj` on the log at slot angle `angle` with clearance `space` and
   // orientation offset `objAngelOffset`, in the log's own coordinates.
@@ -59,12 +71,15 @@ class Circle : public engine::Component {
 
  private:
   void ApplyRotation();
-  void SpawnApple();
-  void SpawnKnife();
-  void SpawnKeys();
-  void SpawnAdditionalLife();
+  void SpawnApple(LevelVariation& layout);
+  void SpawnKnife(LevelVariation& layout);
+  void SpawnKeys(LevelVariation& layout);
+  void SpawnAdditionalLife(LevelVariation& layout);
+  // One key or extra life by `chance`, while fewer than three are held and a slot is free.
+  void SpawnPickup(LevelVariation& layout, const engine::Prefab& prefab, int held, double chance,
+                   const RimPlacement& at);
+  void Place(engine::Object& obj, float angle, const RimPlacement& at);
   void Bump();
-  LevelVariation& Layout() { return RandomLevels[static_cast<size_t>(currentLevelndex)]; }
 
   struct Step {
     double startTime = 0;

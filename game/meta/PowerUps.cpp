@@ -1,5 +1,6 @@
 #include "game/meta/PowerUps.h"
 
+#include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -12,7 +13,7 @@ namespace game {
 namespace {
 
 // Value each booster takes when its level is reached, by booster number - 1.
-constexpr std::array<int, 6> kBoosterValues{7, 9, 20, 25, 6, 5};
+constexpr std::array<int, PowerUps::kBoosters> kBoosterValues{7, 9, 20, 25, 6, 5};
 
 using Getter = int (*)();
 using Setter = void (*)(int);
@@ -21,8 +22,8 @@ struct BoosterField {
   Setter set;
 };
 
-const std::array<BoosterField, 6>& Fields() {
-  static const std::array<BoosterField, 6> fields{{
+const std::array<BoosterField, PowerUps::kBoosters>& Fields() {
+  static const std::array<BoosterField, PowerUps::kBoosters> fields{{
       {&GameManager::Booster1SecondChance, &GameManager::Booster1SecondChance},
       {&GameManager::Booster2ExtraContinue, &GameManager::Booster2ExtraContinue},
       {&GameManager::Booster3MoreFreeGift, &GameManager::Booster3MoreFreeGift},
@@ -53,15 +54,18 @@ void PowerUps::ClosePanel() {
 }
 
 void PowerUps::SetBoosters() {
-  const int n = GameManager::XP() / 100;
+  const int n = XpLevels(GameManager::XP());
   // Levels past the sixth unlock nothing new.
-  for (int i = 1; i <= std::min(n, 6); ++i) {
+  for (int i = 1; i <= std::min(n, kBoosters); ++i) {
     const BoosterField& field = Fields()[static_cast<size_t>(i - 1)];
     field.set(kBoosterValues[static_cast<size_t>(i - 1)]);
   }
 }
 
-int PowerUps::BoosterValue(int number) { return Fields()[static_cast<size_t>(number - 1)].get(); }
+int PowerUps::BoosterValue(int number) {
+  if (!ENGINE_EXPECT(number >= 1 && number <= kBoosters, "PowerUps::BoosterValue: no booster of that number")) return 0;
+  return Fields()[static_cast<size_t>(number - 1)].get();
+}
 
 std::string PowerUps::BoosterText(int number, int value) {
   const std::string v = std::to_string(value);
@@ -78,7 +82,7 @@ std::string PowerUps::BoosterText(int number, int value) {
 void PowerUps::UpdateUI() {
   const auto slots = Slots();
   const auto masks = Masks();
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kBoosters; ++k) {
     engine::Object* slot = slots[static_cast<size_t>(k - 1)];
     engine::Text* text = slot ? slot->GetComponentInChildren<engine::Text>(true) : nullptr;
     SetData(k, text, BoosterValue(k), masks[static_cast<size_t>(k - 1)]);
@@ -92,8 +96,8 @@ void PowerUps::SetData(int bosterNumber, engine::Text* text, int bVal, engine::O
 }
 
 int PowerUps::LevelBooster() {
-  const int level = GameManager::XP() / 100;
-  return level >= 1 && level <= 6 ? level : 1;
+  const int level = XpLevels(GameManager::XP());
+  return level >= 1 && level <= kBoosters ? level : 1;
 }
 
 std::string PowerUps::GetLevelMessage() const {
@@ -104,21 +108,20 @@ std::string PowerUps::GetLevelMessage() const {
 engine::Image* PowerUps::GetLevelImage() const { return Images()[static_cast<size_t>(LevelBooster() - 1)]; }
 
 void PowerUps::UpdateProgressBar() {
-  const float f = static_cast<float>(GameManager::XP() % 100) / 100.0f;
   if (!xpPregressBar) return;
-  if (auto* bar = xpPregressBar->GetComponent<ProgressBar>()) bar->SetOldValue(f);
+  if (auto* bar = xpPregressBar->GetComponent<ProgressBar>()) bar->SetOldValue(LevelFraction(GameManager::XP()));
 }
 
-std::array<engine::Object*, 6> PowerUps::Slots() const {
+std::array<engine::Object*, PowerUps::kBoosters> PowerUps::Slots() const {
   return {booster1.get(), booster2.get(), booster3.get(), booster4.get(), booster5.get(), booster6.get()};
 }
 
-std::array<engine::Image*, 6> PowerUps::Images() const {
+std::array<engine::Image*, PowerUps::kBoosters> PowerUps::Images() const {
   return {booster1Image.get(), booster2Image.get(), booster3Image.get(),
           booster4Image.get(), booster5Image.get(), booster6Image.get()};
 }
 
-std::array<engine::Object*, 6> PowerUps::Masks() const {
+std::array<engine::Object*, PowerUps::kBoosters> PowerUps::Masks() const {
   return {booster1mask.get(), booster2mask.get(), booster3mask.get(),
           booster4mask.get(), booster5mask.get(), booster6mask.get()};
 }

@@ -18,6 +18,13 @@ namespace game {
 
 class PowerUps : public engine::Component {
  public:
+  static constexpr int kXpPerLevel = 100;
+  static constexpr int kBoosters = 6;
+  // Whole XP levels reached.
+  static int XpLevels(int xp) { return xp / kXpPerLevel; }
+  // Fraction of the current XP level reached, 0.0 to 0.99.
+  static float LevelFraction(int xp) { return static_cast<float>(xp % kXpPerLevel) / static_cast<float>(kXpPerLevel); }
+
   static inline engine::Ref<PowerUps> instance;
 
   engine::Ref<engine::Object> uiPanel;
@@ -43,16 +50,17 @@ class PowerUps : public engine::Component {
 
   // Booster `number`'s text for stored value `value` (1-6; another number takes booster 1's form).
   static std::string BoosterText(int number, int value);
-  // Booster `number`'s stored value, 0 while locked.
+  // Booster `number`'s stored value, 0 while locked. A number outside 1-6 is a caller bug: 0 then
+  // (after stopping a debug build).
   static int BoosterValue(int number);
 
   void UpdateProgressBar();
   void SetData(int bosterNumber, engine::Text* text, int bVal, engine::Object* bMask);
 
  private:
-  std::array<engine::Object*, 6> Slots() const;
-  std::array<engine::Image*, 6> Images() const;
-  std::array<engine::Object*, 6> Masks() const;
+  std::array<engine::Object*, kBoosters> Slots() const;
+  std::array<engine::Image*, kBoosters> Images() const;
+  std::array<engine::Object*, kBoosters> Masks() const;
   // Booster of the current XP level, 1-6.
   static int LevelBooster();
 };

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/meta/PowerUps.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void SetFill(const engine::Ref<engine::Object>& bar, float value) {
 }  // namespace
 
 void ProgressBar::SetLevelText() {
-  if (levelText) levelText->text("LEVEL " + std::to_string(GameManager::XP() / 100 + 1));
+  if (levelText) levelText->text("LEVEL " + std::to_string(PowerUps::XpLevels(GameManager::XP()) + 1));
 }
 
 void ProgressBar::SetOldValue(float oldValue) {

@@ -17,8 +17,8 @@ class RateGame : public engine::Component {
   void RateGameClick();
   void ClosePanel();
 
-  // Whether a boss fight ending now should offer the prompt: not rated, the wait is over and
-  // some XP is earned. A stored wait that does not decode counts as over.
+  // Whether the prompt is due: not rated, the wait is over and some XP is earned. A stored wait
+  // that does not decode counts as over (the boss fight's rate step skips the prompt then).
   static bool IsDue();
 };
 

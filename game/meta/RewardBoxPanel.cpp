@@ -64,26 +64,26 @@ void RewardBoxPanel::GetReward() {
   // Keys left over with every box open would leave nothing to tap: the panel closes and the
   // keys are kept.
   if (GameManager::Keys() > 0 && closed > 0) return;
-  if (GameManager::Keys() == 0 && closed >= 3 && ProceedPanel) {
+  if (GameManager::Keys() == 0 && closed >= kKeysToOpen && ProceedPanel) {
     ProceedPanel->SetActive(true);
   } else {
     ClosePanel();
   }
 }
 
+// The play scene's rewarded video; without one the offer is over and the panel closes.
 void RewardBoxPanel::GetKeysForAds() {
-  if (!showRewardedVideo || !showRewardedVideo([self = engine::Ref<RewardBoxPanel>(this)] {
-        if (self) self->InstanceOnAdRewarded();
-      })) {
-    ClosePanel();
-  }
+  const engine::Ref<RewardBoxPanel> self(this);
+  auto onReward = [self] { if (self) self->InstanceOnAdRewarded(); };
+  GamePlayManager* gm = GamePlayManager::instance.get();
+  if (!gm || !gm->PlayRewardedVideo(onReward, nullptr)) ClosePanel();
 }
 
 void RewardBoxPanel::InstanceOnAdRewarded() {
   if (_closing) return;
   if (ProceedPanel) ProceedPanel->SetActive(false);
-  GameManager::Keys(3);
-  UpdateKeys(3);
+  GameManager::Keys(kKeysToOpen);
+  UpdateKeys(kKeysToOpen);
   if (GamePlayManager::instance) GamePlayManager::instance->UpdateMoneys();
 }
 

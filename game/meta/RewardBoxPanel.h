@@ -2,8 +2,6 @@
 // run or between stages: a field of boxes, a strip of key icons, and an offer of three more keys
 // for a rewarded video. Closing resumes the run.
 #pragma once
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
@@ -13,16 +11,14 @@ namespace game {
 class RewardBoxPanel : public engine::Component {
  public:
   static inline engine::Ref<RewardBoxPanel> intance;
+  // Keys held that open the panel, and the keys a video gives for the boxes still closed.
+  static constexpr int kKeysToOpen = 3;
 
   engine::Ref<engine::Object> rewardPanel;
   engine::Prefab AvailableKeyPrefab;
   engine::Ref<engine::Object> AvailableKeysRoot;
   engine::Ref<engine::Object> ProceedPanel;
   engine::Ref<engine::Object> BoxContainer;
-
-  // Shows a rewarded video and calls onReward once the viewer has earned it; returns false when
-  // no video is loaded. Set by the scene to the ads gateway; empty means no video.
-  static inline std::function<bool(std::function<void()> onReward)> showRewardedVideo;
 
   // Creates the panel from `prefab` under `parent`. Returns true when a live panel now holds the
   // run, false when there is no template or the copy did not take charge, so the caller goes on

@@ -38,7 +38,8 @@ GamePlayManager::GamePlayManager() {
 void GamePlayManager::Awake() {
   engine::Device::targetFrameRate(60);
   engine::Device::vSyncCount(0);
-  ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame);
+  if (!ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame)) return;
+  GameManager::onRunValuesChanged.AddListener(this, [this] { UpdateLable(); });
 }
 
 void GamePlayManager::PickBackground() {
@@ -63,10 +64,15 @@ void GamePlayManager::startGame() {
   GameManager::isGameOver = false;
   usedAdContinue = false;
   if (isDebug) GameManager::Stage(cLevel);
-  // A panel that cannot open never holds the run: it goes on as with fewer keys.
-  if (GameManager::Keys() >= 3 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  if (OpenRewardBoxes()) return;
   setupGame();
   UpdateMoneys();
+}
+
+// A panel that cannot open never holds the run: it goes on as with fewer keys.
+bool GamePlayManager::OpenRewardBoxes() {
+  if (GameManager::Keys() < RewardBoxPanel::kKeysToOpen) return false;
+  return RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get());
 }
 
 void GamePlayManager::setupGame() {
@@ -126,11 +132,11 @@ void GamePlayManager::NextLevel() {
   CUtils::ShowInterstitialAd();
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
   // The panel calls NextLevel again when it closes.
-  if (GameManager::Keys() > 2 && RewardBoxPanel::Open(RewardBoxPanelPrefab, RewardBoxPanelParent.get())) return;
+  if (OpenRewardBoxes()) return;
   _stageChangePending = true;
-  if (GameManager::Stage() % 5 != 0) {
+  if (!IsBossStage(GameManager::Stage())) {
     GameManager::Stage(SaturatingAdd(GameManager::Stage(), 1));
-    if (GameManager::Stage() % 5 != 0) {
+    if (!IsBossStage(GameManager::Stage())) {
       Invoke("setupGame", 0.3f);
     } else {
       StartCoroutine(OnBossFightStart());
@@ -155,7 +161,7 @@ void GamePlayManager::UpdateLable() {
   if (lblLevel) lblLevel->text("LEVEL " + std::to_string(GameManager::Level()));
   const int stage = GameManager::Stage();
   const int n = static_cast<int>(stageIcons.size());
-  if (stage % 5 != 0) {
+  if (!IsBossStage(stage)) {
     if (lblStage) lblStage->text("STAGE " + std::to_string(GameManager::TotalBosses()));
     const int r = n > 0 ? stage % n : 0;
     for (int i = 0; i < n; ++i) {
@@ -192,12 +198,22 @@ void GamePlayManager::UpdateMoneys() {
 }
 
 bool GamePlayManager::IsAdAvailable() const {
-  if (hooks.rewardedVideoLoaded) return hooks.rewardedVideoLoaded();
-  return AdController::instance && AdController::instance->RewardBasedVideoIsLoaded();
+  if (rewardedVideo.loaded) return rewardedVideo.loaded();
+  return AdController::VideoReady();
+}
+
+bool GamePlayManager::PlayRewardedVideo(std::function<void()> onReward, std::function<void()> onClose) {
+  if (!IsAdAvailable()) return false;
+  if (rewardedVideo.show) {
+    rewardedVideo.show(std::move(onReward), std::move(onClose));
+  } else if (AdController::instance) {
+    AdController::instance->ShowRewardBasedVideo(std::move(onReward), std::move(onClose));
+  }
+  return true;
 }
 
 void GamePlayManager::ShowSkipButtonOutsideBossStages() {
-  if (SkipLevelButton) SkipLevelButton->SetActive(GameManager::Stage() % 5 != 0);
+  if (SkipLevelButton) SkipLevelButton->SetActive(!IsBossStage(GameManager::Stage()));
 }
 
 }  // namespace game

@@ -91,21 +91,13 @@ class GamePlayManager : public engine::Component {
   engine::Ref<engine::Object> OpenShopButton;
   engine::Ref<engine::Object> SettingClickButton;
 
-  // Screens and services of other subsystems that the run calls on. Each is empty until its
-  // subsystem sets it, and the run then does without: no video means no continue offer, no
-  // rate prompt means no rate step, no shop or settings means their buttons stay hidden.
-  struct Hooks {
-    // The rewarded video; empty: the ads gateway's (tests stand in for it here).
-    std::function<bool()> rewardedVideoLoaded;
-    // Plays the rewarded video; `onReward` and `onClose` come later on the main thread, in
-    // either order.
-    std::function<void(std::function<void()> onReward, std::function<void()> onClose)> showRewardedVideo;
-    std::function<void()> showRatePrompt;
-    std::function<void()> closeRatePrompt;
-    std::function<void()> showShop;
-    std::function<void()> showSettings;
+  // The rewarded video of the continue offer and the reward boxes' offer of keys; empty: the ads
+  // gateway's (tests stand in a fake one). Without a video neither offer is made.
+  struct RewardedVideo {
+    std::function<bool()> loaded;
+    std::function<void(std::function<void()> onReward, std::function<void()> onClose)> show;
   };
-  static inline Hooks hooks;
+  RewardedVideo rewardedVideo;
 
   // Reward boxes.
   engine::Prefab RewardBoxPanelPrefab;
@@ -138,6 +130,9 @@ class GamePlayManager : public engine::Component {
   void UpdateLifes();
   void UpdateMoneys();
   bool IsAdAvailable() const;
+  // Plays the rewarded video; `onReward` once it is earned and `onClose` (may be empty) when it
+  // goes, later on the main thread, in either order. False, and nothing shown, without a video.
+  bool PlayRewardedVideo(std::function<void()> onReward, std::function<void()> onClose);
 
   // End of a run.
   void GameOver();
@@ -170,6 +165,8 @@ class GamePlayManager : public engine::Component {
   // Log generators.
   void spawnCircle();
   Circle* ChangeCircle(Circle* editCircle);
+  // Rewrites boss `bossNumber`'s template and returns it; a number outside BossPrefabs is a
+  // caller bug: null then (after stopping a debug build).
   LogTemplate* BossCircleGenerator(int bossNumber);
   RotationVariation GenerateRotation(bool isLight);
 
@@ -180,6 +177,8 @@ class GamePlayManager : public engine::Component {
   void PickBackground();
   void ShowSkipButtonOutsideBossStages();
   void RatePromptStep();
+  // Opens the reward-box panel when enough keys are held; true when it now holds the run.
+  bool OpenRewardBoxes();
   engine::Routine EndRunUnlessRewarded();
   int _totalSpawnKnife = 0;
   // A stage change is under way (set by NextLevel, cleared when the next log is set up), so a

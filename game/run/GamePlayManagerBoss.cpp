@@ -14,15 +14,13 @@
 #include "game/core/Saturating.h"
 #include "game/meta/PowerUps.h"
 #include "game/meta/ProgressBar.h"
+#include "game/meta/RateGame.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
 
 namespace {
-
-// Fraction of the current XP level reached, 0.0 to 0.9.
-float LevelFraction(int xp) { return static_cast<float>(xp % 100) / 100.0f; }
 
 void PlayOneOf(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
   const int index = GamePlayManager::PickClip(static_cast<int>(clips.size()));
@@ -44,10 +42,10 @@ engine::Routine GamePlayManager::OnBossFightStart() {
 
 engine::Routine GamePlayManager::OnBossFightEnd() {
   if (ContinueButton) ContinueButton->SetActive(false);
-  const float old = LevelFraction(GameManager::XP());
+  const float old = PowerUps::LevelFraction(GameManager::XP());
   GameManager::XP(SaturatingAdd(GameManager::XP(), 10));
   if (PowerUps::instance) PowerUps::instance->SetBoosters();
-  const float now = LevelFraction(GameManager::XP());
+  const float now = PowerUps::LevelFraction(GameManager::XP());
   if (bossFightEnd) bossFightEnd->SetActive(true);
   // The award completes a level: XP went from ...90 to a multiple of 100.
   const bool levelUp = old == 0.9f;
@@ -73,13 +71,14 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
   if (!ContinueButton || !ContinueButton->activeSelf()) BossFightEndContinue();
 }
 
-// Any error reading what decides the prompt (a stored date that does not decode) skips it.
+// No rate prompt in the scene means no rate step. Any error reading what decides the prompt (a
+// stored date that does not decode) skips it.
 void GamePlayManager::RatePromptStep() {
-  if (!hooks.showRatePrompt) return;
+  if (!RateGame::instance) return;
   try {
     if (!CUtils::IsGameRated() && GameManager::NextRateUsQuery() < engine::WallClock::Now() && GameManager::XP() >= 1) {
       if (ContinueButton) ContinueButton->SetActive(true);
-      hooks.showRatePrompt();
+      RateGame::instance->ShowPanel();
     }
   } catch (const std::exception& e) {
     spdlog::error("Rate prompt skipped: {}", e.what());

@@ -12,6 +12,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
 #include "game/knife/KnifeCounter.h"
+#include "game/meta/KnifeShop.h"
+#include "game/meta/RateGame.h"
+#include "game/meta/SettingUI.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/SoundManager.h"
@@ -77,23 +80,16 @@ void GamePlayManager::OnShowAds() {
   usedAdContinue = true;
   StopCoroutine(currentShowingAdsPopup);
   currentShowingAdsPopup = 0;
-  // A video that went away since the offer opened would leave the offer up with nothing to
-  // press; it counts as closed without a reward.
-  if (!IsAdAvailable()) {
-    spdlog::warn("No rewarded video to show; the run ends");
-    Show(adsShowView, false);
-    usedAdContinue = false;
-    showGameOverPopup();
-    return;
-  }
   const engine::Ref<GamePlayManager> self(this);
   auto onReward = [self] { if (self) self->InstanceOnAd(); };
   auto onClose = [self] { if (self) self->InstanceOnAdClosed(); };
-  if (hooks.showRewardedVideo) {
-    hooks.showRewardedVideo(onReward, onClose);
-  } else if (AdController::instance) {
-    AdController::instance->ShowRewardBasedVideo(onReward, onClose);
-  }
+  if (PlayRewardedVideo(onReward, onClose)) return;
+  // A video that went away since the offer opened would leave the offer up with nothing to
+  // press; it counts as closed without a reward.
+  spdlog::warn("No rewarded video to show; the run ends");
+  Show(adsShowView, false);
+  usedAdContinue = false;
+  showGameOverPopup();
 }
 
 void GamePlayManager::InstanceOnAd() {
@@ -145,8 +141,9 @@ void GamePlayManager::showGameOverPopup() {
   const bool best = GameManager::score() >= GameManager::HighScore();
   if (best) GameManager::HighScore(GameManager::score());
   Show(newBestScore, best);
-  Show(OpenShopButton, static_cast<bool>(hooks.showShop));
-  Show(SettingClickButton, static_cast<bool>(hooks.showSettings));
+  // Shown only while the screen they open exists.
+  Show(OpenShopButton, static_cast<bool>(KnifeShop::intance));
+  Show(SettingClickButton, static_cast<bool>(SettingUI::intance));
   CUtils::ShowInterstitialAd();
 }
 
@@ -168,19 +165,19 @@ void GamePlayManager::BackToHome() {
 
 void GamePlayManager::OpenShop() {
   SoundManager::PlayButtonClick();
-  if (hooks.showShop) hooks.showShop();
+  if (KnifeShop::intance) KnifeShop::intance->showShop();
 }
 
 void GamePlayManager::SettingClick() {
   SoundManager::PlayButtonClick();
-  if (hooks.showSettings) hooks.showSettings();
+  if (SettingUI::intance) SettingUI::intance->showUI();
 }
 
 void GamePlayManager::RateGame() {
   SoundManager::PlayButtonClick();
   CUtils::SetRateGame();
   CUtils::OpenStore();
-  if (hooks.closeRatePrompt) hooks.closeRatePrompt();
+  if (RateGame::instance) RateGame::instance->ClosePanel();
 }
 
 void GamePlayManager::ShareClick() {

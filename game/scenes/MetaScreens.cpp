@@ -11,7 +11,6 @@
 #include "game/meta/RateGame.h"
 #include "game/meta/SettingUI.h"
 #include "game/meta/ShopItem.h"
-#include "game/run/GamePlayManager.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/ads/RewardedVideoButton.h"
 #include "game/core/GameSettings.h"
@@ -191,34 +190,12 @@ void BuildRatePrompt() {
   window->SetActive(false);
 }
 
-// The game-over view's shop and settings buttons and the boss fight's rate step open these
-// windows through the run's hooks. A hook already set (a test's stand-in) is kept.
-void ConnectRunHooks() {
-  GamePlayManager::Hooks& hooks = GamePlayManager::hooks;
-  auto connect = [](std::function<void()>& hook, std::function<void()> call) {
-    if (!hook) hook = std::move(call);
-  };
-  connect(hooks.showShop, [] {
-    if (KnifeShop::intance) KnifeShop::intance->showShop();
-  });
-  connect(hooks.showSettings, [] {
-    if (SettingUI::intance) SettingUI::intance->showUI();
-  });
-  connect(hooks.showRatePrompt, [] {
-    if (RateGame::instance) RateGame::instance->ShowPanel();
-  });
-  connect(hooks.closeRatePrompt, [] {
-    if (RateGame::instance) RateGame::instance->ClosePanel();
-  });
-}
-
 }  // namespace
 
 void BuildMetaScreens() {
   BuildKnifeShop();
   BuildSettings();
   BuildRatePrompt();
-  ConnectRunHooks();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/RewardedVideoButton.h"
 #include "game/scenes/UiKit.h"
 
 namespace game::ui {
@@ -66,3 +67,22 @@ Object* VideoOffer(Object* parent, std::string name, engine::Vec2 anchor, engine
 }
 
 }  // namespace game::ui
+
+namespace game {
+
+RewardedVideoButton* BuildRewardedVideoButton(engine::Object* parent, float anchorX, float anchorY, float offsetX,
+                                              float offsetY) {
+  engine::Button* button = ui::IconButton(parent, "WatchVideoForApples", "Sprites/UI/button", {anchorX, anchorY},
+                                          {offsetX, offsetY}, {196, 64}, engine::Color::Hex(0xf5a623));
+  engine::Object* face = &button->gameObject();
+  ui::Picture(face, "VideoIcon", "Sprites/UI/play", {0, 0.5f}, {28, -3}, {26, 26});
+  ui::Label(face, "VideoLabel", "FREE", 22, {0, 0.5f}, {70, -4}, {60, 40});
+  ui::Picture(face, "VideoOrange", "Sprites/UI/orange_icon", {1, 0.5f}, {-26, -3}, {28, 28});
+  auto* rewarded = face->AddComponent<RewardedVideoButton>();
+  rewarded->amountLabel = ui::Label(face, "VideoAmount", "", 22, {1, 0.5f}, {-70, -4}, {52, 40},
+                                    engine::TextAnchor::MiddleRight, engine::Color::Hex(0xfff3c4));
+  button->onClick.AddListener(rewarded, [rewarded] { rewarded->OnClick(); });
+  return rewarded;
+}
+
+}  // namespace game

@@ -29,3 +29,14 @@ engine::Button* TextButton(engine::Object* parent, std::string name, const std::
 engine::Object* VideoOffer(engine::Object* parent, std::string name, engine::Vec2 anchor, engine::Vec2 offset);
 
 }  // namespace game::ui
+
+namespace game {
+
+class RewardedVideoButton;
+
+// The home screen's and the game-over view's button: a green pill with an orange and the
+// amount. Its object is named "WatchVideoForApples".
+RewardedVideoButton* BuildRewardedVideoButton(engine::Object* parent, float anchorX, float anchorY, float offsetX,
+                                              float offsetY);
+
+}  // namespace game

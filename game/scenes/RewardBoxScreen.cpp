@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdController.h"
 #include "game/meta/RewardBox.h"
 #include "game/meta/RewardBoxPanel.h"
 #include "game/run/GamePlayManager.h"
@@ -131,13 +130,6 @@ engine::Prefab RewardBoxPanelTemplate() {
 }  // namespace
 
 void BuildRewardBoxScreen(GamePlayManager& gm) {
-  // Three more keys for a rewarded video, when one is loaded (a stand-in already set is kept).
-  if (!RewardBoxPanel::showRewardedVideo)
-    RewardBoxPanel::showRewardedVideo = [](std::function<void()> onReward) {
-      if (!AdController::VideoReady()) return false;
-      AdController::instance->ShowRewardBasedVideo(std::move(onReward), nullptr);
-      return true;
-    };
   gm.RewardBoxPanelPrefab = RewardBoxPanelTemplate();
   gm.RewardBoxPanelParent = ui::Canvas("RewardBoxPanelParent", 45);
 }

@@ -12,6 +12,7 @@
 #include "game/meta/PowerUps.h"
 #include "game/meta/ProgressBar.h"
 #include "game/run/GamePlayManager.h"
+#include "game/scenes/PanelKit.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/PopIn.h"
@@ -113,7 +114,7 @@ void BuildGameOverView(Object* canvas, GamePlayManager& gm) {
     if (row[i].handler == &GamePlayManager::OpenShop) gm.OpenShopButton = &b->gameObject();
     if (row[i].handler == &GamePlayManager::SettingClick) gm.SettingClickButton = &b->gameObject();
   }
-  // Until the home screen has its own, the power-ups window opens from here; clear of the banner.
+  // The power-ups window opens from here as well as from the home screen; clear of the banner.
   engine::Button* powerUps =
       ui::PillButton(view, "OpenPowerUpsWindow", "POWER-UPS", kNavy, {0.5f, 1}, {0, -86}, {220, 62}, "Sprites/UI/bolt");
   powerUps->onClick.AddListener(&gm, [] {

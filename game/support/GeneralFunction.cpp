@@ -19,6 +19,7 @@ namespace game {
 void GeneralFunction::Awake() {
   if (!ClaimInstance(intance, this, LaterCopy::DestroyImmediately)) return;
   engine::DontDestroyOnLoad(&gameObject());
+  GameManager::onAppleChanged.AddListener(this, [this] { ShowApples(GameManager::Apple()); });
   ShowApples(GameManager::Apple());
 }
 

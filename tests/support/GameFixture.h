@@ -57,10 +57,6 @@ class GameSceneTest : public ProfileTest {
     ProfileTest::SetUp();
     LoadDesignDataOnce();
   }
-  void TearDown() override {
-    game::GamePlayManager::hooks = {};  // a fake video or screen set by the test
-    ProfileTest::TearDown();
-  }
   // Loads the play scene and runs its first frame.
   void StartGame(game::GameSceneOptions options = {}) {
     game::RegisterHomeScene();

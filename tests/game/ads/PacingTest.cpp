@@ -9,6 +9,7 @@
 #include "game/ads/CUtils.h"
 #include "game/ads/GameConfig.h"
 #include "game/ads/RewardedVideoButton.h"
+#include "game/scenes/PanelKit.h"
 #include "game/ads/RewardedVideoGroup.h"
 #include "game/core/GameManager.h"
 #include "game/run/GamePlayManager.h"

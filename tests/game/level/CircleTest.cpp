@@ -130,6 +130,19 @@ TEST_F(CircleTest, RimGeometry) {
   EXPECT_NEAR(engine::Repeat360(o->localRotation), 0, 1e-4) << "an apple on top sits upright";
 }
 
+#ifndef NDEBUG
+// A layout index outside the log's layouts is a caller bug: a debug build stops on it.
+TEST_F(CircleTest, ALayoutIndexOutsideTheLayoutsStopsADebugBuild) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  Circle& log = MakeLog({});
+  ASSERT_NE(log.Layout(), nullptr);
+  for (int index : {-1, 1}) {
+    log.currentLevelndex = index;
+    EXPECT_DEATH((void)log.Layout(), "currentLevelndex is outside RandomLevels") << "index " << index;
+  }
+}
+#endif
+
 }  // namespace
 
 namespace {

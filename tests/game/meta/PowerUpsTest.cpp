@@ -123,4 +123,13 @@ TEST_F(PowerUpsTest, TheWindowOpensFromTheGameOverViewAndCloses) {
   EXPECT_FALSE(pu().uiPanel->activeInHierarchy());
 }
 
+#ifndef NDEBUG
+// A booster number outside 1-6 is a caller bug: a debug build stops on it.
+TEST(PowerUpsDeathTest, ABoosterNumberOutsideTheSixStopsADebugBuild) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  for (int number : {0, PowerUps::kBoosters + 1})
+    EXPECT_DEATH(PowerUps::BoosterValue(number), "no booster of that number") << "booster " << number;
+}
+#endif
+
 }  // namespace

@@ -21,10 +21,6 @@ namespace {
 
 class RewardBoxTest : public testing_support::MetaTest {
  protected:
-  void TearDown() override {
-    RewardBoxPanel::showRewardedVideo = nullptr;
-    MetaTest::TearDown();
-  }
   RewardBoxPanel& panel() { return *RewardBoxPanel::intance; }
   std::vector<RewardBox*> Boxes() {
     std::vector<RewardBox*> boxes;
@@ -124,11 +120,13 @@ TEST_F(RewardBoxTest, BetweenStagesTheStageWaitsAndClosingAdvancesIt) {
 
 TEST_F(RewardBoxTest, AVideoRefillsThreeKeysAndNoVideoClosesThePanel) {
   std::function<void()> reward;
-  RewardBoxPanel::showRewardedVideo = [&reward](std::function<void()> onReward) {
-    reward = std::move(onReward);
-    return true;
-  };
+  bool loaded = true;
   EndStageWithKeys(2, 3);
+  GamePlayManager& gm = *GamePlayManager::instance;
+  gm.rewardedVideo.loaded = [&loaded] { return loaded; };
+  gm.rewardedVideo.show = [&reward](std::function<void()> onReward, std::function<void()>) {
+    reward = std::move(onReward);
+  };
   for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
   Click("GetKeysForAds");
   EXPECT_TRUE(Shown("ProceedPanel")) << "the offer stays until the reward is earned";
@@ -139,7 +137,7 @@ TEST_F(RewardBoxTest, AVideoRefillsThreeKeysAndNoVideoClosesThePanel) {
   EXPECT_EQ(panel().AvailableKeysRoot->childCount(), 3);
   for (int i = 3; i < 6; ++i) Click("RewardBox" + std::to_string(i));
   ASSERT_TRUE(Shown("ProceedPanel"));
-  RewardBoxPanel::showRewardedVideo = [](std::function<void()>) { return false; };
+  loaded = false;
   Click("GetKeysForAds");
   EXPECT_FALSE(Shown("rewardPanel"));
   EXPECT_EQ(GameManager::Stage(), 3);

@@ -28,13 +28,13 @@ TEST_F(AutoPlayerScreensTest, RestartsFromTheGameOverView) {
 
 TEST_F(AutoPlayerScreensTest, TakesTheContinueOffer) {
   int shown = 0;
-  GamePlayManager::hooks.rewardedVideoLoaded = [] { return true; };
-  GamePlayManager::hooks.showRewardedVideo = [&](std::function<void()> reward, std::function<void()> close) {
+  StartGame({true, 0});
+  gm().rewardedVideo.loaded = [] { return true; };
+  gm().rewardedVideo.show = [&](std::function<void()> reward, std::function<void()> close) {
     ++shown;
     reward();
     close();
   };
-  StartGame({true, 0});
   gm().GameOver();
   Seconds(1.2);
   EXPECT_EQ(shown, 1);

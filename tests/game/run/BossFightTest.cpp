@@ -14,6 +14,7 @@
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/meta/ProgressBar.h"
+#include "game/meta/RateGame.h"
 #include "game/run/GamePlayManager.h"
 #include "tests/game/run/RunFixture.h"
 
@@ -34,10 +35,7 @@ class BossFightTest : public testing_support::RunTest {
   game::ProgressBar& Bar() { return *gm().xpPregressBar->GetComponent<game::ProgressBar>(); }
   float Fill1() { return Bar().bar1->localScale.x; }
   float Fill2() { return Bar().bar2->localScale.x; }
-  void CountRatePrompts() {
-    GamePlayManager::hooks.showRatePrompt = [this] { ++ratePrompts; };
-  }
-  int ratePrompts = 0;
+  static bool RatePromptShown() { return game::RateGame::instance && Shown(game::RateGame::instance->uiPanel); }
 };
 
 TEST_F(BossFightTest, TheBannerShowsForTwoSecondsBeforeTheBossLog) {
@@ -84,17 +82,17 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
     bool rated;
     int queryInHours;  // when the next rate query is due, from now
     bool prompt;
+    bool promptInScene = true;
   };
   for (const Case c : {Case{"default rate time", false, 0, true}, Case{"already rated", true, 0, false},
-                       Case{"query in the future", false, 5, false}}) {
-    ratePrompts = 0;
-    CountRatePrompts();
+                       Case{"query in the future", false, 5, false}, Case{"no rate prompt", false, 0, false, false}}) {
     engine::PlayerPrefs::DeleteAll();
     if (c.rated) game::CUtils::SetRateGame();
     if (c.queryInHours) GameManager::NextRateUsQuery(engine::WallClock::Now() + std::chrono::hours(c.queryInHours));
     WinBoss();
+    if (!c.promptInScene) engine::DestroyImmediate(&game::RateGame::instance->gameObject());
     Seconds(1.1);
-    EXPECT_EQ(ratePrompts, c.prompt ? 1 : 0) << c.name;
+    EXPECT_EQ(RatePromptShown(), c.prompt) << c.name;
     EXPECT_EQ(Shown(gm().ContinueButton), c.prompt) << c.name;
     Seconds(3);
     EXPECT_EQ(Shown(gm().bossFightEnd), c.prompt) << c.name << ": the screen waits only for the prompt";
@@ -111,12 +109,11 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
 // A stored wait that does not decode is dropped when the play scene's rate prompt starts, so it
 // reads as its default and the prompt is offered again instead of never.
 TEST_F(BossFightTest, AnUndecodableRateDateIsDroppedSoThePromptComesAgainAndTheFightStillCounts) {
-  CountRatePrompts();
   engine::PlayerPrefs::SetString("RateUsQueryTime", "not a date");
   WinBoss();
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("RateUsQueryTime"));
   Seconds(1.1);
-  EXPECT_EQ(ratePrompts, 1);
+  EXPECT_TRUE(RatePromptShown());
   EXPECT_EQ(GameManager::TotalBosses(), 2);
   EXPECT_TRUE(Shown(gm().ContinueButton)) << "the end screen waits for the player";
 }

@@ -17,6 +17,9 @@
 #include "game/core/GameStringConstants.h"
 #include "game/knife/Knife.h"
 #include "game/level/Circle.h"
+#include "game/meta/KnifeShop.h"
+#include "game/meta/RateGame.h"
+#include "game/meta/SettingUI.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/SoundManager.h"
 #include "tests/game/run/RunFixture.h"
@@ -28,15 +31,17 @@ using game::GamePlayManager;
 namespace {
 
 // A rewarded video the test drives: it is loaded while `loaded`, and showing it keeps the
-// reward and close actions for the test to call in the order it wants.
+// reward and close actions for the test to call in the order it wants. Installed on the running
+// play scene, and gone with it.
 struct FakeVideo {
   bool loaded = true;
   int shown = 0;
   std::function<void()> onReward, onClose;
 
   void Install() {
-    GamePlayManager::hooks.rewardedVideoLoaded = [this] { return loaded; };
-    GamePlayManager::hooks.showRewardedVideo = [this](std::function<void()> reward, std::function<void()> close) {
+    GamePlayManager& gm = *GamePlayManager::instance;
+    gm.rewardedVideo.loaded = [this] { return loaded; };
+    gm.rewardedVideo.show = [this](std::function<void()> reward, std::function<void()> close) {
       ++shown;
       onReward = std::move(reward);
       onClose = std::move(close);
@@ -100,8 +105,8 @@ TEST_F(GameOverTest, TheStageLineShowsTheRunsStageNotTheBossCount) {
 }
 
 TEST_F(GameOverTest, TheOfferDrainsItsRingAndExpiresAfterTenSeconds) {
-  video.Install();
   StartGame();
+  video.Install();
   GameManager::score(12);
   gm().GameOver();
   const double opened = engine::Time::timeAsDouble();
@@ -122,8 +127,8 @@ TEST_F(GameOverTest, TheOfferDrainsItsRingAndExpiresAfterTenSeconds) {
 }
 
 TEST_F(GameOverTest, DecliningStopsTheTickClicksAndEndsTheRun) {
-  video.Install();
   StartGame();
+  video.Install();
   gm().GameOver();
   Seconds(1);
   const size_t clicks = PlaysOf("button_click");
@@ -138,8 +143,8 @@ TEST_F(GameOverTest, DecliningStopsTheTickClicksAndEndsTheRun) {
 }
 
 TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBack) {
-  video.Install();
   StartGame();
+  video.Install();
   game::Circle& log = QuietLog();
   game::Knife& first = ReadyKnife();
   gm().Throw();
@@ -187,8 +192,8 @@ TEST_F(GameOverTest, RewardAndCloseInEitherOrderGiveTheSameOutcome) {
                        Case{"close, reward long after", false, true, late, false},
                        Case{"close without reward", false, false, 0, false}}) {
     video = {};
-    video.Install();
     StartGame();
+    video.Install();
     ReadyKnife();
     gm().GameOver();
     gm().OnShowAds();
@@ -210,8 +215,8 @@ TEST_F(GameOverTest, RewardAndCloseInEitherOrderGiveTheSameOutcome) {
 }
 
 TEST_F(GameOverTest, ASecondGameOverAfterAContinueGoesStraightToTheView) {
-  video.Install();
   StartGame();
+  video.Install();
   gm().GameOver();
   gm().OnShowAds();
   video.onReward();
@@ -223,8 +228,8 @@ TEST_F(GameOverTest, ASecondGameOverAfterAContinueGoesStraightToTheView) {
 }
 
 TEST_F(GameOverTest, AVideoGoneWhenWatchIsPressedEndsTheRun) {
-  video.Install();
   StartGame();
+  video.Install();
   gm().GameOver();
   video.loaded = false;
   gm().OnShowAds();
@@ -280,26 +285,31 @@ TEST_F(GameOverTest, RestartStartsAFreshRunAndHomeGoesHome) {
 }
 
 TEST_F(GameOverTest, ShopAndSettingsButtonsAppearOnceTheirScreensExist) {
-  int shop = 0, settings = 0;
-  GamePlayManager::hooks.showShop = [&] { ++shop; };
-  GamePlayManager::hooks.showSettings = [&] { ++settings; };
   StartGame();
   gm().GameOver();
   Click("OpenShop");
+  EXPECT_TRUE(Shown(game::KnifeShop::intance->shopUIParent));
   Click("SettingClick");
-  EXPECT_EQ(shop, 1);
-  EXPECT_EQ(settings, 1);
+  EXPECT_TRUE(Shown(game::SettingUI::intance->UIParent));
+
+  StartGame();
+  Frames(1);  // a reloaded scene starts on the frame after its load
+  engine::DestroyImmediate(&game::KnifeShop::intance->gameObject());
+  engine::DestroyImmediate(&game::SettingUI::intance->gameObject());
+  gm().GameOver();
+  EXPECT_TRUE(Shown(gm().gameOverView));
+  EXPECT_FALSE(Shown(gm().OpenShopButton)) << "no shop, no shop button";
+  EXPECT_FALSE(Shown(gm().SettingClickButton)) << "no settings, no settings button";
 }
 
 TEST_F(GameOverTest, RateMarksTheGameRatedAndClosesTheRatePrompt) {
-  int closed = 0;
-  GamePlayManager::hooks.closeRatePrompt = [&] { ++closed; };
   StartGame();
+  game::RateGame::instance->ShowPanel();
   gm().GameOver();
   ASSERT_FALSE(game::CUtils::IsGameRated());
   Click("RateGame");
   EXPECT_TRUE(game::CUtils::IsGameRated());
-  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(Shown(game::RateGame::instance->uiPanel));
 }
 
 TEST_F(GameOverTest, ShareSendsItsEventOnlyWhenTheServiceIsReady) {

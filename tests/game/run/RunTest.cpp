@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -150,6 +151,19 @@ TEST_F(RunTest, KeysBelowThreeStartTheRunWithTheirIcons) {
 }  // namespace
 
 namespace {
+
+// The controller's subscription to the run values ends with it: the home scene has no HUD to
+// refresh and nothing left listening.
+TEST_F(RunTest, TheHudFollowsTheScoreOnlyWhileItsControllerLives) {
+  StartGame();
+  GameManager::score(17);
+  EXPECT_EQ(gm().lblScore->text(), "17");
+  const size_t listening = GameManager::onRunValuesChanged.ListenerCount();
+  engine::SceneManager::LoadScene("HomeScene");
+  Frames(2);
+  GameManager::score(3);
+  EXPECT_EQ(GameManager::onRunValuesChanged.ListenerCount(), listening - 1);
+}
 
 TEST_F(RunTest, HudFollowsStageLivesAndBossFights) {
   GameManager::TotalBosses(3);

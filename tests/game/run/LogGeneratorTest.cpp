@@ -101,4 +101,15 @@ TEST_F(LogGeneratorTest, LogScalesInWithABounceToItsScreenWidth) {
   EXPECT_NEAR(width, GameManager::ScreenWidth() * gm().circleWidthByScreen, 1e-3);
 }
 
+#ifndef NDEBUG
+// A boss number outside the bosses is a caller bug: a debug build stops on it.
+TEST_F(LogGeneratorTest, ABossNumberOutsideTheBossesStopsADebugBuild) {
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  StartGame();
+  const int bosses = static_cast<int>(gm().BossPrefabs.size());
+  for (int b : {-1, bosses})
+    EXPECT_DEATH((void)gm().BossCircleGenerator(b), "bossNumber is outside BossPrefabs") << "boss " << b;
+}
+#endif
+
 }  // namespace

@@ -1,8 +1,9 @@
-// The controller's log generators: which template a stage uses, the random wood skin of
-// ordinary logs, the generated layout and rotation of boss logs, and the scale-in.
+// The log generators: which template a stage uses, the random wood skin of ordinary logs, the
+// generated layout and rotation of boss logs, and the scale-in.
 #include <algorithm>
 #include <numeric>
 
+#include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -11,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/level/AnimationHolder.h"
+#include "game/level/Bosses.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
 
@@ -56,11 +58,10 @@ void GamePlayManager::spawnCircle() {
   engine::Object* spawn = circleSpawnPoint.get();
   const engine::Vec3 at = spawn->position();
   engine::Object* log = nullptr;
-  if (s % 5 == 0 && !BossPrefabs.empty()) {
+  if (IsBossStage(s) && !BossPrefabs.empty()) {
     if (SkipLevelButton) SkipLevelButton->SetActive(false);
     const int b = engine::Random::Range(0, static_cast<int>(BossPrefabs.size()));
-    LogTemplate* t = BossCircleGenerator(b);
-    log = engine::Instantiate(t->prefab, at, 0, spawn);
+    if (LogTemplate* t = BossCircleGenerator(b)) log = engine::Instantiate(t->prefab, at, 0, spawn);
     UpdateLable();
   } else if (s >= 51 && circlePrefabs.size() > 12) {
     const int k = engine::Random::Range(11, static_cast<int>(circlePrefabs.size()) - 1);
@@ -92,8 +93,11 @@ Circle* GamePlayManager::ChangeCircle(Circle* editCircle) {
 }
 
 LogTemplate* GamePlayManager::BossCircleGenerator(int bossNumber) {
+  const bool known = bossNumber >= 0 && static_cast<size_t>(bossNumber) < BossPrefabs.size();
+  if (!ENGINE_EXPECT(known, "BossCircleGenerator: bossNumber is outside BossPrefabs")) return nullptr;
   Bosses& boss = BossPrefabs[static_cast<size_t>(bossNumber)];
   LogTemplate* t = boss.BossPrefab.get();
+  if (!ENGINE_EXPECT(t, "BossCircleGenerator: the boss has no log template")) return nullptr;
   const int s = GameManager::Stage();
   engine::Rng& rnd = _rnd();
   t->RandomLevels.clear();
