@@ -52,7 +52,7 @@ class Engine {
   bool quitRequested() const;
 
   // The application goes to the background (the window is minimised or hidden, the phone's app
-  // is left) or comes back; the input poll calls this from the platform's events. A change
+  // is left) or comes back; the input poll and the browser page tell the runtime. A change
   // tells every component (OnApplicationPause) and pauses or resumes the sound. The frame under
   // way runs to its end; after it, until the return, no game time passes: frames only take the
   // platform's events and posted events, and routines, delayed calls, tweens, physics and the

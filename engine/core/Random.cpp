@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 namespace {
@@ -69,8 +71,9 @@ int Rng::Next(int minInclusive, int maxExclusive) {
 void Rng::SetProcessSeed(std::optional<uint64_t> seed) { _processSeed = seed; }
 
 Rng& Random::Source() {
-  static Rng source("Random");
-  return source;
+  if (Runtime* runtime = Runtime::Current()) return runtime->random();
+  static Rng outside("Random");
+  return outside;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) { return Source().Next(minInclusive, maxExclusive); }

@@ -29,14 +29,15 @@ class Rng {
   static inline std::optional<uint64_t> _processSeed;
 };
 
-// The engine's shared source.
+// The engine's shared source: the running engine's, so each engine starts it afresh from the
+// process seed; draws with no engine running come from one kept for the process.
 class Random {
  public:
   static int Range(int minInclusive, int maxExclusive);    // [a, b); a when b <= a
   static float Range(float minInclusive, float maxInclusive);  // [a, b], both ends included
   static float value();                                    // [0, 1]
   static void InitState(uint64_t seed);
-  // Re-seeds from the process seed or the clock.
+  // Re-seeds the source in use from the process seed or the clock.
   static void Reset();
 
  private:

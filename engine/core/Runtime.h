@@ -1,5 +1,5 @@
 // What the component model runs on: the world, the scheduler of routines and delayed calls,
-// the game clock, the scenes and the main-thread queue. One runtime at a time is current (the
+// the game clock, the scenes, the main-thread queue and the shared random source. One runtime at a time is current (the
 // engine owns it); the static front doors (Time, SceneManager, MainThread, CreateObject,
 // Instantiate, Destroy, StartCoroutine) reach it.
 #pragma once
@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -33,6 +34,8 @@ class Runtime {
   const FrameClock& clock() const { return _clock; }
   SceneRegistry& scenes() { return _scenes; }
   TaskQueue& tasks() { return _tasks; }
+  // What Random draws from; seeded like a fresh generator named "Random" as the runtime starts.
+  Rng& random() { return _random; }
 
   void RequestQuit() { _quit = true; }
   bool quitRequested() const { return _quit; }
@@ -48,6 +51,7 @@ class Runtime {
   FrameClock _clock;
   TaskQueue _tasks;
   SceneRegistry _scenes;
+  Rng _random{"Random"};
   std::unique_ptr<Scheduler> _scheduler;
   std::unique_ptr<World> _world;
   Event<bool> _pauseChanged;

@@ -86,12 +86,6 @@ int SceneManager::sceneCountInBuildSettings() {
 }
 
 Event<const std::string&>& SceneManager::sceneLoaded() { return RequiredScenes().loaded; }
-Event<>& SceneManager::sceneUnloaded() { return RequiredScenes().unloaded; }
-
-bool SceneManager::HasPendingLoad() {
-  const SceneRegistry* scenes = Scenes();
-  return scenes && scenes->pending.has_value();
-}
 
 bool SceneManager::ApplyPendingLoad() {
   Runtime* runtime = Runtime::Current();

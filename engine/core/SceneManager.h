@@ -30,7 +30,7 @@ class SceneRegistry {
   std::string active;
   int activeIndex = -1;
   Event<const std::string&> loaded;
-  Event<> unloaded;
+  Event<> unloaded;  // during each load, once the old scene is gone and before the new is built
 
  private:
   std::vector<Scene> _scenes;
@@ -51,12 +51,9 @@ class SceneManager {
 
   // Runs after each load with the new scene's name.
   static Event<const std::string&>& sceneLoaded();
-  // Runs during each load once the old scene is gone, before the new one is built.
-  static Event<>& sceneUnloaded();
 
   // Engine only: applies a pending load; returns true when one happened.
   static bool ApplyPendingLoad();
-  static bool HasPendingLoad();
 };
 
 }  // namespace engine

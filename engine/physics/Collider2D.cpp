@@ -98,9 +98,9 @@ void Collider2D::OnDestroy() { OnDisable(); }
 
 void Collider2D::Release() {
   if (_ownBody) {
-    Physics2D::Current()->world().DestroyBody(_ownBody);  // takes the fixture with it
+    Physics2D::Current()->DestroyBody(_ownBody);  // takes the fixture with it
   } else if (_fixture) {
-    _fixture->GetBody()->DestroyFixture(_fixture);
+    Physics2D::Current()->DestroyFixture(_fixture);
     if (_rb) _rb->ApplyMass();
   }
   _ownBody = nullptr;
@@ -170,9 +170,13 @@ void Collider2D::Attach(Rigidbody2D* rb) {
     def.type = b2_staticBody;
     def.position = {world.tx, world.ty};
     def.angle = AngleRadians(world);
-    _ownBody = Physics2D::Current()->world().CreateBody(&def);
+    _ownBody = Physics2D::Current()->CreateBody(def);
     _ownWorld = world;
     body = _ownBody;
+  }
+  if (!body) {
+    _needsAttach = true;  // refused: tried again at the next step
+    return;
   }
   const Affine toBody = ToBody(Frame(), world);
   const LocalShape shape = Shape();
@@ -190,7 +194,7 @@ void Collider2D::Attach(Rigidbody2D* rb) {
   def.density = isTrigger ? 0.0f : kDensity;
   def.friction = kFriction;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  _fixture = body->CreateFixture(&def);
+  _fixture = Physics2D::Current()->CreateFixture(*body, def);
   Remember(shape, toBody);
   if (_rb) _rb->ApplyMass();
 }

@@ -1,10 +1,13 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/detail/ContactBuffer.h"
@@ -62,6 +65,39 @@ void Physics2D::gravity(Vec2 value) { _world->SetGravity({value.x, value.y}); }
 
 int Physics2D::BodyCount() const { return _world->GetBodyCount(); }
 
+b2Body* Physics2D::CreateBody(const b2BodyDef& def) {
+  if (!ENGINE_EXPECT(!_inStep, "body created during the physics step")) return nullptr;
+  return _world->CreateBody(&def);
+}
+
+void Physics2D::DestroyBody(b2Body* body) {
+  if (!body) return;
+  if (!ENGINE_EXPECT(!_inStep, "body destroyed during the physics step")) return _deferredBodies.push_back(body);
+  _world->DestroyBody(body);
+}
+
+b2Fixture* Physics2D::CreateFixture(b2Body& body, const b2FixtureDef& def) {
+  if (!ENGINE_EXPECT(!_inStep, "fixture created during the physics step")) return nullptr;
+  return body.CreateFixture(&def);
+}
+
+void Physics2D::DestroyFixture(b2Fixture* fixture) {
+  if (!fixture) return;
+  if (!ENGINE_EXPECT(!_inStep, "fixture destroyed during the physics step")) return _deferredFixtures.push_back(fixture);
+  fixture->GetBody()->DestroyFixture(fixture);
+}
+
+// A fixture whose body is also due goes with the body.
+void Physics2D::DestroyDeferred() {
+  auto fixtures = std::move(_deferredFixtures);
+  auto bodies = std::move(_deferredBodies);
+  _deferredFixtures.clear();
+  _deferredBodies.clear();
+  for (b2Fixture* f : fixtures)
+    if (std::find(bodies.begin(), bodies.end(), f->GetBody()) == bodies.end()) f->GetBody()->DestroyFixture(f);
+  for (b2Body* b : bodies) _world->DestroyBody(b);
+}
+
 void Physics2D::Add(Rigidbody2D* body) { _bodies.push_back(body); }
 void Physics2D::Remove(Rigidbody2D* body) { std::erase(_bodies, body); }
 void Physics2D::Add(Collider2D* collider) { _colliders.push_back(collider); }
@@ -83,6 +119,7 @@ void Physics2D::StepOnce() {
   _inStep = true;
   _world->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
   _inStep = false;
+  DestroyDeferred();
   WriteToObjects();
   DeliverContacts();
 }

@@ -33,6 +33,10 @@
 #include "engine/core/Math.h"
 
 class b2World;
+class b2Body;
+class b2Fixture;
+struct b2BodyDef;
+struct b2FixtureDef;
 
 namespace engine {
 
@@ -66,8 +70,15 @@ class Physics2D : public Installed<Physics2D> {
   // True only while b2World::Step runs; no component code runs then.
   bool InStep() const { return _inStep; }
 
-  // Used by Rigidbody2D and Collider2D.
+  // Used by Rigidbody2D and Collider2D. Box2D's world is locked while it steps, and no
+  // component code runs then: a body or fixture made or destroyed in the step is a caller bug.
+  // A release build logs it and degrades: nothing is made (nullptr), and what is destroyed
+  // goes right after the step.
   b2World& world() { return *_world; }
+  b2Body* CreateBody(const b2BodyDef& def);
+  void DestroyBody(b2Body* body);
+  b2Fixture* CreateFixture(b2Body& body, const b2FixtureDef& def);
+  void DestroyFixture(b2Fixture* fixture);
   void Add(Rigidbody2D* body);
   void Remove(Rigidbody2D* body);
   void Add(Collider2D* collider);
@@ -78,6 +89,7 @@ class Physics2D : public Installed<Physics2D> {
   void SyncFromObjects();
   void WriteToObjects();
   void DeliverContacts();
+  void DestroyDeferred();
 
   std::unique_ptr<b2World> _world;
   std::unique_ptr<ContactBuffer> _contacts;
@@ -85,6 +97,8 @@ class Physics2D : public Installed<Physics2D> {
   std::vector<Collider2D*> _colliders;
   double _pendingSeconds = 0;
   bool _inStep = false;
+  std::vector<b2Body*> _deferredBodies;
+  std::vector<b2Fixture*> _deferredFixtures;
 };
 
 }  // namespace engine

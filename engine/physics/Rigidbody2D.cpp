@@ -51,7 +51,8 @@ void Rigidbody2D::Awake() {
   def.linearDamping = _drag;
   def.angularDamping = _angularDrag;
   def.enabled = false;  // OnEnable switches it on
-  _body = physics.world().CreateBody(&def);
+  _body = physics.CreateBody(def);
+  if (!_body) return;
   ApplyMass();
   physics.Add(this);
   ClaimColliders();
@@ -67,7 +68,7 @@ void Rigidbody2D::OnDestroy() {
   if (!_body) return;
   ReleaseColliders();
   Physics2D& physics = *Physics2D::Current();
-  physics.world().DestroyBody(Writable(_body));
+  physics.DestroyBody(Writable(_body));
   _body = nullptr;
   physics.Remove(this);
 }

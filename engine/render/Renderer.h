@@ -17,7 +17,6 @@ class Renderer : public Component {
 
   int sortingOrder = 0;
 
-  uint64_t creationIndex() const { return _creationIndex; }
   // Draws with painter.worldToPixel(); called only while active and enabled.
   virtual void Draw(SdlPainter& painter) = 0;
 

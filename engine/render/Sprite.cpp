@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/core/Contract.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAssets.h"
 
@@ -10,7 +11,13 @@ Sprite Sprite::Load(std::string_view path, float pixelsPerUnit) {
   s.path = std::string(path);
   s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
   if (path.empty()) return s;
-  const PictureFile& file = Graphics::Current()->assets().Get(path);
+  Graphics* graphics = Graphics::Current();
+  if (!ENGINE_EXPECT(graphics, "sprite loaded with no engine running")) {
+    s.missing = true;
+    s.nativeSize = {kPlaceholderPoints, kPlaceholderPoints};
+    return s;
+  }
+  const PictureFile& file = graphics->assets().Get(path);
   s.missing = file.kind == PictureKind::Missing;
   s.nativeSize = s.missing ? Vec2{kPlaceholderPoints, kPlaceholderPoints} : file.nativeSize;
   return s;

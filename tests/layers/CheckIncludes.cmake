@@ -1,18 +1,52 @@
-# Fails when a file above the engine includes what only the engine may see: an engine module's
-# detail/ headers, or SDL, Box2D and SQLite (Box2D's and SQLite's headers sit on the system
+# Fails when an include crosses the layers (README, "Engine layers"): an engine module including
+# a module it may not, or a file above the engine including what only the engine may see (a
+# module's detail/ headers, SDL, Box2D or SQLite; Box2D's and SQLite's headers sit on the system
 # path, so only this scan keeps them out). Run as: cmake -DROOT=<source> -P CheckIncludes.cmake
+cmake_minimum_required(VERSION 3.20)
 set(bad "")
-foreach(folder game sdk)
+
+function(scan folder regex)
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(file IN LISTS files)
-    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](engine/.*/detail/|SDL|box2d/|sqlite3)")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${regex})")
     foreach(line IN LISTS lines)
       file(RELATIVE_PATH rel "${ROOT}" "${file}")
       string(APPEND bad "  ${rel}: ${line}\n")
     endforeach()
   endforeach()
+  set(bad "${bad}" PARENT_SCOPE)
+endfunction()
+
+# Module: the engine modules it may include besides itself. Routines build with core.
+set(allowed_core routine)
+set(allowed_routine core)
+set(allowed_platform core routine)
+set(allowed_tween core routine)
+set(allowed_physics core routine)
+set(allowed_render core routine)
+set(allowed_input core routine)
+set(allowed_audio core routine platform)
+set(allowed_prefs core routine platform)
+set(allowed_device core routine platform render)
+set(allowed_ui core routine input render)
+set(modules core routine platform tween physics render input audio prefs device ui)
+foreach(module IN LISTS modules)
+  set(forbidden "")
+  foreach(other IN LISTS modules)
+    if(NOT other STREQUAL module AND NOT other IN_LIST allowed_${module})
+      list(APPEND forbidden "engine/${other}/")
+    endif()
+  endforeach()
+  list(APPEND forbidden "engine/Engine\\.h")
+  list(JOIN forbidden "|" forbidden)
+  scan(engine/${module} "${forbidden}")
 endforeach()
+
+foreach(folder game sdk)
+  scan(${folder} "engine/.*/detail/|SDL|box2d/|sqlite3")
+endforeach()
+
 if(bad)
-  message(FATAL_ERROR "game-side code includes what only the engine may see:\n${bad}")
+  message(FATAL_ERROR "includes that cross the layers:\n${bad}")
 endif()
-message(STATUS "game/ and sdk/ include only the engine's public headers")
+message(STATUS "every include keeps to the layers")

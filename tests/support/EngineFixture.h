@@ -17,7 +17,6 @@ namespace testing_support {
 struct TestProcessSettings {
   TestProcessSettings() {
     engine::Rng::SetProcessSeed(1234);
-    engine::Random::Reset();
     engine::WallClock::Set(engine::WallClock::FromUnixSeconds(1'800'000'000));
   }
   ~TestProcessSettings() {

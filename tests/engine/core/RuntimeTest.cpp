@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -53,11 +55,24 @@ TEST(RuntimeTest, AnEngineTakesItsStateWithItAndTheNextStartsFresh) {
   EXPECT_EQ(second.world().ObjectCount(), 0u);
 }
 
+// Each engine starts the shared source afresh from the process seed, so a seeded run replays
+// whatever ran in the process before it.
+TEST(RuntimeTest, EachEngineStartsTheSharedRandomSourceFromTheSeed) {
+  Rng::SetProcessSeed(77);
+  std::vector<int> draws[2];
+  for (auto& d : draws) {
+    Engine engine;
+    for (int i = 0; i < 8; ++i) d.push_back(Random::Range(0, 1000));
+  }
+  Rng::SetProcessSeed(std::nullopt);
+  EXPECT_EQ(draws[0], draws[1]);
+}
+
 TEST(RuntimeTest, TheFrontDoorsDegradeWithNoEngine) {
   EXPECT_EQ(Time::timeAsDouble(), 0);
   EXPECT_EQ(SceneManager::GetActiveSceneName(), "");
   SceneManager::LoadScene("Anything");  // logged, nothing to load
-  EXPECT_FALSE(SceneManager::HasPendingLoad());
+  EXPECT_FALSE(SceneManager::ApplyPendingLoad());
   EXPECT_EQ(MainThread::Drain(), 0u);
 }
 

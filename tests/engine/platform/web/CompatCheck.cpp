@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ void CheckJthread() {
     Check(runs == 2 && !worker.joinable(), "join runs the work once");
   }
   {
+    engine::Runtime runtime;  // the queue belongs to the running engine
     std::jthread queued([&runs] { ++runs; });
     engine::MainThread::Drain();
     Check(runs == 3, "the work runs from the main-thread queue");
