@@ -33,8 +33,8 @@ Levels Measure(const PcmBuffer& pcm) {
   for (int16_t s : pcm.samples) {
     const float v = static_cast<float>(s) / kFullScale;
     levels.peak = std::max(levels.peak, std::abs(v));
-    sum += v;
-    squares += static_cast<double>(v) * v;
+    sum += static_cast<double>(v);
+    squares += static_cast<double>(v) * static_cast<double>(v);
     run = std::abs(v) >= 0.99f ? run + 1 : 0;
     levels.longestClipRun = std::max(levels.longestClipRun, run);
   }
@@ -110,7 +110,7 @@ TEST_P(SynthRecipeTest, VariantsDifferButKeepTheirLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRecipes, SynthRecipeTest, testing::ValuesIn(Synth::RecipeNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 class SynthOneShotTest : public testing::TestWithParam<std::string> {};
 
@@ -122,13 +122,13 @@ TEST_P(SynthOneShotTest, StartsAndEndsAtSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllButTheMusic, SynthOneShotTest, testing::ValuesIn(OneShotNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 TEST(SynthTest, VariantsShiftPitchByAFewPercent) {
   // A plain tone, so the zero-crossing rate follows the pitch.
   const int base = ZeroCrossings(Made("random_unlock_flash", 0));
   for (uint32_t variant : {1u, 2u, 3u, 4u}) {
-    const float ratio = static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / base;
+    const float ratio = static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / static_cast<float>(base);
     EXPECT_GT(std::abs(ratio - 1.0f), 0.01f) << "variant " << variant << " pitch ratio " << ratio;
     EXPECT_LT(std::abs(ratio - 1.0f), 0.05f) << "variant " << variant << " pitch ratio " << ratio;
   }
@@ -195,7 +195,7 @@ TEST(SynthTest, MusicLoopsSeamlesslyAndSitsUnderTheEffects) {
 
 float Rms(std::span<const float> samples) {
   double squares = 0;
-  for (float s : samples) squares += static_cast<double>(s) * s;
+  for (float s : samples) squares += static_cast<double>(s) * static_cast<double>(s);
   return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(squares / static_cast<double>(samples.size())));
 }
 
@@ -249,7 +249,7 @@ TEST(SynthTapeTest, MonoTapesPanOntoStereo) {
 
 uint32_t ReadLe(const std::vector<uint8_t>& bytes, size_t at, int size) {
   uint32_t value = 0;
-  for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes.at(at + i)) << (8 * i);
+  for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes.at(at + static_cast<size_t>(i))) << (8 * i);
   return value;
 }
 

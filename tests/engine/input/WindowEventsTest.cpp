@@ -27,7 +27,7 @@ class WindowEventsTest : public testing_support::EngineTest {
     windowed = std::make_unique<InputSystem>(config);
     windowed->SetWindowBridge({[this](const SDL_Event& e) { forwarded.push_back(e.type); },
                                [](int x, int y) {
-                                 return Vec2{x / 2.0f, y / 2.0f};
+                                 return Vec2{static_cast<float>(x) / 2.0f, static_cast<float>(y) / 2.0f};
                                }});
   }
   void TearDown() override {

@@ -96,8 +96,8 @@ TEST_P(BackKeyTest, SecondPressQuitsOnlyWithinThreeSeconds) {
 INSTANTIATE_TEST_SUITE_P(Gaps, BackKeyTest,
                          ::testing::Values(BackPresses{1.0, true}, BackPresses{2.9, true}, BackPresses{3.0, false},
                                            BackPresses{4.5, false}),
-                         [](const auto& info) {
-                           return "Gap" + std::to_string(static_cast<int>(info.param.gapSeconds * 10)) + "tenths";
+                         [](const auto& test) {
+                           return "Gap" + std::to_string(static_cast<int>(test.param.gapSeconds * 10)) + "tenths";
                          });
 
 // The home screen's play button fades out for 0.37 s, loads the play scene, and fades back in
