@@ -125,7 +125,7 @@ class PresentationTest : public testing_support::GameSceneTest {
     const fs::path dump = run.dir / (profileName + "-state.json");
     const int code = run.Run(args + " --dump-state " + dump.string(), profileName);
     EXPECT_EQ(code, 0) << args << "\n" << run.err();
-    const json state = run.ReadJson(dump);
+    json state = run.ReadJson(dump);
     if (state.is_object()) return state;
     ADD_FAILURE() << "no readable state dump from: " << args;
     return json::object();

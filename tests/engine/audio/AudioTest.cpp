@@ -362,6 +362,7 @@ TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
   auto clip = Clip("long", 3.0);
   const VoiceHandle music = mixer->Start(*clip, true, 1);
   std::vector<VoiceHandle> shots;
+  shots.reserve(MixerBackend::kChannels + 6);
   for (int i = 0; i < MixerBackend::kChannels + 6; ++i) shots.push_back(mixer->Start(*clip, false, 1));
   EXPECT_TRUE(mixer->IsPlaying(music));
   const int cut = 7;  // one channel holds the loop

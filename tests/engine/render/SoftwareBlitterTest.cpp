@@ -191,6 +191,7 @@ TEST(SoftwareBlitterLoadTest, ABusyMachineGetsOneDrawingThread) {
   const int cores = WorkerPool::DefaultThreads(1024);
   std::atomic<bool> stop{false};
   std::vector<std::jthread> busy;
+  busy.reserve(static_cast<size_t>(cores) + 1);
   for (int i = 0; i < cores + 1; ++i)
     busy.emplace_back([&stop] {
       while (!stop.load(std::memory_order_relaxed)) {

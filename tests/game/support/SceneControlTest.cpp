@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class SceneControlTest : public testing_support::GameSceneTest {
     _wasShown = shown;
   }
   void Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) Step();
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0)); ++i) Step();
   }
   // Presses and releases the back key on the next frame.
   void PressBack() {
