@@ -65,7 +65,8 @@ std::string ParseLine(std::string_view line, ScriptAction& out) {
   const Words w = Split(line);
   if (w.words.size() < 3 || w.words[0] != "at") return "expected \"at SECONDS ACTION ...\"";
   const auto seconds = Number(w.words[1]);
-  if (!seconds || *seconds < 0) return "\"" + std::string(w.words[1]) + "\" is not a time in seconds";
+  // append rather than "literal" + std::string: g++ 12 sees a false -Wrestrict overlap in the latter.
+  if (!seconds || *seconds < 0) return std::string("\"").append(w.words[1]) + "\" is not a time in seconds";
   out.atSeconds = *seconds;
   const std::string_view action = w.words[2];
   if (action == "tap") {

@@ -24,6 +24,7 @@ void BM_BlendSampledRows(benchmark::State& state) {
   sampling.stepY = static_cast<int32_t>(std::sin(angle) * 0.8f * 65536);
   if (state.range(2)) sampling.tint = {200, 100, 50, 200};
   std::vector<engine::blend::Span> spans;
+  spans.reserve(kRows);
   for (int y = 0; y < kRows; ++y) spans.push_back({pixels.data() + y * 1024 + 3, count, 2 << 16, (2 + y) << 16});
   const auto draw = engine::blend::PickSampled(sampling.tint, state.range(1) != 0);
   for (auto _ : state) {

@@ -118,14 +118,15 @@ class BareRain {
     const float radians = _turn * engine::kDegToRad;
     const b2Rot rot(radians);
     _log->SetTransform({0, 0}, radians);
-    for (int i = 0; i < kRimKnives; ++i)
+    for (size_t i = 0; i < kRimKnives; ++i)
       _rim[i]->SetTransform(b2Mul(rot, _rimLocal[i]), radians + _rimDegrees[i] * engine::kDegToRad);
     _world.Step(1.0f / 60.0f, 8, 3);
     for (int i = 0; i < kFallingKnives; ++i) {
-      if (_falling[i]->GetPosition().y >= kBottom) continue;
-      _falling[i]->SetTransform(DropPoint(i), 0);
-      _falling[i]->SetLinearVelocity({0, 0});
-      _falling[i]->SetAngularVelocity(0);
+      b2Body* knife = _falling[static_cast<size_t>(i)];
+      if (knife->GetPosition().y >= kBottom) continue;
+      knife->SetTransform(DropPoint(i), 0);
+      knife->SetLinearVelocity({0, 0});
+      knife->SetAngularVelocity(0);
     }
     _turn += kTurnDegreesPerFrame;
   }

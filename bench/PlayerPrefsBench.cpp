@@ -66,6 +66,7 @@ void BM_BareSqliteWalCommit(benchmark::State& state) {
     sqlite3_prepare_v2(db, "INSERT INTO t (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
                        &upsert, nullptr);
     std::vector<std::string> keys;
+    keys.reserve(kKeyCount);
     for (int i = 0; i < kKeyCount; ++i) keys.push_back("Player's key " + std::to_string(i));
     int i = 0;
     for (auto _ : state) {

@@ -72,7 +72,7 @@ class Scene {
     material->mainTexture = "Sprites/chip";
     for (int i = 0; i < 3; ++i) {
       auto* ps = engine::CreateObject("burst")->AddComponent<engine::ParticleSystem>();
-      ps->gameObject().localPosition = {-1.5f + 1.5f * i, 0, 0};
+      ps->gameObject().localPosition = {-1.5f + 1.5f * static_cast<float>(i), 0, 0};
       ps->material = material;
       ps->count = particlesPerSystem;
       ps->lifetime = {100, 100};

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Splinter builds and runs with; does nothing when all are present.
-# --fuzz installs only what the libFuzzer targets add (scripts/fuzz).
+# --fuzz installs only what the libFuzzer targets add (scripts/fuzz), --style the layout and lint
+# tools (scripts/format, scripts/tidy).
 set -euo pipefail
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang-14 libfuzzer-14-dev)
+elif [ "${1:-}" = "--style" ]; then
+  packages=(clang-format-14 clang-tidy-14)
 else
 packages=(
   build-essential cmake pkg-config

@@ -114,7 +114,9 @@ int Layout(const Options& options, std::vector<SDL_Rect>& places) {
 }
 
 Uint32 Shade(SDL_Surface* sheet, Uint32 rgb, int delta) {
-  auto channel = [&](int shift) { return std::clamp(static_cast<int>((rgb >> shift) & 0xff) + delta, 0, 255); };
+  auto channel = [&](int shift) {
+    return static_cast<Uint8>(std::clamp(static_cast<int>((rgb >> shift) & 0xff) + delta, 0, 255));
+  };
   return SDL_MapRGB(sheet->format, channel(16), channel(8), channel(0));
 }
 

@@ -10,8 +10,8 @@ SoftLimiter::SoftLimiter(int sampleRate)
 
 float SoftLimiter::Shape(float level) {
   if (level <= kKnee) return level;
-  constexpr float room = kCeiling - kKnee;
-  return kKnee + room * std::tanh((level - kKnee) / room);
+  constexpr float kRoom = kCeiling - kKnee;
+  return kKnee + kRoom * std::tanh((level - kKnee) / kRoom);
 }
 
 // The envelope rises with every peak at once and falls back smoothly; the gain keeps the

@@ -227,11 +227,11 @@ void ApplyEnvelope(const Synth::Tone& t, std::span<float> out) {
 }
 
 void RemoveDc(Synth::Tape& tape) {
-  const int channels = tape.channels;
-  for (int c = 0; c < channels; ++c) {
+  const size_t channels = static_cast<size_t>(tape.channels);
+  for (size_t c = 0; c < channels; ++c) {
     if (tape.loop) {  // a loop has no start, so take the mean off rather than run a filter
       double sum = 0;
-      for (size_t i = c; i < tape.samples.size(); i += channels) sum += tape.samples[i];
+      for (size_t i = c; i < tape.samples.size(); i += channels) sum += static_cast<double>(tape.samples[i]);
       const float mean = static_cast<float>(sum / static_cast<double>(tape.Frames()));
       for (size_t i = c; i < tape.samples.size(); i += channels) tape.samples[i] -= mean;
       continue;
@@ -249,11 +249,12 @@ void Fade(Synth::Tape& tape) {
   const size_t frames = tape.Frames();
   const size_t in = std::min(frames, static_cast<size_t>(kFadeInSeconds * Synth::kSampleRate));
   const size_t out = std::min(frames, static_cast<size_t>(kFadeOutSeconds * Synth::kSampleRate));
+  const size_t channels = static_cast<size_t>(tape.channels);
   for (size_t f = 0; f < frames; ++f) {
     float gain = 1.0f;
     if (f < in) gain = static_cast<float>(f) / static_cast<float>(in);
     if (f + out >= frames) gain *= static_cast<float>(frames - 1 - f) / static_cast<float>(out);
-    for (int c = 0; c < tape.channels; ++c) tape.samples[f * tape.channels + c] *= gain;
+    for (size_t c = 0; c < channels; ++c) tape.samples[f * channels + c] *= gain;
   }
 }
 

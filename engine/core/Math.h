@@ -36,7 +36,8 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   // From 0xRRGGBB or 0xRRGGBBAA written as a hex literal.
   static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
-    return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
+    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+            static_cast<float>(rgb & 0xff) / 255.0f, alpha};
   }
 };
 

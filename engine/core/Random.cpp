@@ -23,7 +23,7 @@ uint64_t ClockSeed() {
 }
 uint64_t NameHash(std::string_view name) {
   uint64_t h = 1469598103934665603ULL;  // FNV-1a
-  for (unsigned char c : name) h = (h ^ c) * 1099511628211ULL;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   return h;
 }
 }  // namespace

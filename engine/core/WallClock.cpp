@@ -3,6 +3,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/Time.h"
 
@@ -56,7 +57,10 @@ double WallClock::ToUnixSeconds(DateTime t) {
 }
 
 int64_t WallClock::UtcOffsetSeconds(DateTime t) {
-  const std::time_t secs = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+  const auto count = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+  // The browser's 32-bit time_t ends in 2038; later moments read as UTC rather than wrap.
+  if (!std::in_range<std::time_t>(count)) return 0;
+  const auto secs = static_cast<std::time_t>(count);
   std::tm local{};
   localtime_r(&secs, &local);
   return local.tm_gmtoff;

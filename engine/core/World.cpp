@@ -233,7 +233,7 @@ std::vector<Object*> World::Objects() const {
 }
 
 size_t World::ObjectCount() const {
-  return std::count_if(_objects.begin(), _objects.end(), [](auto& o) { return !o->_destroyed; });
+  return static_cast<size_t>(std::count_if(_objects.begin(), _objects.end(), [](auto& o) { return !o->_destroyed; }));
 }
 
 namespace {

@@ -48,9 +48,9 @@ class InputSystem : public Installed<InputSystem> {
   // input after the poll, before the UI sees it).
   void ApplyInjectedNow();
 
-  bool ButtonDown(int button) const { return Valid(button) && _down[button]; }
-  bool ButtonHeld(int button) const { return Valid(button) && _held[button]; }
-  bool ButtonUp(int button) const { return Valid(button) && _up[button]; }
+  bool ButtonDown(int button) const { return Valid(button) && _down[static_cast<size_t>(button)]; }
+  bool ButtonHeld(int button) const { return Valid(button) && _held[static_cast<size_t>(button)]; }
+  bool ButtonUp(int button) const { return Valid(button) && _up[static_cast<size_t>(button)]; }
   bool KeyDown(KeyCode key) const { return _keys[Index(key)].down; }
   bool KeyHeld(KeyCode key) const { return _keys[Index(key)].held; }
   bool KeyUp(KeyCode key) const { return _keys[Index(key)].up; }

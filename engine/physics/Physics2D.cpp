@@ -105,12 +105,12 @@ void Physics2D::Remove(Collider2D* collider) { std::erase(_colliders, collider);
 
 void Physics2D::Step(float deltaSeconds) {
   if (!(deltaSeconds > 0)) return;
-  _pendingSeconds += deltaSeconds;
-  const int due = static_cast<int>(std::floor(_pendingSeconds / kStepSeconds + 1e-3));
+  _pendingSeconds += static_cast<double>(deltaSeconds);
+  const int due = static_cast<int>(std::floor(_pendingSeconds / static_cast<double>(kStepSeconds) + 1e-3));
   _pendingSeconds -= due * static_cast<double>(kStepSeconds);
   // The float step and the engine's double step differ in the last bits; drop that dust so it
   // never adds up to an extra step.
-  if (_pendingSeconds < 1e-3 * kStepSeconds) _pendingSeconds = 0;
+  if (_pendingSeconds < 1e-3 * static_cast<double>(kStepSeconds)) _pendingSeconds = 0;
   for (int i = 0; i < std::min(due, kMaxStepsPerCall); ++i) StepOnce();
 }
 

@@ -242,7 +242,8 @@ bool CopyFrom(const std::string& uri) {
 // Percent-encodes a path for a file: URI.
 std::string FileUri(const fs::path& file, const char* query) {
     std::string uri = "file:";
-    for (unsigned char c : file.string()) {
+    for (const char raw : file.string()) {
+        const auto c = static_cast<unsigned char>(raw);
         if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
             uri += static_cast<char>(c);
         } else {

@@ -189,7 +189,7 @@ SampledFunction PickSampled(Tint tint, bool simd) {
 #ifdef SPLINTER_HAS_AVX2_PATH
   if (simd && SimdAvailable()) return tint.plain() ? &SampledAvx2<true> : &SampledAvx2<false>;
 #endif
-  (void)simd;
+  (void)tint, (void)simd;
   return &SampledPlain;
 }
 
@@ -199,6 +199,7 @@ void Solid(uint32_t* out, int count, uint32_t colour, bool simd) {
 #ifdef SPLINTER_HAS_AVX2_PATH
   if (simd && SimdAvailable()) return SolidAvx2(out, count, colour);
 #endif
+  (void)simd;
   SolidPlain(out, count, colour);
 }
 

@@ -58,8 +58,8 @@ void Graphics::OpenWindow(Vec2 size, const std::string& title) {
   _videoStarted = true;
   // A tall portrait window may not fit a landscape monitor: shrink it, keeping 9:16.
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && size.y > usable.h * 0.92f)
-    size = size * (usable.h * 0.92f / size.y);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && size.y > static_cast<float>(usable.h) * 0.92f)
+    size = size * (static_cast<float>(usable.h) * 0.92f / size.y);
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
                              static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) {

@@ -53,7 +53,8 @@ SoftPicture::SoftPicture(const SDL_Surface* source) {
     }
   }
   if (!visible) return;
-  _outline = ConvexPolygon::Box(-kSlack, -kSlack, _pixels->w + kSlack, _pixels->h + kSlack);
+  _outline = ConvexPolygon::Box(-kSlack, -kSlack, static_cast<float>(_pixels->w) + kSlack,
+                                static_cast<float>(_pixels->h) + kSlack);
   for (int i = 0; i < kDirections; ++i)
     _outline.Cut(dirs[static_cast<size_t>(i)].x, dirs[static_cast<size_t>(i)].y, reach[static_cast<size_t>(i)] + kSlack);
 }

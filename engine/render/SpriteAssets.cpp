@@ -47,7 +47,7 @@ float Length(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) return std::numeric_limits<float>::quiet_NaN();  // "1e39"
   if (ec != std::errc()) return 0;
-  const std::string_view unit(end, text.data() + text.size() - end);
+  const std::string_view unit(end, static_cast<size_t>(text.data() + text.size() - end));
   if (unit.empty() || unit == "px") return value;
   if (unit == "pt") return value * 96.0f / 72.0f;
   if (unit == "in") return value * 96.0f;
@@ -107,7 +107,8 @@ PictureFile SpriteAssets::Read(const std::filesystem::path& root, std::string_vi
     }
     if (!SaneSize(file.nativeSize)) {
       char size[64];
-      std::snprintf(size, sizeof size, "%g x %g", file.nativeSize.x, file.nativeSize.y);
+      std::snprintf(size, sizeof size, "%g x %g", static_cast<double>(file.nativeSize.x),
+                    static_cast<double>(file.nativeSize.y));
       problem = svg.string() + " is " + size + " points; pictures must be " + std::to_string(static_cast<int>(kMinPoints)) +
                 " to " + std::to_string(static_cast<int>(kMaxPoints)) + " points a side";
       return {};

@@ -127,7 +127,7 @@ SDL_Texture* TextureCache::Remember(std::string key, SDL_Surface* surface, bool 
   e.lastUsed = _frame;
   e.surface = isSurface;
   if (surface) {
-    e.bytes = static_cast<size_t>(surface->w) * surface->h * (_keepPixels ? 8 : 4);
+    e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * (_keepPixels ? 8 : 4);
     e.texture = MakeTexture(surface);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);

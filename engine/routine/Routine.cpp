@@ -9,7 +9,7 @@ namespace engine {
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.wait = Routine::Wait::Seconds;
-  p.resumeAt = Time::timeAsDouble() + seconds;
+  p.resumeAt = Time::timeAsDouble() + static_cast<double>(seconds);
   p.suspendedFrame = Time::frameCount();
 }
 

@@ -85,7 +85,8 @@ void Scheduler::StopAll(const Component* owner) {
 }
 
 size_t Scheduler::RunningCount() const {
-  return std::count_if(_routines.begin(), _routines.end(), [](auto& e) { return e->handle != nullptr; });
+  return static_cast<size_t>(
+      std::count_if(_routines.begin(), _routines.end(), [](auto& e) { return e->handle != nullptr; }));
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
@@ -139,7 +140,7 @@ void Scheduler::TickCalls() {
     }
     if (Time::frameCount() <= c.scheduledFrame || Time::timeAsDouble() + kTimeEpsilon < c.dueAt) continue;
     if (c.repeatSeconds > 0) {
-      c.dueAt += c.repeatSeconds;
+      c.dueAt += static_cast<double>(c.repeatSeconds);
     } else {
       c.cancelled = true;
     }
@@ -155,7 +156,7 @@ void Scheduler::Schedule(const Component* owner, std::string name, float delaySe
   call->owner = owner;
   if (owner) call->ownerLife = owner->LifetimeToken().Watch();
   call->name = std::move(name);
-  call->dueAt = Time::timeAsDouble() + std::max(0.0f, delaySeconds);
+  call->dueAt = Time::timeAsDouble() + static_cast<double>(std::max(0.0f, delaySeconds));
   call->scheduledFrame = Time::frameCount();
   call->repeatSeconds = repeatSeconds;
   call->task = std::move(task);

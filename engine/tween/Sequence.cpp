@@ -26,7 +26,7 @@ Sequence& Sequence::Insert(float atSeconds, Tween tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (auto* m = ManagerFor(_id)) m->AddInterval(_id, seconds);
+  if (auto* m = ManagerFor(_id)) m->AddInterval(_id, static_cast<double>(seconds));
   return *this;
 }
 

@@ -74,7 +74,7 @@ TweenRecord* TweenManager::Find(uint64_t id) {
 }
 
 size_t TweenManager::ActiveCount() const {
-  return std::count_if(_records.begin(), _records.end(), [](const auto& r) { return r->alive; });
+  return static_cast<size_t>(std::count_if(_records.begin(), _records.end(), [](const auto& r) { return r->alive; }));
 }
 
 void TweenManager::Update(float deltaSeconds) {
@@ -96,7 +96,7 @@ void TweenManager::PlayAll(float deltaSeconds) {
       Drop(r);
       continue;
     }
-    Goto(r, r.elapsedSeconds + deltaSeconds);
+    Goto(r, r.elapsedSeconds + static_cast<double>(deltaSeconds));
   }
 }
 
@@ -118,7 +118,7 @@ void TweenManager::Goto(TweenRecord& record, double elapsedSeconds) {
 
 void TweenManager::GotoTween(TweenRecord& tween, double elapsedSeconds) {
   tween.elapsedSeconds = elapsedSeconds;
-  const double active = elapsedSeconds - tween.delaySeconds;
+  const double active = elapsedSeconds - static_cast<double>(tween.delaySeconds);
   if (active + kTweenTimeEpsilon < 0) return;
   if (!tween.started) tween.Start();
   const double total = tween.TotalSeconds();
@@ -132,7 +132,7 @@ void TweenManager::GotoTween(TweenRecord& tween, double elapsedSeconds) {
 
 void TweenManager::GotoSequence(TweenRecord& sequence, double elapsedSeconds) {
   sequence.elapsedSeconds = elapsedSeconds;
-  const double active = elapsedSeconds - sequence.delaySeconds;
+  const double active = elapsedSeconds - static_cast<double>(sequence.delaySeconds);
   if (active + kTweenTimeEpsilon < 0) return;
   sequence.started = true;  // from here on the timeline is fixed
   for (size_t i = 0; i < sequence.items.size(); ++i) {

@@ -8,9 +8,9 @@
 namespace engine {
 
 double TweenRecord::TotalSeconds() const {
-  if (IsSequence()) return delaySeconds + timelineSeconds;
+  if (IsSequence()) return static_cast<double>(delaySeconds) + timelineSeconds;
   if (loops < 0) return -1;
-  return delaySeconds + static_cast<double>(durationSeconds) * loops;
+  return static_cast<double>(delaySeconds) + static_cast<double>(durationSeconds) * loops;
 }
 
 bool TweenRecord::TargetGone() const {
@@ -88,7 +88,7 @@ void TweenRecord::Start() {
 }
 
 void TweenRecord::ApplyAt(double activeSeconds) {
-  const double duration = durationSeconds;
+  const double duration = static_cast<double>(durationSeconds);
   const double perSecond = 1.0 / duration;
   double local = activeSeconds;
   int64_t loop = 0;

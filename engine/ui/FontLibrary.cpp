@@ -21,7 +21,7 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
     ++i;
     return 0xfffd;
   }
-  char32_t cp = length == 1 ? b0 : b0 & (0x7f >> length);
+  char32_t cp = static_cast<char32_t>(length == 1 ? b0 : b0 & (0x7f >> length));
   for (int k = 1; k < length; ++k) {
     const unsigned char b = byte(i + static_cast<size_t>(k));
     if ((b >> 6) != 0x2) {

@@ -23,7 +23,9 @@ int Period() { return GameConfig::CurrentRewardedVideoPeriod(); }
 void RewardedVideoButton::Start() { UpdateAmountLabel(); }
 
 void RewardedVideoButton::UpdateAmountLabel() {
-  if (amountLabel && GameConfig::instance) amountLabel->text("+" + std::to_string(GameConfig::instance->rewardedVideoAmount()));
+  // append rather than "+" + std::string: g++ 12 sees a false -Wrestrict overlap in the latter.
+  if (amountLabel && GameConfig::instance)
+    amountLabel->text(std::string("+").append(std::to_string(GameConfig::instance->rewardedVideoAmount())));
 }
 
 bool RewardedVideoButton::IsAvailableToShow() const {

@@ -38,7 +38,7 @@ void RewardedVideoGroup::Start() {
 
 bool RewardedVideoGroup::IsAvailableToShow() const { return ActionAvailable() && AdController::VideoReady(); }
 
-void RewardedVideoGroup::IUpdate() {
+void RewardedVideoGroup::IUpdate() {  // NOLINT(bugprone-virtual-near-miss)
   if (buttonGroup) buttonGroup->SetActive(IsAvailableToShow());
 }
 

@@ -26,7 +26,7 @@ class RewardedVideoGroup : public engine::Component {
   void OnClick();
   bool IsAvailableToShow() const;
   void InstanceOnAdRewarded();
-  void IUpdate();
+  void IUpdate();  // NOLINT(bugprone-virtual-near-miss): the repeating check the game calls by name
   void ShowTimerText(int time);
   void OnCountDownComplete();
   // Back from the background, the countdown follows the wall clock again.

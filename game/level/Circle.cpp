@@ -87,16 +87,16 @@ float Circle::PredictAngle(float secondsAhead) const {
   const float now = engine::Repeat360(gameObject().localRotation);
   if (!_step || RandomRotation.empty() || _shattering) return now;
   Step s = *_step;
-  double at = engine::Time::timeAsDouble() + secondsAhead;
+  double at = engine::Time::timeAsDouble() + static_cast<double>(secondsAhead);
   for (int guard = 0; guard < 64; ++guard) {
     const RotationVariation& v = RandomRotation[static_cast<size_t>(s.index)];
-    if (s.duration <= 0 || at < s.startTime + s.duration) {
-      const float frac = s.duration <= 0 ? 1.0f : static_cast<float>((at - s.startTime) / s.duration);
+    if (s.duration <= 0 || at < s.startTime + static_cast<double>(s.duration)) {
+      const float frac = s.duration <= 0 ? 1.0f : static_cast<float>((at - s.startTime) / static_cast<double>(s.duration));
       const float progress = v.curve ? v.curve->Evaluate(engine::Clamp01(frac)) : engine::EaseValue(engine::kDefaultEase, engine::Clamp01(frac));
       return engine::Repeat360(s.from + s.delta * progress);
     }
     // The next step starts where this one ends, on the first frame at or after its end.
-    s.startTime += std::ceil(s.duration / engine::Time::kFixedStep - 1e-6) * engine::Time::kFixedStep;
+    s.startTime += std::ceil(static_cast<double>(s.duration) / engine::Time::kFixedStep - 1e-6) * engine::Time::kFixedStep;
     s.from += s.delta;
     s.index = (s.index + 1) % static_cast<int>(RandomRotation.size());
     const RotationVariation& next = RandomRotation[static_cast<size_t>(s.index)];
@@ -128,7 +128,7 @@ void Circle::SpawnApple(LevelVariation& layout) {
   GamePlayManager* gm = GamePlayManager::instance.get();
   for (size_t i = 0; i < layout.AppleAngles.size(); ++i) {
     const double d = _rnd().NextDouble();
-    if (!(layout.applePosibility > d) || !gm) continue;
+    if (!(static_cast<double>(layout.applePosibility) > d) || !gm) continue;
     const std::optional<float> angle = layout.GetRandomAngle();
     if (!angle) continue;
     Place(*engine::Instantiate(gm->ApplePrefab, &gameObject()), *angle, kRim.apple);

@@ -39,7 +39,7 @@ struct Reader {
   }
   std::string Picture(const json& v, const std::string& entry, const char* name) const {
     if (!v.is_string() || v.get_ref<const std::string&>().empty()) Fail(entry, name, "must be a picture path");
-    const std::string path = v.get<std::string>();
+    std::string path = v.get<std::string>();
     if (path.size() > kMaxPicturePath)
       Fail(entry, name, "is longer than " + std::to_string(kMaxPicturePath) + " characters");
     if (path.front() == '/' || path.find("..") != std::string::npos) Fail(entry, name, "must stay inside assets/");

@@ -66,7 +66,7 @@ bool AutoPlayer::ActOnScreens() {
     _screenSince = now;
   }
   if (!screen) return false;
-  if (now - _screenSince >= readSeconds) {
+  if (now - _screenSince >= static_cast<double>(readSeconds)) {
     _screen = nullptr;
     press();
   }
@@ -81,7 +81,7 @@ void AutoPlayer::Update() {
   const Circle& log = *gm->currentCircle;
   // Wait until the knife has slid into the spawn point and the log has settled in.
   if (knife.isFire || std::fabs(knife.gameObject().localPosition.y) > 1e-3f || log.shattering()) return;
-  if (engine::Time::timeAsDouble() - _lastThrow < minIntervalSeconds) return;
+  if (engine::Time::timeAsDouble() - _lastThrow < static_cast<double>(minIntervalSeconds)) return;
   const engine::Vec3 from = knife.gameObject().position();
   const engine::Vec3 to = log.gameObject().position();
   const float radius = log.Radius() * log.gameObject().lossyScale().x;
@@ -93,11 +93,12 @@ void AutoPlayer::Update() {
   if (_waitingSince < 0) _waitingSince = now;
   const float gap = LandingGap(log, flight);
   const double waited = now - _waitingSince;
-  if (waited <= patienceSeconds) _widestGap = std::max(_widestGap, gap);
+  if (waited <= static_cast<double>(patienceSeconds)) _widestGap = std::max(_widestGap, gap);
   const float nearWidest = _widestGap - 1.0f;
   const bool go = gap >= clearanceDegrees ||
-                  (waited > patienceSeconds && gap >= std::max(tightClearanceDegrees, nearWidest)) ||
-                  (waited > lastResortSeconds && gap >= std::max(handleDegrees, nearWidest)) || waited > giveUpSeconds;
+                  (waited > static_cast<double>(patienceSeconds) && gap >= std::max(tightClearanceDegrees, nearWidest)) ||
+                  (waited > static_cast<double>(lastResortSeconds) && gap >= std::max(handleDegrees, nearWidest)) ||
+                  waited > static_cast<double>(giveUpSeconds);
   if (!go) return;
   _lastThrow = now;
   _waitingSince = -1;

@@ -35,6 +35,7 @@ KnifeRow RowForStage(int s) {
 // `count` of `angles` in a random order: each angle gets a fresh random key, ties keep their order.
 std::vector<float> PickAngles(const std::vector<float>& angles, int count, engine::Rng& rnd) {
   std::vector<std::pair<int, float>> keyed;
+  keyed.reserve(angles.size());
   for (float a : angles) keyed.emplace_back(rnd.Next(), a);
   std::stable_sort(keyed.begin(), keyed.end(), [](auto& x, auto& y) { return x.first < y.first; });
   std::vector<float> out;

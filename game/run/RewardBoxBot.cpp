@@ -37,7 +37,8 @@ void RewardBoxBot::Update() {
   if (RateGame* rate = RateGame::instance.get(); rate && rate->uiPanel && rate->uiPanel->activeInHierarchy()) {
     const double now = engine::Time::timeAsDouble();
     if (_rateSeen < 0) _rateSeen = now;
-    if (now - _rateSeen >= tapIntervalSeconds && Press(Child(rate->uiPanel.get(), "ClosePanel"))) _rateSeen = -1;
+    if (now - _rateSeen >= static_cast<double>(tapIntervalSeconds) && Press(Child(rate->uiPanel.get(), "ClosePanel")))
+      _rateSeen = -1;
     return;
   }
   RewardBoxPanel* panel = RewardBoxPanel::intance.get();
@@ -49,7 +50,7 @@ void RewardBoxBot::Update() {
     _lastTap = now;
     return;
   }
-  if (now - _lastTap < tapIntervalSeconds) return;
+  if (now - _lastTap < static_cast<double>(tapIntervalSeconds)) return;
   _lastTap = now;
   if (panel->ProceedPanel && panel->ProceedPanel->activeInHierarchy()) {
     Press(Child(panel->ProceedPanel.get(), "ClosePanel"));

@@ -70,7 +70,7 @@ void Configure(engine::ParticleSystem& ps, const BurstLook& look, std::shared_pt
 
 // A burst: a main system and sub-systems on child objects, each with its own shared material.
 std::shared_ptr<BurstTemplate> MakeBurst(std::string name, BurstLook main, std::string mainTexture,
-                                         std::vector<std::pair<BurstLook, std::string>> subs) {
+                                         const std::vector<std::pair<BurstLook, std::string>>& subs) {
   auto burst = std::make_shared<BurstTemplate>();
   burst->material = Material(std::move(mainTexture));
   for (auto& s : subs) burst->subMaterials.push_back(Material(s.second));
@@ -133,8 +133,9 @@ engine::Prefab MakeKnife(int skin) {
 
 // A rim pickup: picture, kinematic body, circle trigger and a burst on a child.
 template <class Pickup>
-engine::Prefab MakePickup(std::string name, std::string tag, std::string sprite, float pixelsPerUnit, float radius,
-                          std::string burstTexture, Color burstColor, std::shared_ptr<engine::AudioClip> sfx,
+engine::Prefab MakePickup(std::string name, const std::string& tag, const std::string& sprite, float pixelsPerUnit,
+                          float radius, std::string burstTexture, Color burstColor,
+                          const std::shared_ptr<engine::AudioClip>& sfx,
                           std::shared_ptr<engine::AudioClip> Pickup::*sound, engine::Ref<engine::ParticleSystem> Pickup::*burst) {
   auto material = Material(std::move(burstTexture));
   return engine::Prefab(name, [=](Object& o) {
@@ -158,8 +159,8 @@ engine::Prefab MakePickup(std::string name, std::string tag, std::string sprite,
   });
 }
 
-engine::Prefab MakeIcon(std::string name, std::string sprite, Vec2 size) {
-  return engine::Prefab(name, [sprite, size](Object& o) {
+engine::Prefab MakeIcon(std::string name, const std::string& sprite, Vec2 size) {
+  return engine::Prefab(std::move(name), [sprite, size](Object& o) {
     auto* rect = o.AddComponent<engine::RectTransform>();
     rect->sizeDelta = size;
     auto* image = o.AddComponent<engine::Image>(sprite);
@@ -168,7 +169,7 @@ engine::Prefab MakeIcon(std::string name, std::string sprite, Vec2 size) {
   });
 }
 
-void MakeLogPrefab(LogTemplate& t, std::string picture) {
+void MakeLogPrefab(LogTemplate& t, const std::string& picture) {
   LogTemplate* raw = &t;
   t.prefab = engine::Prefab(t.name, [raw, picture](Object& o) {
     o.tag = "Wood";

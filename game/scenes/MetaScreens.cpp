@@ -177,7 +177,7 @@ void BuildRatePrompt() {
   Object* panel = window->GetChild(1);
   rate->uiPanel = window;
   for (int i = 0; i < 5; ++i)
-    ui::Picture(panel, "Star" + std::to_string(i), "Sprites/UI/star", {0.5f, 0}, {(i - 2) * 54.0f, 122}, {46, 46}, ui::Gold())
+    ui::Picture(panel, "Star" + std::to_string(i), "Sprites/UI/star", {0.5f, 0}, {static_cast<float>(i - 2) * 54.0f, 122}, {46, 46}, ui::Gold())
         ->raycastTarget = false;
   ui::Label(panel, "Ask", "Tell others what you think!", 20, {0.5f, 0}, {0, 172}, {340, 28}, engine::TextAnchor::MiddleCenter,
             Color{1, 1, 1, 0.8f});

@@ -82,7 +82,7 @@ PowerUps* BuildPowerUpsWindow(int sortingOrder) {
   powerUps->xpPregressBar = xp;
 
   std::array<Slot, 6> slots;
-  for (int k = 0; k < 6; ++k) slots[static_cast<size_t>(k)] = BuildSlot(panel, k + 1, 222 + 68.0f * k);
+  for (int k = 0; k < 6; ++k) slots[static_cast<size_t>(k)] = BuildSlot(panel, k + 1, 222 + 68.0f * static_cast<float>(k));
   powerUps->booster1 = slots[0].row, powerUps->booster1Image = slots[0].icon, powerUps->booster1mask = slots[0].mask;
   powerUps->booster2 = slots[1].row, powerUps->booster2Image = slots[1].icon, powerUps->booster2mask = slots[1].mask;
   powerUps->booster3 = slots[2].row, powerUps->booster3Image = slots[2].icon, powerUps->booster3mask = slots[2].mask;

@@ -82,7 +82,7 @@ void BuildProceedOffer(Object* panel, RewardBoxPanel& rewards) {
       ->outlineWidth = 2;
   ui::Label(c, "Ask", "Watch a video for 3 more keys?", 20, {0.5f, 0}, {0, 86}, {330, 28});
   for (int k = 0; k < 3; ++k)
-    ui::Picture(c, "Key" + std::to_string(k), "Sprites/Pickups/key", {0.5f, 0}, {(k - 1) * 44.0f, 126}, {38, 38})
+    ui::Picture(c, "Key" + std::to_string(k), "Sprites/Pickups/key", {0.5f, 0}, {static_cast<float>(k - 1) * 44.0f, 126}, {38, 38})
         ->raycastTarget = false;
   engine::Button* watch = ui::TextButton(c, "GetKeysForAds", "", {0.5f, 1}, {-80, -48}, Color::Hex(0xff9a1f));
   ui::Picture(&watch->gameObject(), "VideoIcon", "Sprites/UI/video", {0.5f, 0.5f}, {-30, -3}, {32, 32})->raycastTarget =

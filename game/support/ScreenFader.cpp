@@ -34,14 +34,14 @@ void ScreenFader::OnDisable() {
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
   if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetTrigger("fade_out");
   if (cover) cover->enabled(true);
-  Timer::Schedule(this, DURATION, [onComplete] {
+  Timer::Schedule(this, DURATION, [onComplete = std::move(onComplete)] {
     if (onComplete) onComplete();
   });
 }
 
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
   if (auto* animator = gameObject().GetComponent<engine::Animator>()) animator->SetTrigger("fade_in");
-  Timer::Schedule(this, DURATION, [this, onComplete] {
+  Timer::Schedule(this, DURATION, [this, onComplete = std::move(onComplete)] {
     if (cover) cover->enabled(false);
     if (onComplete) onComplete();
   });

@@ -161,7 +161,7 @@ Tape KeyJingle(float p, uint32_t seed) {
   for (float shake : {0.0f, 0.2f}) {
     float at = shake;
     for (int i = 0; i < 4; ++i) {
-      Bell(t, at, t.Random(2500.0f, 4500.0f) * p, t.Random(0.04f, 0.08f), 0.5f - 0.08f * i, 1.41f, 1.0f);
+      Bell(t, at, t.Random(2500.0f, 4500.0f) * p, t.Random(0.04f, 0.08f), 0.5f - 0.08f * static_cast<float>(i), 1.41f, 1.0f);
       at += t.Random(0.025f, 0.06f);
     }
     Bell(t, shake + 0.01f, 1900.0f * p, 0.05f, 0.25f, 1.73f, 1.2f);
@@ -174,8 +174,8 @@ Tape ExtraLife(float p, uint32_t seed) {
   const float notes[] = {84, 88, 91, 96};
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
-    Bell(t, 0.07f * i, Midi(notes[i]) * p, last ? 0.18f : 0.11f, 0.5f);
-    Bell(t, 0.07f * i, Midi(notes[i] + 12) * p, 0.05f, 0.12f, 1.0f, 0.5f);
+    Bell(t, 0.07f * static_cast<float>(i), Midi(notes[i]) * p, last ? 0.18f : 0.11f, 0.5f);
+    Bell(t, 0.07f * static_cast<float>(i), Midi(notes[i] + 12) * p, 0.05f, 0.12f, 1.0f, 0.5f);
   }
   Sparkle(t, 0.22f, 0.55f, 6, 0.1f);
   return t;
@@ -224,9 +224,9 @@ Tape BossEnd(float p, uint32_t seed) {
   Tape t(1.6f, 1, seed);
   const float pickups[] = {72, 76, 79};
   for (int i = 0; i < 3; ++i) {
-    Brass(t, {.start = 0.1f * i, .length = 0.09f, .hz = Midi(pickups[i]) * p, .gain = 0.2f,
+    Brass(t, {.start = 0.1f * static_cast<float>(i), .length = 0.09f, .hz = Midi(pickups[i]) * p, .gain = 0.2f,
               .attack = 0.015f, .release = 0.03f, .bright = 8.0f});
-    Noise(t, 0.1f * i, Filter::Bandpass, 2000.0f * p, 0.8f, 0.04f, 0.25f);
+    Noise(t, 0.1f * static_cast<float>(i), Filter::Bandpass, 2000.0f * p, 0.8f, 0.04f, 0.25f);
   }
   for (float note : {60.0f, 72.0f, 76.0f, 79.0f, 84.0f}) {
     Brass(t, {.start = 0.32f, .length = 1.22f, .hz = Midi(note) * p,
@@ -262,7 +262,7 @@ Tape BossStart2(float p, uint32_t seed) {
 Tape BossEnd2(float p, uint32_t seed) {
   Tape t(1.5f, 1, seed);
   const float notes[] = {67, 71, 74, 79, 83};
-  for (int i = 0; i < 5; ++i) Bell(t, 0.07f * i, Midi(notes[i]) * p, 0.14f, 0.32f, 3.0f, 1.3f);
+  for (int i = 0; i < 5; ++i) Bell(t, 0.07f * static_cast<float>(i), Midi(notes[i]) * p, 0.14f, 0.32f, 3.0f, 1.3f);
   for (float note : {55.0f, 67.0f, 71.0f, 74.0f, 79.0f}) {
     Brass(t, {.start = 0.38f, .length = 0.95f, .hz = Midi(note) * p, .gain = 0.12f, .attack = 0.02f,
               .release = 0.4f, .bright = 8.0f});
@@ -279,7 +279,7 @@ Tape Unlock(float p, uint32_t seed) {
   const float notes[] = {79, 81, 84, 86, 88, 91, 93, 96};
   for (int i = 0; i < 8; ++i) {
     const bool last = i == 7;
-    Bell(t, 0.045f * i, Midi(notes[i]) * p, last ? 0.16f : 0.08f, last ? 0.45f : 0.35f, 4.0f, 1.2f);
+    Bell(t, 0.045f * static_cast<float>(i), Midi(notes[i]) * p, last ? 0.16f : 0.08f, last ? 0.45f : 0.35f, 4.0f, 1.2f);
   }
   Sparkle(t, 0.2f, 0.7f, 10, 0.1f);
   return t;
@@ -339,14 +339,14 @@ void Drums(Tape& t, float bar, int barIndex) {
   }
   for (int e = 0; e < 8; ++e) {
     const bool offbeat = e % 2 == 1;
-    t.Mix({.start = bar + e * kEighth, .length = 0.08f, .wave = Wave::Noise, .decay = offbeat ? 0.03f : 0.018f,
+    t.Mix({.start = bar + static_cast<float>(e) * kEighth, .length = 0.08f, .wave = Wave::Noise, .decay = offbeat ? 0.03f : 0.018f,
            .gain = (offbeat ? 0.2f : 0.12f) * t.Random(0.8f, 1.0f), .pan = 0.3f,
            .filter = Filter::Highpass, .cutoffHz = 8000.0f});
   }
 }
 
 void BassAndChords(Tape& t, float bar, const Chord& chord) {
-  const int bassEighths[] = {0, 2, 3, 5, 6, 7};
+  const float bassEighths[] = {0, 2, 3, 5, 6, 7};
   const float bassSteps[] = {0, 0, 12, 0, 7, 12};
   for (int i = 0; i < 6; ++i) {
     const float at = bar + bassEighths[i] * kEighth;
@@ -358,7 +358,7 @@ void BassAndChords(Tape& t, float bar, const Chord& chord) {
   }
   for (int beat = 0; beat < 4; ++beat) {  // off-beat stabs keep it bouncing
     for (float note : chord.notes) {
-      t.Mix({.start = bar + (beat + 0.5f) * kBeat, .length = 0.2f, .hz = Midi(note), .decay = 0.12f,
+      t.Mix({.start = bar + (static_cast<float>(beat) + 0.5f) * kBeat, .length = 0.2f, .hz = Midi(note), .decay = 0.12f,
              .release = 0.06f, .gain = 0.11f, .pan = beat % 2 ? 0.35f : -0.35f, .fmRatio = 1.0f,
              .fmIndex = 1.2f, .fmDecay = 0.05f});
     }
@@ -371,7 +371,7 @@ void BassAndChords(Tape& t, float bar, const Chord& chord) {
 
 void Melody(Tape& t, float phraseStart, std::span<const MelodyNote> phrase) {
   for (const MelodyNote& n : phrase) {
-    Bell(t, phraseStart + n.eighth * kEighth, Midi(n.note), 0.1f, 0.35f, 4.0f, 0.7f);
+    Bell(t, phraseStart + static_cast<float>(n.eighth) * kEighth, Midi(n.note), 0.1f, 0.35f, 4.0f, 0.7f);
   }
 }
 
@@ -381,14 +381,14 @@ Tape MusicMain(float /*pitch*/, uint32_t seed) {
   Tape groove(kBar * 4, 2, seed);
   groove.loop = true;
   for (int b = 0; b < 4; ++b) {
-    Drums(groove, b * kBar, b);
-    BassAndChords(groove, b * kBar, kChords[b]);
+    Drums(groove, static_cast<float>(b) * kBar, b);
+    BassAndChords(groove, static_cast<float>(b) * kBar, kChords[b]);
   }
   Tape marimba(kBar * kBars, 1, seed ^ 0x5bd1e995u);
   marimba.loop = true;
   for (int b = 0; b < 4; ++b) {  // a soft arpeggio before the tune comes in
     for (int e = 0; e < 8; ++e) {
-      Bell(marimba, b * kBar + e * kEighth, Midi(kChords[b].notes[e % 3] + 12), 0.1f, 0.15f, 4.0f, 0.7f);
+      Bell(marimba, static_cast<float>(b) * kBar + static_cast<float>(e) * kEighth, Midi(kChords[b].notes[e % 3] + 12), 0.1f, 0.15f, 4.0f, 0.7f);
     }
   }
   Melody(marimba, 4 * kBar, kPhraseA);
@@ -396,7 +396,7 @@ Tape MusicMain(float /*pitch*/, uint32_t seed) {
 
   Tape t(kBar * kBars, 2, seed);
   t.loop = true;
-  for (int b = 0; b < kBars; b += 4) t.Add(groove, b * kBar, 1.0f);
+  for (int b = 0; b < kBars; b += 4) t.Add(groove, static_cast<float>(b) * kBar, 1.0f);
   const float echoes[][3] = {{0.0f, 1.0f, 0.0f}, {1.5f, 0.3f, -0.5f}, {3.0f, 0.1f, 0.5f}};
   for (const auto& [eighths, gain, pan] : echoes) t.Add(marimba, eighths * kEighth, gain, pan);
   return t;

@@ -44,9 +44,9 @@ struct Picture {
     if (!s) return p;
     p.width = s->w;
     p.height = s->h;
-    p.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    p.rgba.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
     for (int y = 0; y < s->h; ++y)
-      std::memcpy(&p.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+      std::memcpy(&p.rgba[static_cast<size_t>(y * s->w) * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
                   static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return p;
@@ -55,14 +55,14 @@ struct Picture {
   // The pixel at a point of the logical screen, whatever the picture's scale.
   Color At(Vec2 logical) const {
     const Vec2 screen = engine::Canvas::ScreenSize();
-    const int x = std::clamp(static_cast<int>(logical.x * width / screen.x), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(logical.y * height / screen.y), 0, height - 1);
-    const uint8_t* px = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    const int x = std::clamp(static_cast<int>(logical.x * static_cast<float>(width) / screen.x), 0, width - 1);
+    const int y = std::clamp(static_cast<int>(logical.y * static_cast<float>(height) / screen.y), 0, height - 1);
+    const uint8_t* px = &rgba[static_cast<size_t>(y * width + x) * 4];
     return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
   }
   size_t DistinctColours() const {
     std::set<uint32_t> seen;
-    for (size_t i = 0; i < rgba.size(); i += 4) seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+    for (size_t i = 0; i < rgba.size(); i += 4) seen.insert(static_cast<uint32_t>(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]));
     return seen.size();
   }
 };
@@ -121,11 +121,11 @@ class PresentationTest : public testing_support::GameSceneTest {
     Frames(1);
   }
   // Runs the binary and returns its state dump; a failed run fails the test.
-  json RunAndDump(const std::string& args, const std::string& profile = "profile") {
-    const fs::path dump = run.dir / (profile + "-state.json");
-    const int code = run.Run(args + " --dump-state " + dump.string(), profile);
+  json RunAndDump(const std::string& args, const std::string& profileName = "profile") {
+    const fs::path dump = run.dir / (profileName + "-state.json");
+    const int code = run.Run(args + " --dump-state " + dump.string(), profileName);
     EXPECT_EQ(code, 0) << args << "\n" << run.err();
-    const json state = run.ReadJson(dump);
+    json state = run.ReadJson(dump);
     if (state.is_object()) return state;
     ADD_FAILURE() << "no readable state dump from: " << args;
     return json::object();
@@ -207,11 +207,11 @@ TEST_F(PresentationTest, GameSceneTapsThrowOnlyWhenNotOnAButton) {
       {"skip-then-middle", skipTap + middleTap, 2, 1, 1},
   };
   for (const Case& c : cases) {
-    const std::string profile = std::string("profile-") + c.name;
+    const std::string profileName = std::string("profile-") + c.name;
     // No ads: a fresh install's first stage advance would put the interstitial notice over the log.
     const json state = RunAndDump("--scene GameScene --ads fill=0 --seed 11 --now 1800000000 --frames 150 --script " +
-                                      run.Write(profile + ".txt", c.script).string(),
-                                  profile);
+                                      run.Write(profileName + ".txt", c.script).string(),
+                                  profileName);
     EXPECT_EQ(state["Stage"], c.stage) << c.name;
     EXPECT_EQ(state["score"], c.score) << c.name;
     EXPECT_EQ(state["currentCircle"]["hitedKnife"], c.hitedKnife) << c.name << ": " << state["currentCircle"].dump();
@@ -222,12 +222,12 @@ TEST_F(PresentationTest, SameSeedClockScriptAndFramesReplayByteForByte) {
   const fs::path script = run.Write("play.txt", "at 1.2 tap 0.5 0.5\nat 3 click SkipLevelButton\nat 4.5 tap 0.5 0.6\n");
   std::string dumps[2], pictures[2];
   for (int i = 0; i < 2; ++i) {
-    const std::string profile = "run" + std::to_string(i);
-    const fs::path shot = run.dir / (profile + ".png");
-    const fs::path dump = run.dir / (profile + ".json");
+    const std::string profileName = "run" + std::to_string(i);
+    const fs::path shot = run.dir / (profileName + ".png");
+    const fs::path dump = run.dir / (profileName + ".json");
     ASSERT_EQ(run.Run("--scene GameScene --autoplay --seed 42 --now 1800000000 --frames 420 --script " +
                           script.string() + " --screenshot 400:" + shot.string() + " --dump-state " + dump.string(),
-                      profile),
+                      profileName),
               0)
         << run.err();
     dumps[i] = app_test::SplinterRun::Read(dump);

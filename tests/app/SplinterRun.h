@@ -32,7 +32,7 @@ class SplinterRun {
   SplinterRun& operator=(const SplinterRun&) = delete;
 
   fs::path Write(const std::string& name, const std::string& text) const {
-    const fs::path p = dir / name;
+    fs::path p = dir / name;
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }

@@ -30,7 +30,7 @@ class SupportAppTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   fs::path Script(const std::string& name, const std::string& lines) {
-    const fs::path file = dir / name;
+    fs::path file = dir / name;
     std::ofstream(file) << lines;
     return file;
   }
@@ -85,7 +85,7 @@ TEST_F(SupportAppTest, ScreenshotShowsTheToastOnItsFittedBackground) {
   ASSERT_TRUE(toast.is_object()) << output;
   EXPECT_TRUE(toast["isShowing"].get<bool>());
   EXPECT_EQ(toast["message"], "Press again to exit game");
-  const auto back = toast["background"];
+  const auto& back = toast["background"];
   const float x = back[0], y = back[1], w = back[2], h = back[3];
   EXPECT_NEAR(w, toast["messageWidth"].get<float>() + 30, 0.5) << "the background fits the message";
   ASSERT_EQ(Splinter("b", "--frames 100 --screenshot 100:" + without.string()), 0) << output;

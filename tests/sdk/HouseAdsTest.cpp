@@ -165,7 +165,7 @@ TEST_F(HouseAdsTest, VideoEventsFollowHowItEnded) {
       ASSERT_NE(close, nullptr);
       close->GetComponent<engine::Button>()->OnClick();
     } else {
-      Seconds(HouseAdsNetwork::kVideoSeconds);
+      Seconds(static_cast<double>(HouseAdsNetwork::kVideoSeconds));
     }
     Frames(2);
     std::vector<std::string> expected{"loaded"};
@@ -189,7 +189,7 @@ TEST_F(HouseAdsTest, InterstitialCloseControlComesAfterTwoSecondsAndTheAdEndsByI
   EXPECT_EQ(Find("CloseInterstitial"), nullptr) << "the close control waits two seconds";
   Seconds(0.2);
   EXPECT_NE(Find("CloseInterstitial"), nullptr);
-  Seconds(HouseAdsNetwork::kInterstitialSeconds - 2);
+  Seconds(static_cast<double>(HouseAdsNetwork::kInterstitialSeconds - 2));
   EXPECT_EQ(Find("HouseInterstitial"), nullptr);
   EXPECT_EQ(heard.Events(), (std::vector<std::string>{"loaded", "opening", "closed"}));
 }

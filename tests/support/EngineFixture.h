@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -33,7 +34,7 @@ class EngineTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) eng->Frame();
   }
   // Runs frames until game time reaches `seconds` from now.
-  void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0))); }
   engine::World& world() { return eng->world(); }
 
   TestProcessSettings settings;

@@ -31,13 +31,13 @@ class RecordingAnalytics {
 
  private:
   struct Design : sdk::DesignAnalytics {
-    explicit Design(std::vector<Event>& out) : out(out) {}
+    explicit Design(std::vector<Event>& sink) : out(sink) {}
     void NewDesignEvent(const std::string& name, std::optional<float> value) override { out.push_back({name, value, "", {}}); }
     void NewAdEvent(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     std::vector<Event>& out;
   };
   struct Events : sdk::EventAnalytics {
-    explicit Events(std::vector<Event>& out) : out(out) {}
+    explicit Events(std::vector<Event>& sink) : out(sink) {}
     void LogEvent(const std::string& name) override { out.push_back({name, {}, "", {}}); }
     void LogEvent(const std::string& name, const std::string& parameter, int value) override {
       out.push_back({name, {}, parameter, value});

@@ -124,7 +124,7 @@ void SoftwareBlitter::Add(Shape& s, const SDL_Rect& clip, const Vec2* corners, i
   if (_count == kChunk * kChunks) Finish();  // a frame of more than 65536 draws
   auto& chunk = _chunks[static_cast<size_t>(_count / kChunk)];
   if (!chunk) chunk = std::make_unique<Shape[]>(kChunk);
-  chunk[_count % kChunk] = s;
+  chunk[static_cast<size_t>(_count % kChunk)] = s;
   // Shapes are handed over a few at a time: every store to the shared count costs a round
   // trip to the cores reading it.
   if (++_count % kHandOver != 0 && _pool->running()) return;

@@ -104,7 +104,7 @@ class SoftwareBlitter {
   static constexpr int kRecountFrames = 4;  // how often an adapting blitter counts free cores
 
   void Add(Shape& shape, const SDL_Rect& clip, const Vec2* corners, int n);
-  const Shape& At(int i) const { return _chunks[static_cast<size_t>(i / kChunk)][i % kChunk]; }
+  const Shape& At(int i) const { return _chunks[static_cast<size_t>(i / kChunk)][static_cast<size_t>(i % kChunk)]; }
   static bool Sane(const Mapping& m);
   static ConvexPolygon Outline(const Shape& shape);
   // Draws bands as shapes come in, its own (b % workers == index) first, until Finish.

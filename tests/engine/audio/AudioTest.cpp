@@ -331,6 +331,7 @@ class MixerTest : public ::testing::Test {
 TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
   ASSERT_EQ(mixer->format(), AUDIO_F32SYS) << "the mix is made in float, where sums do not clip";
   const int deviceChannels = mixer->channels();
+  const auto deviceStride = static_cast<size_t>(deviceChannels);
   struct Case {
     int rate;
     int channels;
@@ -340,17 +341,17 @@ TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
                              std::to_string(mixer->frequency()) + " Hz x" + std::to_string(deviceChannels);
     // A steady level survives resampling unchanged, so the middle of the copy must hold it.
     const auto frames = static_cast<size_t>(c.rate / 4);
-    auto clip = AudioClip::FromSamples("level", std::vector<int16_t>(frames * c.channels, 1000), c.rate, c.channels);
+    auto clip = AudioClip::FromSamples("level", std::vector<int16_t>(frames * static_cast<size_t>(c.channels), 1000), c.rate, c.channels);
     const VoiceHandle voice = mixer->Start(*clip, false, 1);
     EXPECT_TRUE(mixer->IsPlaying(voice)) << what;
 
     const auto pcm = mixer->DevicePcm(*clip);
-    const size_t deviceFrames = pcm.size() / sizeof(float) / deviceChannels;
-    EXPECT_EQ(pcm.size() % (sizeof(float) * deviceChannels), 0u) << what;
+    const size_t deviceFrames = pcm.size() / sizeof(float) / deviceStride;
+    EXPECT_EQ(pcm.size() % (sizeof(float) * deviceStride), 0u) << what;
     EXPECT_NEAR(static_cast<double>(deviceFrames), 0.25 * mixer->frequency(), 1) << what << ": length kept";
     const auto* samples = reinterpret_cast<const float*>(pcm.data());
     for (int ch = 0; ch < deviceChannels && deviceFrames > 0; ++ch)
-      EXPECT_NEAR(samples[deviceFrames / 2 * deviceChannels + ch] * 32768, 1000, 2) << what << ", channel " << ch;
+      EXPECT_NEAR(samples[deviceFrames / 2 * deviceStride + static_cast<size_t>(ch)] * 32768, 1000, 2) << what << ", channel " << ch;
 
     mixer->Stop(voice);
     EXPECT_FALSE(mixer->IsPlaying(voice)) << what;
@@ -361,6 +362,7 @@ TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
   auto clip = Clip("long", 3.0);
   const VoiceHandle music = mixer->Start(*clip, true, 1);
   std::vector<VoiceHandle> shots;
+  shots.reserve(MixerBackend::kChannels + 6);
   for (int i = 0; i < MixerBackend::kChannels + 6; ++i) shots.push_back(mixer->Start(*clip, false, 1));
   EXPECT_TRUE(mixer->IsPlaying(music));
   const int cut = 7;  // one channel holds the loop

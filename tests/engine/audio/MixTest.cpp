@@ -57,7 +57,7 @@ struct Recording {
     double loudest = 0;
     for (size_t at = 0; at + window <= samples.size(); at += window / 2) {
       double sum = 0;
-      for (size_t i = at; i < at + window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+      for (size_t i = at; i < at + window; ++i) sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
       loudest = std::max(loudest, sum / static_cast<double>(window));
     }
     return 10 * std::log10(std::max(loudest, 1e-12));
@@ -105,7 +105,7 @@ Recording Record(const std::vector<Voice>& voices, double seconds) {
   const auto first = std::find_if(all.begin(), all.end(), [](float s) { return s != 0.0f; });
   const auto start = all.begin() + (first - all.begin()) / out.channels * out.channels;
   const size_t wanted = static_cast<size_t>(seconds * out.rate) * static_cast<size_t>(out.channels);
-  out.samples.assign(start, start + static_cast<std::ptrdiff_t>(std::min<size_t>(wanted, all.end() - start)));
+  out.samples.assign(start, start + static_cast<std::ptrdiff_t>(std::min<size_t>(wanted, static_cast<size_t>(all.end() - start))));
   return out;
 }
 

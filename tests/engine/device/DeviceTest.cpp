@@ -27,7 +27,7 @@ TEST_F(DeviceTest, VibrateShakesTheMainCameraBrieflyAndLogs) {
   }
   EXPECT_GT(largest, 0.01f) << "the picture moves";
   EXPECT_LE(largest, Device::kShakeAmplitude * 1.5f) << "but only a little";
-  Seconds(Device::kShakeSeconds);
+  Seconds(static_cast<double>(Device::kShakeSeconds));
   EXPECT_EQ(cam->shakeOffset(), (Vec2{0, 0})) << "still after " << Device::kShakeSeconds << " s";
   EXPECT_FALSE(cam->shaking());
 }
@@ -43,7 +43,7 @@ TEST_F(DeviceTest, TheShakeMovesTheDrawnPicture) {
   auto after = Shot("after");
   auto sameImage = [](SDL_Surface* a, SDL_Surface* b) {
     return a && b && a->h == b->h && a->pitch == b->pitch &&
-           std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * a->h) == 0;
+           std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)) == 0;
   };
   EXPECT_FALSE(sameImage(still.get(), shaken.get())) << "the sprite is drawn off its place while shaking";
   EXPECT_TRUE(sameImage(still.get(), after.get())) << "and back in place afterwards";

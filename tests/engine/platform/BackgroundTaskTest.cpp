@@ -36,7 +36,7 @@ TEST(BackgroundTaskTest, ReplacingOrDestroyingATaskWaitsForItsWork) {
     task = BackgroundTask(slow);  // the first is joined before it is replaced
     EXPECT_GE(finished.load(), 1);
     BackgroundTask moved(std::move(task));
-    EXPECT_FALSE(task.Joinable());
+    EXPECT_FALSE(task.Joinable());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
     EXPECT_TRUE(moved.Joinable());
   }
   EXPECT_EQ(finished.load(), 2);

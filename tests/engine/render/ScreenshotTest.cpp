@@ -225,8 +225,8 @@ TEST_F(ScreenshotTest, FilledSpritesCoverThePartAsked) {
     current = &c;
     auto shot = Shot();
     const int method = static_cast<int>(c.method);
-    EXPECT_EQ(PixelAt(shot.get(), (int)c.filled.x, (int)c.filled.y), (Rgba{255, 255, 255, 255})) << "method " << method << " amount " << c.amount;
-    EXPECT_EQ(PixelAt(shot.get(), (int)c.empty.x, (int)c.empty.y), (Rgba{0, 0, 0, 255})) << "method " << method << " amount " << c.amount;
+    EXPECT_EQ(PixelAt(shot.get(), static_cast<int>(c.filled.x), static_cast<int>(c.filled.y)), (Rgba{255, 255, 255, 255})) << "method " << method << " amount " << c.amount;
+    EXPECT_EQ(PixelAt(shot.get(), static_cast<int>(c.empty.x), static_cast<int>(c.empty.y)), (Rgba{0, 0, 0, 255})) << "method " << method << " amount " << c.amount;
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(ScreenshotTest, GrowingSpriteIsRasterisedOncePerSizeBucket) {
   graphics().RenderOffscreen();
   const int first = graphics().offscreenTextures()->rasterisations();
   for (int frame = 0; frame <= 100; ++frame) {
-    const float s = 1.0f + frame / 100.0f;  // doubles over 100 frames
+    const float s = 1.0f + static_cast<float>(frame) / 100.0f;  // doubles over 100 frames
     r->gameObject().localScale = {s, s, 1};
     graphics().RenderOffscreen();
   }

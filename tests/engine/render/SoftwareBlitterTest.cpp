@@ -41,7 +41,7 @@ Surface Picture() {
   Surface s = Make(40, 30);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) {
-      const float d = std::hypot(x + 0.5f - 15, y + 0.5f - 15);
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - 15, static_cast<float>(y) + 0.5f - 15);
       int a = d < 10 ? 255 : d < 13 ? static_cast<int>(255 * (13 - d) / 3) : 0;
       int r = 40 + x * 5, g = 200 - y * 5, b = 90;
       if (x == 39 && y >= 4 && y < 26) r = 250, g = 250, b = 20, a = 255;
@@ -92,11 +92,12 @@ void Reference(SDL_Surface* dst, const SoftPicture& pic, const Draw& d) {
   const SDL_Surface* src = pic.pixels();
   for (int y = 0; y < dst->h; ++y)
     for (int x = 0; x < dst->w; ++x) {
-      const float px = x + 0.5f - c[0].x, py = y + 0.5f - c[0].y;
+      const float px = static_cast<float>(x) + 0.5f - c[0].x, py = static_cast<float>(y) + 0.5f - c[0].y;
       const float s = (ey.y * px - ey.x * py) / det, r = (ex.x * py - ex.y * px) / det;
       if (s < 0 || s >= 1 || r < 0 || r >= 1) continue;
       const float u = d.uv.u0 + s * (d.uv.u1 - d.uv.u0), v = d.uv.v0 + r * (d.uv.v1 - d.uv.v0);
-      const int tx = std::min(src->w - 1, static_cast<int>(u * src->w)), ty = std::min(src->h - 1, static_cast<int>(v * src->h));
+      const int tx = std::min(src->w - 1, static_cast<int>(u * static_cast<float>(src->w))),
+                ty = std::min(src->h - 1, static_cast<int>(v * static_cast<float>(src->h)));
       const uint32_t t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + ty * src->pitch)[tx];
       const unsigned k[4] = {(d.tint.r * d.tint.a + 127u) / 255, (d.tint.g * d.tint.a + 127u) / 255,
                              (d.tint.b * d.tint.a + 127u) / 255, d.tint.a};
@@ -190,6 +191,7 @@ TEST(SoftwareBlitterLoadTest, ABusyMachineGetsOneDrawingThread) {
   const int cores = WorkerPool::DefaultThreads(1024);
   std::atomic<bool> stop{false};
   std::vector<std::jthread> busy;
+  busy.reserve(static_cast<size_t>(cores) + 1);
   for (int i = 0; i < cores + 1; ++i)
     busy.emplace_back([&stop] {
       while (!stop.load(std::memory_order_relaxed)) {
@@ -227,7 +229,7 @@ TEST_F(SoftwareBlitterTest, TrianglesOfAFanMeetWithoutSeamsOrGaps) {
     const Vec2 centre{60.3f, 59.7f};
     constexpr int kSlices = 11;
     for (int i = 0; i < kSlices; ++i) {
-      const float a0 = i * 6.2831853f / kSlices, a1 = (i + 1) * 6.2831853f / kSlices;
+      const float a0 = static_cast<float>(i) * 6.2831853f / kSlices, a1 = static_cast<float>(i + 1) * 6.2831853f / kSlices;
       const Vec2 c[3] = {centre, {centre.x + 50 * std::sin(a0), centre.y - 50 * std::cos(a0)},
                          {centre.x + 50 * std::sin(a1), centre.y - 50 * std::cos(a1)}};
       const Vec2 uv[3] = {{0.5f, 0.5f}, {0.5f, 0}, {1, 0}};

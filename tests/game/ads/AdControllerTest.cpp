@@ -34,7 +34,7 @@ TEST_F(AdControllerTest, ANewShowWithNoCloseCallbackNeverCallsTheEarlierOne) {
   Seconds(1.1);
   int firstRewards = 0, firstCloses = 0, secondRewards = 0;
   ads->ShowRewardBasedVideo([&] { ++firstRewards; }, [&] { ++firstCloses; });
-  Seconds(sdk::HouseAdsNetwork::kVideoSeconds + 0.1);
+  Seconds(static_cast<double>(sdk::HouseAdsNetwork::kVideoSeconds) + 0.1);
   EXPECT_EQ(firstRewards, 1);
   EXPECT_EQ(firstCloses, 1);
   ASSERT_FALSE(ads->RewardBasedVideoIsLoaded());
@@ -114,9 +114,9 @@ TEST_F(AdControllerTest, EveryHandlerRunsOnTheMainThread) {
   std::thread::id rewardThread, closeThread;
   ads->ShowRewardBasedVideo([&] { rewardThread = std::this_thread::get_id(); },
                             [&] { closeThread = std::this_thread::get_id(); });
-  Seconds(sdk::HouseAdsNetwork::kVideoSeconds + 0.1);
+  Seconds(static_cast<double>(sdk::HouseAdsNetwork::kVideoSeconds) + 0.1);
   ASSERT_TRUE(ads->ShowInterstitial());
-  Seconds(sdk::HouseAdsNetwork::kInterstitialSeconds + 0.1);
+  Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 0.1);
 
   EXPECT_NE(network->threadId(), main);
   EXPECT_EQ(rewardThread, main);
@@ -155,7 +155,7 @@ TEST_F(AdControllerTest, ShowsAreReportedToTheSecondServiceOnlyWhileItIsReady) {
     AdController* ads = Controller();
     Seconds(1.1);
     ads->ShowRewardBasedVideo(nullptr, nullptr);
-    Seconds(sdk::HouseAdsNetwork::kVideoSeconds + 1.2);
+    Seconds(static_cast<double>(sdk::HouseAdsNetwork::kVideoSeconds) + 1.2);
     ASSERT_TRUE(ads->ShowInterstitial());
     EXPECT_EQ(analytics.design, (Strings{"ad:show/rewarded_video/admob/default",
                                          "ad:reward_received/rewarded_video/admob/default",
@@ -163,7 +163,7 @@ TEST_F(AdControllerTest, ShowsAreReportedToTheSecondServiceOnlyWhileItIsReady) {
     const Strings named = ready ? Strings{"show_rewarded", "show_ad", "show_interstitial", "show_ad"} : Strings{};
     EXPECT_EQ(analytics.events, named);
     engine::DestroyImmediate(&ads->gameObject());
-    Seconds(sdk::HouseAdsNetwork::kInterstitialSeconds + 0.1);
+    Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 0.1);
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(AdControllerTest, AFaultOfTheSecondServiceStillCountsTheVideo) {
   Seconds(1.1);
   int rewards = 0;
   ads->ShowRewardBasedVideo([&] { ++rewards; }, nullptr);
-  Seconds(sdk::HouseAdsNetwork::kVideoSeconds + 0.1);
+  Seconds(static_cast<double>(sdk::HouseAdsNetwork::kVideoSeconds) + 0.1);
   EXPECT_EQ(GameManager::TotalAdsShowed(), 1);
   EXPECT_EQ(rewards, 1);
 }

@@ -50,7 +50,7 @@ class PacingTest : public testing_support::AdsTest {
     Frames(1);
     return button;
   }
-  void WatchToTheEnd() { Seconds(sdk::HouseAdsNetwork::kVideoSeconds + 0.2); }
+  void WatchToTheEnd() { Seconds(static_cast<double>(sdk::HouseAdsNetwork::kVideoSeconds) + 0.2); }
 };
 
 TEST_F(PacingTest, AFreshInstallShowsTheFirstInterstitialAndRefusesTheNextForAMinute) {
@@ -63,7 +63,7 @@ TEST_F(PacingTest, AFreshInstallShowsTheFirstInterstitialAndRefusesTheNextForAMi
   EXPECT_TRUE(ads().interstitialShowing());
   const double stamp = CUtils::GetActionTime("show_ads");
   EXPECT_NEAR(stamp, CUtils::GetCurrentTime(), 0.1);
-  Seconds(sdk::HouseAdsNetwork::kInterstitialSeconds + 1.2);  // closed, and the next one loaded
+  Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 1.2);  // closed, and the next one loaded
   ASSERT_TRUE(ads().IsInterstitialLoaded());
 
   engine::WallClock::Advance(std::chrono::seconds(58));
@@ -195,7 +195,7 @@ TEST_F(StageAdvanceAdTest, TheFirstStageAdvanceOfAFreshInstallShowsAnInterstitia
   EXPECT_TRUE(gm.prepareForAd->activeSelf()) << "the notice stays up for two seconds";
   Seconds(0.5);
   EXPECT_FALSE(gm.prepareForAd->activeSelf());
-  Seconds(sdk::HouseAdsNetwork::kInterstitialSeconds + 1);
+  Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 1);
   ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
 
   gm.SkipLevelButtonClick();

@@ -67,7 +67,7 @@ TEST_F(HomeLogTest, TheHomeScreensLogTurnsWithARotator) {
   const Rotator* r = log->GetComponent<Rotator>();
   ASSERT_TRUE(r);
   const float before = log->localRotation;
-  Seconds(r->time);
+  Seconds(static_cast<double>(r->time));
   EXPECT_NEAR(engine::Repeat360(log->localRotation - before), engine::Repeat360(engine::ShorterWay(r->z)), 0.01)
       << "one step in its time";
 }

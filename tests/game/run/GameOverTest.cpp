@@ -186,7 +186,7 @@ TEST_F(GameOverTest, RewardAndCloseInEitherOrderGiveTheSameOutcome) {
     double rewardAfterSeconds;  // after the close, when it comes second
     bool continued;
   };
-  const double late = GamePlayManager::kLateRewardSeconds + 0.2;
+  const double late = static_cast<double>(GamePlayManager::kLateRewardSeconds) + 0.2;
   for (const Case c : {Case{"reward then close", true, true, 0, true}, Case{"close then reward", false, true, 0, true},
                        Case{"close, reward a frame later", false, true, 0.02, true},
                        Case{"close, reward long after", false, true, late, false},
@@ -264,7 +264,9 @@ TEST_F(GameOverTest, ARunStartIsReportedToBothServices) {
     ASSERT_EQ(analytics.design.size(), 1u) << "ready " << ready;
     EXPECT_EQ(analytics.design[0], (testing_support::RecordingAnalytics::Event{"Start Game", 1.0f, "", {}}));
     EXPECT_EQ(analytics.named.size(), ready ? 1u : 0u);
-    if (ready) EXPECT_EQ(analytics.named[0].name, "start_new_game");
+    if (ready) {
+      EXPECT_EQ(analytics.named[0].name, "start_new_game");
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class SceneControlTest : public testing_support::GameSceneTest {
     _wasShown = shown;
   }
   void Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) Step();
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0)); ++i) Step();
   }
   // Presses and releases the back key on the next frame.
   void PressBack() {
@@ -96,8 +97,8 @@ TEST_P(BackKeyTest, SecondPressQuitsOnlyWithinThreeSeconds) {
 INSTANTIATE_TEST_SUITE_P(Gaps, BackKeyTest,
                          ::testing::Values(BackPresses{1.0, true}, BackPresses{2.9, true}, BackPresses{3.0, false},
                                            BackPresses{4.5, false}),
-                         [](const auto& info) {
-                           return "Gap" + std::to_string(static_cast<int>(info.param.gapSeconds * 10)) + "tenths";
+                         [](const auto& test) {
+                           return "Gap" + std::to_string(static_cast<int>(test.param.gapSeconds * 10)) + "tenths";
                          });
 
 // The home screen's play button fades out for 0.37 s, loads the play scene, and fades back in

@@ -77,7 +77,7 @@ TEST_F(SoundTest, WithoutASoundDeviceSoundsAreTimedButNeverMade) {
   manager->PlaybtnSfx();
   Frames(2);
   EXPECT_FALSE(eng->audio().Playing().empty()) << "the gift jingle still runs its length";
-  Seconds(gift->length() + 0.1);
+  Seconds(static_cast<double>(gift->length()) + 0.1);
   EXPECT_TRUE(eng->audio().Playing().empty());
   for (const char* name : {"gift", "button_click", "music_main"})
     EXPECT_FALSE(game::SoundBank::Get(name)->made()) << name << " was synthesised for nobody";
