@@ -91,7 +91,7 @@ TEST(SynthRegistryDeathTest, ARecipeWithoutANameOrARenderFunctionStopsADebugBuil
 
 float Rms(std::span<const float> samples) {
   double squares = 0;
-  for (float s : samples) squares += static_cast<double>(s) * s;
+  for (float s : samples) squares += static_cast<double>(s) * static_cast<double>(s);
   return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(squares / static_cast<double>(samples.size())));
 }
 
@@ -145,7 +145,7 @@ TEST(SynthTapeTest, MonoTapesPanOntoStereo) {
 
 uint32_t ReadLe(const std::vector<uint8_t>& bytes, size_t at, int size) {
   uint32_t value = 0;
-  for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes.at(at + i)) << (8 * i);
+  for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes.at(at + static_cast<size_t>(i))) << (8 * i);
   return value;
 }
 

@@ -33,8 +33,8 @@ Levels Measure(const PcmBuffer& pcm) {
   for (int16_t s : pcm.samples) {
     const float v = static_cast<float>(s) / kFullScale;
     levels.peak = std::max(levels.peak, std::abs(v));
-    sum += v;
-    squares += static_cast<double>(v) * v;
+    sum += static_cast<double>(v);
+    squares += static_cast<double>(v) * static_cast<double>(v);
     run = std::abs(v) >= 0.99f ? run + 1 : 0;
     levels.longestClipRun = std::max(levels.longestClipRun, run);
   }
@@ -119,7 +119,7 @@ TEST_P(SoundRecipeTest, VariantsDifferButKeepTheirLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRecipes, SoundRecipeTest, testing::ValuesIn(RecipeNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 class SoundOneShotTest : public testing::TestWithParam<std::string> {};
 
@@ -131,13 +131,13 @@ TEST_P(SoundOneShotTest, StartsAndEndsAtSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllButTheMusic, SoundOneShotTest, testing::ValuesIn(OneShotNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 TEST(SoundRecipesTest, VariantsShiftPitchByAFewPercent) {
   // A plain tone, so the zero-crossing rate follows the pitch.
   const int base = ZeroCrossings(Made("random_unlock_flash", 0));
   for (uint32_t variant : {1u, 2u, 3u, 4u}) {
-    const float ratio = static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / base;
+    const float ratio = static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / static_cast<float>(base);
     EXPECT_GT(std::abs(ratio - 1.0f), 0.01f) << "variant " << variant << " pitch ratio " << ratio;
     EXPECT_LT(std::abs(ratio - 1.0f), 0.05f) << "variant " << variant << " pitch ratio " << ratio;
   }
