@@ -45,6 +45,9 @@ endforeach()
 foreach(folder game sdk)
   scan(${folder} "engine/.*/detail/|SDL|box2d/|sqlite3")
 endforeach()
+# Above the engine the layers are sdk <- game <- app.
+scan(sdk "game/|app/")
+scan(game "app/")
 
 if(bad)
   message(FATAL_ERROR "includes that cross the layers:\n${bad}")
