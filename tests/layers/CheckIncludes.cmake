@@ -43,7 +43,7 @@ foreach(module IN LISTS modules)
 endforeach()
 
 foreach(folder game sdk)
-  scan(${folder} "engine/.*/detail/|SDL|box2d/|sqlite3")
+  scan(${folder} "engine/Engine\\.h|engine/.*/detail/|SDL|box2d/|sqlite3")
 endforeach()
 # Above the engine the layers are sdk <- game <- app.
 scan(sdk "game/|app/")
