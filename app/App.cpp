@@ -1,9 +1,9 @@
 #include "app/App.h"
 
-#include <CLI/CLI.hpp>
 #include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,6 +11,19 @@
 #include "app/DataCheck.h"
 #include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/World.h"
+#include "engine/platform/Page.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RasterCache.h"
 #include "game/core/DataError.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStringConstants.h"
@@ -19,19 +32,6 @@
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/HomeScene.h"
 #include "game/support/SoundBank.h"
-#include "app/ScriptRunner.h"
-#include "app/StateDump.h"
-#include "engine/audio/Audio.h"
-#include "engine/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/WallClock.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/platform/Page.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/RasterCache.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace app {
 
@@ -71,8 +71,9 @@ std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<st
 // "99999999999999999999" or "-1" silently.
 template <class T>
 CLI::Validator Whole(T lo, T hi) {
-  const std::string range = hi == std::numeric_limits<T>::max() ? std::to_string(lo) + " or more"
-                                                                : "from " + std::to_string(lo) + " to " + std::to_string(hi);
+  const std::string range = hi == std::numeric_limits<T>::max()
+                                ? std::to_string(lo) + " or more"
+                                : "from " + std::to_string(lo) + " to " + std::to_string(hi);
   return CLI::Validator(
       [lo, hi, range](std::string& text) -> std::string {
         T value{};
@@ -97,9 +98,10 @@ CLI::Validator Moment() {
         const auto [end, ec] = std::from_chars(text.data(), last, value);
         if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value) ||
             value < engine::WallClock::kMinUnixSeconds || value > engine::WallClock::kMaxUnixSeconds)
-          return "expected epoch seconds from " + std::to_string(static_cast<int64_t>(engine::WallClock::kMinUnixSeconds)) +
-                 " (1601) to " + std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) +
-                 " (9998), got \"" + text + "\"";
+          return "expected epoch seconds from " +
+                 std::to_string(static_cast<int64_t>(engine::WallClock::kMinUnixSeconds)) + " (1601) to " +
+                 std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) + " (9998), got \"" + text +
+                 "\"";
         return "";
       },
       "EPOCH_SECONDS");
@@ -116,13 +118,13 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
       ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
-  CLI::Option* cacheOption =
-      cli.add_option("--cache", cache,
-                     "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
+  CLI::Option* cacheOption = cli.add_option(
+      "--cache", cache, "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
-  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")->check(Whole<int>(1, std::numeric_limits<int>::max()));
+  cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")
+      ->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
   std::vector<std::string> shots;
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
@@ -133,7 +135,8 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
   std::string ads, analytics = "ready";
   cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
-  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")->check(CLI::IsMember({"ready", "fail"}));
+  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")
+      ->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   try {
@@ -246,7 +249,8 @@ int Run(const AppOptions& options) {
   game::RegisterHomeScene();
   game::RegisterGameScene({options.autoplay, options.startStage});
   RegisterPlaceholderScene();
-  const std::string first = options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
+  const std::string first =
+      options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
     return 2;

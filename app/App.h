@@ -23,18 +23,18 @@ struct AppOptions {
   std::filesystem::path profile;  // empty: the per-user data folder
   // Rasterised pictures; nullopt: the per-user cache folder; empty: no cache.
   std::optional<std::filesystem::path> cache;
-  std::optional<double> now;      // epoch seconds
-  std::string scene;              // empty: the home scene
+  std::optional<double> now;  // epoch seconds
+  std::string scene;          // empty: the home scene
   bool autoplay = false;
   int startStage = 0;
   bool checkData = false;
   std::vector<std::pair<long, std::filesystem::path>> screenshots;  // frame, PNG file
-  std::filesystem::path script;     // timed taps, keys and clicks
-  std::filesystem::path dumpState;  // JSON state written at exit
+  std::filesystem::path script;                                     // timed taps, keys and clicks
+  std::filesystem::path dumpState;                                  // JSON state written at exit
   // Profile values set before the first scene, in command-line order.
-  std::vector<std::pair<std::string, int>> prefs;               // --pref KEY=INT
+  std::vector<std::pair<std::string, int>> prefs;              // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
-  ServiceOptions services;  // --ads SPEC, --analytics ready|fail
+  ServiceOptions services;                                     // --ads SPEC, --analytics ready|fail
   std::string logLevel;  // trace, debug, info, warn or error; empty: SPDLOG_LEVEL, else info
 };
 

@@ -1,19 +1,17 @@
 #include "app/GameStateDump.h"
 
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "app/StateDump.h"
 #include "engine/core/Object.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdObjects.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStringConstants.h"
-#include "game/scenes/GameTemplates.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/level/Circle.h"
 #include "game/meta/KnifeShop.h"
 #include "game/meta/MainMenu.h"
@@ -24,6 +22,7 @@
 #include "game/meta/SettingUI.h"
 #include "game/meta/ShopItem.h"
 #include "game/run/GamePlayManager.h"
+#include "game/scenes/GameTemplates.h"
 #include "game/support/GeneralFunction.h"
 #include "game/support/Toast.h"
 
@@ -50,7 +49,8 @@ json Profile() {
       {"Lives", GameManager::Lives()},
       {"Keys", GameManager::Keys()},
       {"isGameOver", GameManager::isGameOver},
-      {"selectedKnifePrefab", GameManager::selectedKnifePrefab ? json(GameManager::selectedKnifePrefab.name()) : json()},
+      {"selectedKnifePrefab",
+       GameManager::selectedKnifePrefab ? json(GameManager::selectedKnifePrefab.name()) : json()},
       {"Apple", GameManager::Apple()},
       {"HighScore", GameManager::HighScore()},
       {"Level", GameManager::Level()},
@@ -91,8 +91,11 @@ json CurrentCircle() {
   std::map<std::string, int> rim{{"Apple", 0}, {"Knife", 0}, {"Key", 0}, {"AdditionalLife", 0}};
   for (engine::Object* child : log.gameObject().children())
     if (auto it = rim.find(child->tag); it != rim.end()) ++it->second;
-  return {{"totalKnife", log.totalKnife}, {"hitedKnife", log.hitedKnife.size()}, {"rim", rim},
-          {"currentRoationIndex", log.currentRoationIndex}, {"currentLevelndex", log.currentLevelndex}};
+  return {{"totalKnife", log.totalKnife},
+          {"hitedKnife", log.hitedKnife.size()},
+          {"rim", rim},
+          {"currentRoationIndex", log.currentRoationIndex},
+          {"currentLevelndex", log.currentLevelndex}};
 }
 
 // What the persistent apple counter shows.
@@ -129,12 +132,15 @@ json TextOf(const engine::Ref<engine::Text>& label) { return label ? json(label-
 json Panels() {
   json panels = json::object();
   if (game::GamePlayManager* gm = game::GamePlayManager::instance.get()) {
-    for (const auto& [name, panel] :
-         {std::pair{"adsShowView", &gm->adsShowView}, {"gameOverView", &gm->gameOverView},
-          {"newBestScore", &gm->newBestScore}, {"prepareForAd", &gm->prepareForAd},
-          {"bossFightStart", &gm->bossFightStart}, {"bossFightEnd", &gm->bossFightEnd},
-          {"boosterPanel", &gm->boosterPanel}, {"ContinueButton", &gm->ContinueButton},
-          {"SkipLevelButton", &gm->SkipLevelButton}})
+    for (const auto& [name, panel] : {std::pair{"adsShowView", &gm->adsShowView},
+                                      {"gameOverView", &gm->gameOverView},
+                                      {"newBestScore", &gm->newBestScore},
+                                      {"prepareForAd", &gm->prepareForAd},
+                                      {"bossFightStart", &gm->bossFightStart},
+                                      {"bossFightEnd", &gm->bossFightEnd},
+                                      {"boosterPanel", &gm->boosterPanel},
+                                      {"ContinueButton", &gm->ContinueButton},
+                                      {"SkipLevelButton", &gm->SkipLevelButton}})
       panels[name] = Shown(*panel);
     panels["gameOverSocreLbl"] = TextOf(gm->gameOverSocreLbl);
     panels["gameOverStageLbl"] = TextOf(gm->gameOverStageLbl);
@@ -170,7 +176,8 @@ json KnifeShopState() {
   json state{{"ownedKnives", owned}, {"knives", knives.size()}, {"selectedKnifePrefab", nullptr}};
   // Which skin the play scene throws.
   for (size_t i = 0; i < knives.size(); ++i)
-    if (GameManager::selectedKnifePrefab && knives[i] == GameManager::selectedKnifePrefab) state["selectedKnifePrefab"] = i;
+    if (GameManager::selectedKnifePrefab && knives[i] == GameManager::selectedKnifePrefab)
+      state["selectedKnifePrefab"] = i;
   if (auto* shop = game::KnifeShop::intance.get()) {
     state["unlockKnifeCounterLbl"] = TextOf(shop->unlockKnifeCounterLbl);
     state["unlockingRandom"] = shop->unlockingRandom;
@@ -201,7 +208,8 @@ void RegisterGameStateDump() {
   // Profile and constants sit at the top level, keyed by the members' own names.
   for (auto* group : {&Profile, &Constants}) {
     const json names = group();
-    for (const auto& [key, value] : names.items()) StateDump::Register(key, [group, key = key] { return group().at(key); });
+    for (const auto& [key, value] : names.items())
+      StateDump::Register(key, [group, key = key] { return group().at(key); });
   }
   StateDump::Register("currentCircle", CurrentCircle);
   StateDump::Register("appleLabel", AppleLabel);

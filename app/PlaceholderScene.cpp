@@ -1,5 +1,4 @@
 #include "app/PlaceholderScene.h"
-#include "game/scenes/SharedObjects.h"
 
 #include "app/StateDump.h"
 #include "engine/audio/Audio.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/SoundBank.h"
 

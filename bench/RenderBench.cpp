@@ -52,7 +52,8 @@ void WriteArt(const std::filesystem::path& dir) {
 
 class Scene {
  public:
-  Scene(int sprites, int particlesPerSystem, bool turned) : _dir(std::filesystem::temp_directory_path() / ("splinter-render-bench-" + std::to_string(::getpid()))) {
+  Scene(int sprites, int particlesPerSystem, bool turned)
+      : _dir(std::filesystem::temp_directory_path() / ("splinter-render-bench-" + std::to_string(::getpid()))) {
     WriteArt(_dir);
     engine::Rng::SetProcessSeed(7);
     engine::Random::Reset();

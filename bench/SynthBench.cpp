@@ -55,8 +55,6 @@ void BM_SynthRecipe(benchmark::State& state) {
   state.SetLabel(name);
   for (auto _ : state) benchmark::DoNotOptimize(engine::Synth::Make(name));
 }
-BENCHMARK(BM_SynthRecipe)
-    ->DenseRange(0, static_cast<int>(RecipeNames().size()) - 1)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SynthRecipe)->DenseRange(0, static_cast<int>(RecipeNames().size()) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -88,16 +88,16 @@ void Engine::Step() {
     return;
   }
   _runtime->clock().BeginFrame();
-  PollInput();                         // 1. input
-  _runtime->tasks().Drain();           // 2. events posted from other threads
+  PollInput();                // 1. input
+  _runtime->tasks().Drain();  // 2. events posted from other threads
   onFrameStart.Invoke();
-  _events->Process(world, *_input);    //    pointer over UI, clicks
+  _events->Process(world, *_input);                      //    pointer over UI, clicks
   _physics->Step(static_cast<float>(Time::kFixedStep));  // 3. physics, then contact callbacks
-  world.RunStarts();                   // 4.
-  world.RunUpdates();                  // 5.
-  _runtime->scheduler().Tick();        // 6. routines and delayed calls
-  _tweens->Update(Time::deltaTime());  // 7.
-  world.EndOfFrame();                  // 8. destruction, then a pending scene load
+  world.RunStarts();                                     // 4.
+  world.RunUpdates();                                    // 5.
+  _runtime->scheduler().Tick();                          // 6. routines and delayed calls
+  _tweens->Update(Time::deltaTime());                    // 7.
+  world.EndOfFrame();                                    // 8. destruction, then a pending scene load
   SceneManager::ApplyPendingLoad();
   _audio->EndFrame();
 }

@@ -1,7 +1,5 @@
 // Stored action stamps: any stored text reads as a number or the default; any number written
 // reads back as itself.
-#include "fuzz/Quiet.h"
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "fuzz/Quiet.h"
 #include "game/ads/CUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,13 +1,12 @@
 // Stored date-times: any text decodes to a moment that encodes back to the same count, or is
 // refused with DateTimeDecodeError.
-#include "fuzz/Quiet.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/WallClock.h"
+#include "fuzz/Quiet.h"
 #include "game/core/GameManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

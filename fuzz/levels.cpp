@@ -1,7 +1,5 @@
 // Design-data loader: any bytes as data/levels.json or data/config.json end as a loaded record or
 // one DataError, never a crash.
-#include "fuzz/Quiet.h"
-
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/Quiet.h"
 #include "game/core/DataError.h"
 #include "game/core/GameSettings.h"
 #include "game/level/LevelData.h"
@@ -16,8 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("splinter-fuzz-levels-" + std::to_string(::getpid()) + ".json");
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {
     game::LevelData::Load(file, std::filesystem::path(SPLINTER_SOURCE_DIR) / "assets");
   } catch (const game::DataError&) {

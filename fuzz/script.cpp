@@ -1,12 +1,11 @@
 // --script parser: any text parses to actions and capped errors, never a crash.
-#include "fuzz/Quiet.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "app/ScriptRunner.h"
+#include "fuzz/Quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const app::Script script =

@@ -76,8 +76,10 @@ bool ParseArgs(int argc, char** argv, Options& options) {
       next.tint = static_cast<Uint32>(std::strtoul(argv[++i], nullptr, 16));
     } else {
       next.surface = LoadSvg(arg, width, height);
-      if (next.surface == nullptr) failed = true;
-      else options.cells.push_back(next);
+      if (next.surface == nullptr)
+        failed = true;
+      else
+        options.cells.push_back(next);
       next = Cell{};
     }
   }
@@ -92,8 +94,8 @@ int Layout(const Options& options, std::vector<SDL_Rect>& places) {
   SDL_Rect base{0, 0, 0, 0};
   for (const Cell& cell : options.cells) {
     if (cell.stacked && cell.surface) {
-      places.push_back({base.x + (base.w - cell.surface->w) / 2 + cell.dx, base.y + (base.h - cell.surface->h) / 2 + cell.dy,
-                        cell.surface->w, cell.surface->h});
+      places.push_back({base.x + (base.w - cell.surface->w) / 2 + cell.dx,
+                        base.y + (base.h - cell.surface->h) / 2 + cell.dy, cell.surface->w, cell.surface->h});
       continue;
     }
     if (cell.rowBreak || (cell.surface && x + cell.surface->w + kPad > options.sheetWidth && x > kPad)) {

@@ -106,8 +106,7 @@ VoiceId Audio::Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, b
 
 void Audio::Record(const Voice& v) {
   if (_records.size() >= kMaxRecords) _records.erase(_records.begin(), _records.begin() + kMaxRecords / 2);
-  _records.push_back(
-      {v.clip->name(), v.volume, v.muted, v.loop, v.bus, Time::frameCount(), v.startTime, v.sourceName});
+  _records.push_back({v.clip->name(), v.volume, v.muted, v.loop, v.bus, Time::frameCount(), v.startTime, v.sourceName});
 }
 
 void Audio::Stop(VoiceId id) {

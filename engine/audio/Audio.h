@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Installed.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Installed.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@ namespace engine {
 class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
-  bool loop = false;         // read when Play starts the clip
-  bool playOnAwake = false;  // plays the clip on the first frame and whenever re-enabled
+  bool loop = false;                 // read when Play starts the clip
+  bool playOnAwake = false;          // plays the clip on the first frame and whenever re-enabled
   AudioBus bus = AudioBus::Effects;  // read when a sound starts
 
   float volume() const { return _volume; }

@@ -110,10 +110,13 @@ bool SoundCache::Read(const fs::path& file, const Header& expected, std::vector<
 void SoundCache::Write(const fs::path& file, Header header, const std::vector<int16_t>& samples) {
   header.sampleHash = SampleHash(samples);
   std::string reason;
-  const bool ok = WriteFileWhole(file, [&](std::FILE* out) {
-    return std::fwrite(&header, sizeof header, 1, out) == 1 &&
-           std::fwrite(samples.data(), sizeof(int16_t), samples.size(), out) == samples.size();
-  }, reason);
+  const bool ok = WriteFileWhole(
+      file,
+      [&](std::FILE* out) {
+        return std::fwrite(&header, sizeof header, 1, out) == 1 &&
+               std::fwrite(samples.data(), sizeof(int16_t), samples.size(), out) == samples.size();
+      },
+      reason);
   if (ok) {
     ++_stores;
     return;

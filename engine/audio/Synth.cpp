@@ -12,10 +12,10 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kNyquistGuard = 0.45f * Synth::kSampleRate;
-constexpr int kCutoffUpdateFrames = 32;   // a swept filter recomputes its coefficients this often
+constexpr int kCutoffUpdateFrames = 32;    // a swept filter recomputes its coefficients this often
 constexpr float kFadeInSeconds = 0.0008f;  // enough to start at zero without dulling the attack
 constexpr float kFadeOutSeconds = 0.010f;
-constexpr float kDcBlockPole = 0.9986f;    // about 10 Hz
+constexpr float kDcBlockPole = 0.9986f;  // about 10 Hz
 
 constexpr float kPhaseUnit = 4294967296.0f;  // phases are 32-bit fixed point, one cycle wide
 
@@ -26,9 +26,7 @@ constexpr float kPhaseUnit = 4294967296.0f;  // phases are 32-bit fixed point, o
 SYNTH_INLINE float Cycles(uint32_t phase) { return static_cast<float>(phase) * (1.0f / kPhaseUnit); }
 
 // Wraps any number of cycles (|cycles| < 2^31) onto the fixed-point circle.
-SYNTH_INLINE uint32_t ToPhase(float cycles) {
-  return static_cast<uint32_t>(static_cast<int64_t>(cycles * kPhaseUnit));
-}
+SYNTH_INLINE uint32_t ToPhase(float cycles) { return static_cast<uint32_t>(static_cast<int64_t>(cycles * kPhaseUnit)); }
 
 // The same for offsets of less than one cycle either way, in 32-bit maths so loops vectorise.
 SYNTH_INLINE uint32_t ToPhaseNear(float cycles) {
@@ -84,12 +82,27 @@ struct Biquad {
     const float alpha = std::sin(w) / (2.0f * std::max(q, 0.1f));
     const float a0 = 1.0f + alpha;
     switch (type) {
-      case Synth::Filter::Lowpass: b0 = b2 = (1.0f - cosW) / 2; b1 = 1.0f - cosW; break;
-      case Synth::Filter::Highpass: b0 = b2 = (1.0f + cosW) / 2; b1 = -(1.0f + cosW); break;
-      case Synth::Filter::Bandpass: b0 = alpha; b1 = 0; b2 = -alpha; break;
-      case Synth::Filter::None: b0 = a0; b1 = b2 = 0; break;
+      case Synth::Filter::Lowpass:
+        b0 = b2 = (1.0f - cosW) / 2;
+        b1 = 1.0f - cosW;
+        break;
+      case Synth::Filter::Highpass:
+        b0 = b2 = (1.0f + cosW) / 2;
+        b1 = -(1.0f + cosW);
+        break;
+      case Synth::Filter::Bandpass:
+        b0 = alpha;
+        b1 = 0;
+        b2 = -alpha;
+        break;
+      case Synth::Filter::None:
+        b0 = a0;
+        b1 = b2 = 0;
+        break;
     }
-    b0 /= a0; b1 /= a0; b2 /= a0;
+    b0 /= a0;
+    b1 /= a0;
+    b2 /= a0;
     a1 = -2.0f * cosW / a0;
     a2 = (1.0f - alpha) / a0;
   }
@@ -108,9 +121,7 @@ float SweepStep(float from, float to, float frames) {
   return std::pow(to / from, 1.0f / frames);
 }
 
-float DecayStep(float seconds) {
-  return seconds > 0.0f ? std::exp(-1.0f / (seconds * Synth::kSampleRate)) : 1.0f;
-}
+float DecayStep(float seconds) { return seconds > 0.0f ? std::exp(-1.0f / (seconds * Synth::kSampleRate)) : 1.0f; }
 
 template <Synth::Wave kWave>
 SYNTH_INLINE float Shape(uint32_t phase, float dt) {
@@ -183,10 +194,14 @@ void RenderNoise(uint32_t seed, std::span<float> out) {
 
 void RenderSource(const Synth::Tone& t, uint32_t noiseSeed, std::span<float> out) {
   switch (t.wave) {
-    case Synth::Wave::Sine: return RenderWave<Synth::Wave::Sine>(t, out);
-    case Synth::Wave::Triangle: return RenderWave<Synth::Wave::Triangle>(t, out);
-    case Synth::Wave::Saw: return RenderWave<Synth::Wave::Saw>(t, out);
-    case Synth::Wave::Noise: return RenderNoise(noiseSeed, out);
+    case Synth::Wave::Sine:
+      return RenderWave<Synth::Wave::Sine>(t, out);
+    case Synth::Wave::Triangle:
+      return RenderWave<Synth::Wave::Triangle>(t, out);
+    case Synth::Wave::Saw:
+      return RenderWave<Synth::Wave::Saw>(t, out);
+    case Synth::Wave::Noise:
+      return RenderNoise(noiseSeed, out);
   }
 }
 
@@ -259,8 +274,7 @@ void Fade(Synth::Tape& tape) {
 }
 
 // Adds `count` frames, channel layout chosen once per run so the loops stay simple.
-void AddRun(float* out, int outChannels, const float* in, int inChannels, size_t count, float left,
-            float right) {
+void AddRun(float* out, int outChannels, const float* in, int inChannels, size_t count, float left, float right) {
   if (inChannels == 1 && outChannels == 1) {
     for (size_t n = 0; n < count; ++n) out[n] += in[n] * left;
   } else if (inChannels == 1) {
@@ -280,8 +294,8 @@ void AddRun(float* out, int outChannels, const float* in, int inChannels, size_t
 
 // Adds interleaved frames from `source` at `firstFrame`; a mono source is panned, a stereo one
 // keeps its sides (summed onto a mono tape). Frames past the end wrap on a loop, else drop.
-void AddFrames(Synth::Tape& tape, std::span<const float> source, int sourceChannels,
-               size_t firstFrame, float gain, float pan) {
+void AddFrames(Synth::Tape& tape, std::span<const float> source, int sourceChannels, size_t firstFrame, float gain,
+               float pan) {
   const size_t frames = tape.Frames();
   size_t count = source.size() / static_cast<size_t>(sourceChannels);
   if (frames == 0 || (!tape.loop && firstFrame >= frames)) return;
@@ -328,9 +342,7 @@ Synth::Tape::Tape(float lengthSeconds, int channelCount, uint32_t seedValue)
   if (!_pass.measuring) samples.assign(frames * static_cast<size_t>(channels), 0.0f);
 }
 
-float Synth::Tape::Random() {
-  return static_cast<float>(XorShift(seed) >> 8) / 16777216.0f;
-}
+float Synth::Tape::Random() { return static_cast<float>(XorShift(seed) >> 8) / 16777216.0f; }
 
 float Synth::Tape::Random(float lo, float hi) { return lo + (hi - lo) * Random(); }
 
@@ -388,8 +400,8 @@ std::vector<uint8_t> Synth::ToWav(const PcmBuffer& pcm) {
   PutLe(wav, 36 + dataBytes, 4);
   PutTag(wav, "WAVE");
   PutTag(wav, "fmt ");
-  PutLe(wav, 16, 4);                 // size of the format chunk
-  PutLe(wav, 1, 2);                  // integer PCM
+  PutLe(wav, 16, 4);  // size of the format chunk
+  PutLe(wav, 1, 2);   // integer PCM
   PutLe(wav, channels, 2);
   PutLe(wav, rate, 4);
   PutLe(wav, rate * channels * 2, 4);  // bytes per second

@@ -77,22 +77,22 @@ class Synth {
     float length = 0.1f;
     Wave wave = Wave::Sine;
     float hz = 440.0f;
-    float endHz = 0.0f;         // exponential glide target; 0 holds the pitch
-    float glide = 0.0f;         // glide time; 0 glides over the whole length
+    float endHz = 0.0f;  // exponential glide target; 0 holds the pitch
+    float glide = 0.0f;  // glide time; 0 glides over the whole length
     float attack = 0.001f;
-    float decay = 0.0f;         // time to fall to 1/e; 0 holds the level
+    float decay = 0.0f;  // time to fall to 1/e; 0 holds the level
     float release = 0.004f;
     float gain = 0.5f;
-    float pan = 0.0f;           // -1 left .. +1 right; ignored on mono tapes
-    float fmRatio = 0.0f;       // modulator frequency as a multiple of the pitch; 0 is off
-    float fmIndex = 0.0f;       // peak phase deviation in radians
-    float fmDecay = 0.0f;       // time for the index to fall to 1/e; 0 holds it
+    float pan = 0.0f;      // -1 left .. +1 right; ignored on mono tapes
+    float fmRatio = 0.0f;  // modulator frequency as a multiple of the pitch; 0 is off
+    float fmIndex = 0.0f;  // peak phase deviation in radians
+    float fmDecay = 0.0f;  // time for the index to fall to 1/e; 0 holds it
     float vibratoHz = 0.0f;
     float vibratoDepth = 0.0f;  // fraction of the pitch
     Filter filter = Filter::None;
     float cutoffHz = 1000.0f;
-    float endCutoffHz = 0.0f;   // exponential cutoff sweep target; 0 holds the cutoff
-    float cutoffGlide = 0.0f;   // sweep time; 0 sweeps over the whole length
+    float endCutoffHz = 0.0f;  // exponential cutoff sweep target; 0 holds the cutoff
+    float cutoffGlide = 0.0f;  // sweep time; 0 sweeps over the whole length
     float q = 0.707f;
   };
 
@@ -109,7 +109,7 @@ class Synth {
     // While a recipe is measured, no samples are held and Mix and Add do nothing.
     Tape(float lengthSeconds, int channelCount, uint32_t seedValue);
     size_t Frames() const { return frames; }
-    float Random();                   // 0..1, advancing `seed`
+    float Random();  // 0..1, advancing `seed`
     float Random(float lo, float hi);
     void Mix(const Tone& tone);
     // Adds another tape at `start` seconds: a mono one panned, a stereo one side by side.

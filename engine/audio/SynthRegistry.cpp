@@ -68,8 +68,10 @@ void Synth::Register(Recipe recipe) {
   std::unique_lock write(registry.lock);
   auto same = std::find_if(registry.recipes.begin(), registry.recipes.end(),
                            [&](const Recipe& r) { return r.name == recipe.name; });
-  if (same != registry.recipes.end()) *same = std::move(recipe);
-  else registry.recipes.push_back(std::move(recipe));
+  if (same != registry.recipes.end())
+    *same = std::move(recipe);
+  else
+    registry.recipes.push_back(std::move(recipe));
 }
 
 PcmBuffer Synth::Make(std::string_view recipeName, uint32_t variant, std::stop_token stop) {

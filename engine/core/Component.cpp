@@ -13,7 +13,8 @@ namespace {
 // Routines and delayed calls ride on the current runtime's scheduler.
 Scheduler* Jobs() {
   Runtime* runtime = Runtime::Current();
-  return ENGINE_EXPECT(runtime, "routines or delayed calls used with no engine running") ? &runtime->scheduler() : nullptr;
+  return ENGINE_EXPECT(runtime, "routines or delayed calls used with no engine running") ? &runtime->scheduler()
+                                                                                         : nullptr;
 }
 }  // namespace
 
@@ -55,9 +56,7 @@ std::function<void()> Component::FindMethod(std::string_view name) const {
   return it == _methods.end() ? nullptr : it->second;
 }
 
-void Component::Invoke(std::string_view method, float delaySeconds) {
-  InvokeRepeating(method, delaySeconds, 0);
-}
+void Component::Invoke(std::string_view method, float delaySeconds) { InvokeRepeating(method, delaySeconds, 0); }
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
   auto fn = FindMethod(method);

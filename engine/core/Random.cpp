@@ -28,9 +28,7 @@ uint64_t NameHash(std::string_view name) {
 }
 }  // namespace
 
-Rng::Rng(std::string_view name) {
-  Reseed(_processSeed ? (*_processSeed ^ NameHash(name)) : ClockSeed());
-}
+Rng::Rng(std::string_view name) { Reseed(_processSeed ? (*_processSeed ^ NameHash(name)) : ClockSeed()); }
 
 Rng::Rng(uint64_t seed) { Reseed(seed); }
 

@@ -15,10 +15,10 @@ class Rng {
   explicit Rng(uint64_t seed);
   void Reseed(uint64_t seed);
 
-  int Next();                            // [0, 2^31 - 1)
-  int Next(int maxExclusive);            // [0, n); 0 when n <= 0
+  int Next();                                    // [0, 2^31 - 1)
+  int Next(int maxExclusive);                    // [0, n); 0 when n <= 0
   int Next(int minInclusive, int maxExclusive);  // [a, b); a when b <= a
-  double NextDouble();                   // [0, 1)
+  double NextDouble();                           // [0, 1)
   uint64_t NextBits();
 
   static void SetProcessSeed(std::optional<uint64_t> seed);
@@ -33,9 +33,9 @@ class Rng {
 // process seed; draws with no engine running come from one kept for the process.
 class Random {
  public:
-  static int Range(int minInclusive, int maxExclusive);    // [a, b); a when b <= a
+  static int Range(int minInclusive, int maxExclusive);        // [a, b); a when b <= a
   static float Range(float minInclusive, float maxInclusive);  // [a, b], both ends included
-  static float value();                                    // [0, 1]
+  static float value();                                        // [0, 1]
   static void InitState(uint64_t seed);
   // Re-seeds the source in use from the process seed or the clock.
   static void Reset();

@@ -10,8 +10,8 @@ namespace engine {
 
 // What the platform says about the window, in the order it said it (read by graphics).
 enum class WindowEvent {
-  Resized,              // the window's size or its pixel density changed
-  RenderTargetsLost,    // textures went with the render device or its targets
+  Resized,            // the window's size or its pixel density changed
+  RenderTargetsLost,  // textures went with the render device or its targets
 };
 
 struct Viewport {

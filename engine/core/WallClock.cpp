@@ -17,8 +17,10 @@ constexpr int64_t kFileTimeUnixOffset = 116444736000000000;
 DateTime WallClock::Now() {
   using namespace std::chrono;
   switch (_mode) {
-    case Mode::System: return time_point_cast<Ticks>(system_clock::now());
-    case Mode::Fixed: return _base;
+    case Mode::System:
+      return time_point_cast<Ticks>(system_clock::now());
+    case Mode::Fixed:
+      return _base;
     case Mode::Pinned: {
       const auto elapsed = duration<double>(Time::timeAsDouble() - _gameTimeAtPin);
       return _base + duration_cast<Ticks>(elapsed);
@@ -52,9 +54,7 @@ DateTime WallClock::FromUnixSeconds(double seconds) {
   return DateTime(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
 }
 
-double WallClock::ToUnixSeconds(DateTime t) {
-  return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
+double WallClock::ToUnixSeconds(DateTime t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
 int64_t WallClock::UtcOffsetSeconds(DateTime t) {
   const auto count = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();

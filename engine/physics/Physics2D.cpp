@@ -10,8 +10,8 @@
 #include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/detail/ContactBuffer.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/ContactBuffer.h"
 
 namespace engine {
 
@@ -83,7 +83,8 @@ b2Fixture* Physics2D::CreateFixture(b2Body& body, const b2FixtureDef& def) {
 
 void Physics2D::DestroyFixture(b2Fixture* fixture) {
   if (!fixture) return;
-  if (!ENGINE_EXPECT(!_inStep, "fixture destroyed during the physics step")) return _deferredFixtures.push_back(fixture);
+  if (!ENGINE_EXPECT(!_inStep, "fixture destroyed during the physics step"))
+    return _deferredFixtures.push_back(fixture);
   fixture->GetBody()->DestroyFixture(fixture);
 }
 

@@ -28,33 +28,33 @@ namespace engine {
 // Keys are exact byte strings: any UTF-8, quotes and semicolons included. A key holds one value
 // of one type; reading it as the other type returns the default.
 class PlayerPrefs {
-public:
-    PlayerPrefs() = delete;
+ public:
+  PlayerPrefs() = delete;
 
-    // Opens (creating the folder and file) <profileFolder>/prefs.db, closing any store already
-    // open. Returns false when it had to fall back to memory.
-    static bool Open(const std::filesystem::path& profileFolder);
-    static void Close();
-    // The last Open found the profile locked by another running game.
-    static bool InUse();
-    // Moves committed writes from the log into the database file (a disk sync). The engine calls
-    // it at each scene load, so the automatic one (every 1000 writes) rarely lands in play.
-    // Durability does not depend on it.
-    static void Checkpoint();
-    // True while a profile file is open; false when closed or running in memory.
-    static bool IsOpen();
-    // $XDG_DATA_HOME/APP, else HOME/.local/share/APP (see UserFolders); empty with no home.
-    static std::filesystem::path DefaultProfileFolder(std::string_view appName);
-    // The open profile file; empty when closed or running in memory.
-    static std::filesystem::path DatabasePath();
+  // Opens (creating the folder and file) <profileFolder>/prefs.db, closing any store already
+  // open. Returns false when it had to fall back to memory.
+  static bool Open(const std::filesystem::path& profileFolder);
+  static void Close();
+  // The last Open found the profile locked by another running game.
+  static bool InUse();
+  // Moves committed writes from the log into the database file (a disk sync). The engine calls
+  // it at each scene load, so the automatic one (every 1000 writes) rarely lands in play.
+  // Durability does not depend on it.
+  static void Checkpoint();
+  // True while a profile file is open; false when closed or running in memory.
+  static bool IsOpen();
+  // $XDG_DATA_HOME/APP, else HOME/.local/share/APP (see UserFolders); empty with no home.
+  static std::filesystem::path DefaultProfileFolder(std::string_view appName);
+  // The open profile file; empty when closed or running in memory.
+  static std::filesystem::path DatabasePath();
 
-    static int GetInt(std::string_view key, int defaultValue = 0);
-    static void SetInt(std::string_view key, int value);
-    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    static void SetString(std::string_view key, std::string_view value);
-    static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
 };
 
 }  // namespace engine

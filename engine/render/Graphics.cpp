@@ -6,16 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 
 #include "engine/core/EngineConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlPainter.h"
 #include "engine/render/detail/SoftwareBlitter.h"
-#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -196,7 +196,8 @@ void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 ou
   const bool letterboxed = !viewport.Fills();
   if (letterboxed) {
     painter.Clear(kLetterbox);
-    const SDL_Rect clip{static_cast<int>(std::lround(viewport.offset.x)), static_cast<int>(std::lround(viewport.offset.y)),
+    const SDL_Rect clip{static_cast<int>(std::lround(viewport.offset.x)),
+                        static_cast<int>(std::lround(viewport.offset.y)),
                         static_cast<int>(std::lround(_logical.x * viewport.scale)),
                         static_cast<int>(std::lround(_logical.y * viewport.scale))};
     SDL_RenderSetClipRect(renderer, &clip);

@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/detail/SdlPainter.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/detail/SdlPainter.h"
 
 namespace engine {
 
@@ -122,7 +122,8 @@ void ParticleSystem::Draw(SdlPainter& painter) {
   Vec2 shape{1, 1};
   if (textured) {
     const Vec2 native = painter.SpriteSize(material->mainTexture);
-    if (native.x > 0 && native.y > 0) shape = native.x >= native.y ? Vec2{1, native.y / native.x} : Vec2{native.x / native.y, 1};
+    if (native.x > 0 && native.y > 0)
+      shape = native.x >= native.y ? Vec2{1, native.y / native.x} : Vec2{native.x / native.y, 1};
   }
   float largest = 0;
   for (const Particle& p : _particles) {

@@ -20,10 +20,10 @@ class ParticleSystem : public Renderer {
     float min = 0, max = 0;
   };
   struct Particle {
-    Vec2 position, velocity;  // world units, units per second
-    float age = 0, lifetime = 1;  // seconds
+    Vec2 position, velocity;               // world units, units per second
+    float age = 0, lifetime = 1;           // seconds
     float rotation = 0, angularSpeed = 0;  // degrees, degrees per second, counter-clockwise
-    float startSize = 0, endSize = 0;  // world units
+    float startSize = 0, endSize = 0;      // world units
   };
 
   int count = 20;

@@ -98,8 +98,8 @@ SDL_Surface* RasterCache::Read(const fs::path& file, const Header& expected) con
     return nullptr;
   }
   if (h.width != expected.width || h.height != expected.height) {
-    spdlog::warn("Picture cache: {} holds {}x{} pixels, not {}x{}; rasterising again", file.string(), h.width,
-                 h.height, expected.width, expected.height);
+    spdlog::warn("Picture cache: {} holds {}x{} pixels, not {}x{}; rasterising again", file.string(), h.width, h.height,
+                 expected.width, expected.height);
     return nullptr;
   }
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
@@ -114,8 +114,7 @@ SDL_Surface* RasterCache::Read(const fs::path& file, const Header& expected) con
     return nullptr;
   }
   if (PixelHash(s.get()) != h.pixelHash) {
-    spdlog::warn("Picture cache: {} is damaged (its pixels do not match their hash); rasterising again",
-                 file.string());
+    spdlog::warn("Picture cache: {} is damaged (its pixels do not match their hash); rasterising again", file.string());
     return nullptr;
   }
   return s.release();
@@ -131,12 +130,15 @@ void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surfac
   }
   header.pixelHash = PixelHash(pixels);
   std::string reason;
-  const bool ok = WriteFileWhole(file, [&](std::FILE* out) {
-    bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
-    const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
-    for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
-    return whole;
-  }, reason);
+  const bool ok = WriteFileWhole(
+      file,
+      [&](std::FILE* out) {
+        bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
+        const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
+        for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
+        return whole;
+      },
+      reason);
   if (ok) {
     ++_stores;
     return;

@@ -56,7 +56,8 @@ SoftPicture::SoftPicture(const SDL_Surface* source) {
   _outline = ConvexPolygon::Box(-kSlack, -kSlack, static_cast<float>(_pixels->w) + kSlack,
                                 static_cast<float>(_pixels->h) + kSlack);
   for (int i = 0; i < kDirections; ++i)
-    _outline.Cut(dirs[static_cast<size_t>(i)].x, dirs[static_cast<size_t>(i)].y, reach[static_cast<size_t>(i)] + kSlack);
+    _outline.Cut(dirs[static_cast<size_t>(i)].x, dirs[static_cast<size_t>(i)].y,
+                 reach[static_cast<size_t>(i)] + kSlack);
 }
 
 int SoftPicture::width() const { return _pixels ? _pixels->w : 0; }

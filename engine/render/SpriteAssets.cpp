@@ -25,8 +25,8 @@ bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out
 // Value of attribute `name` inside the tag text, or empty.
 std::string_view Attribute(std::string_view tag, std::string_view name) {
   for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    const bool startsWord = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
-                                       tag[at - 1] == '\r');
+    const bool startsWord =
+        at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
     size_t eq = at + name.size();
     while (eq < tag.size() && tag[eq] == ' ') ++eq;
     if (!startsWord || eq >= tag.size() || tag[eq] != '=') continue;
@@ -109,8 +109,9 @@ PictureFile SpriteAssets::Read(const std::filesystem::path& root, std::string_vi
       char size[64];
       std::snprintf(size, sizeof size, "%g x %g", static_cast<double>(file.nativeSize.x),
                     static_cast<double>(file.nativeSize.y));
-      problem = svg.string() + " is " + size + " points; pictures must be " + std::to_string(static_cast<int>(kMinPoints)) +
-                " to " + std::to_string(static_cast<int>(kMaxPoints)) + " points a side";
+      problem = svg.string() + " is " + size + " points; pictures must be " +
+                std::to_string(static_cast<int>(kMinPoints)) + " to " + std::to_string(static_cast<int>(kMaxPoints)) +
+                " points a side";
       return {};
     }
     if (text.find("</svg>") == std::string_view::npos) {

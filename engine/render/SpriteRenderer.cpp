@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/render/detail/SdlPainter.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/detail/SdlPainter.h"
 
 namespace engine {
 

@@ -17,9 +17,9 @@ class Routine {
 
   struct promise_type {
     Wait wait = Wait::None;
-    double resumeAt = 0;           // game seconds, for Wait::Seconds
-    uint64_t suspendedFrame = 0;   // a routine never resumes in the frame it suspended in
-    std::function<bool()> until;   // for Wait::Until
+    double resumeAt = 0;          // game seconds, for Wait::Seconds
+    uint64_t suspendedFrame = 0;  // a routine never resumes in the frame it suspended in
+    std::function<bool()> until;  // for Wait::Until
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

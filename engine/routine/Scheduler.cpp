@@ -1,8 +1,8 @@
 #include "engine/routine/Scheduler.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -90,8 +90,7 @@ size_t Scheduler::RunningCount() const {
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(_routines.begin(), _routines.end(),
-                     [&](auto& e) { return e->id == handle && e->handle; });
+  return std::any_of(_routines.begin(), _routines.end(), [&](auto& e) { return e->id == handle && e->handle; });
 }
 
 bool Scheduler::OwnerGone(const Entry& e) const {
@@ -104,10 +103,13 @@ bool Scheduler::Due(const Entry& e) const {
   const auto& p = e.handle.promise();
   if (Time::frameCount() <= p.suspendedFrame) return false;
   switch (p.wait) {
-    case Routine::Wait::Seconds: return Time::timeAsDouble() + kTimeEpsilon >= p.resumeAt;
-    case Routine::Wait::Until: return !p.until || p.until();
+    case Routine::Wait::Seconds:
+      return Time::timeAsDouble() + kTimeEpsilon >= p.resumeAt;
+    case Routine::Wait::Until:
+      return !p.until || p.until();
     case Routine::Wait::Frame:
-    case Routine::Wait::None: return true;
+    case Routine::Wait::None:
+      return true;
   }
   return true;
 }
@@ -150,8 +152,8 @@ void Scheduler::TickCalls() {
   std::erase_if(_calls, [](auto& c) { return c->cancelled; });
 }
 
-void Scheduler::Schedule(const Component* owner, std::string name, float delaySeconds,
-                         std::function<void()> task, float repeatSeconds) {
+void Scheduler::Schedule(const Component* owner, std::string name, float delaySeconds, std::function<void()> task,
+                         float repeatSeconds) {
   auto call = std::make_unique<Call>();
   call->owner = owner;
   if (owner) call->ownerLife = owner->LifetimeToken().Watch();
@@ -169,9 +171,8 @@ void Scheduler::Cancel(const Component* owner, std::string_view name) {
 }
 
 bool Scheduler::IsScheduled(const Component* owner, std::string_view name) const {
-  return std::any_of(_calls.begin(), _calls.end(), [&](auto& c) {
-    return !c->cancelled && c->owner == owner && (name.empty() || c->name == name);
-  });
+  return std::any_of(_calls.begin(), _calls.end(),
+                     [&](auto& c) { return !c->cancelled && c->owner == owner && (name.empty() || c->name == name); });
 }
 
 void Scheduler::Clear() {

@@ -23,9 +23,7 @@ Curve Curve::EaseInOut(float timeStart, float valueStart, float timeEnd, float v
   return Curve({{timeStart, valueStart, 0, 0}, {timeEnd, valueEnd, 0, 0}});
 }
 
-void Curve::AddKey(Keyframe key) {
-  _keys.insert(std::upper_bound(_keys.begin(), _keys.end(), key, EarlierKey), key);
-}
+void Curve::AddKey(Keyframe key) { _keys.insert(std::upper_bound(_keys.begin(), _keys.end(), key, EarlierKey), key); }
 
 float Curve::Evaluate(float time) const {
   if (_keys.empty()) return 0;

@@ -1,9 +1,9 @@
 #include "engine/tween/Tween.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/tween/TweenManager.h"
 
@@ -121,8 +121,8 @@ Tween To(Object* target, std::function<float()> getter, std::function<void(float
   return HandleOf(r);
 }
 
-Tween Fade(Object* target, std::function<float()> getAlpha, std::function<void(float)> setAlpha,
-           float endAlpha, float durationSeconds) {
+Tween Fade(Object* target, std::function<float()> getAlpha, std::function<void(float)> setAlpha, float endAlpha,
+           float durationSeconds) {
   return To(target, std::move(getAlpha), std::move(setAlpha), endAlpha, durationSeconds);
 }
 

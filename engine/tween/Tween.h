@@ -52,8 +52,8 @@ Tween ScaleX(Object* target, float x, float durationSeconds);
 Tween To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
          float durationSeconds);
 // Opacity of a sprite, image or group: the render and UI modules pass its alpha accessors.
-Tween Fade(Object* target, std::function<float()> getAlpha, std::function<void(float)> setAlpha,
-           float endAlpha, float durationSeconds);
+Tween Fade(Object* target, std::function<float()> getAlpha, std::function<void(float)> setAlpha, float endAlpha,
+           float durationSeconds);
 
 // Kills every tween and sequence whose target is `target` (its children's are left running);
 // with `complete` each jumps to its end and runs OnComplete. Returns how many were running.

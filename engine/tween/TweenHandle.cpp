@@ -1,8 +1,8 @@
 #include "engine/tween/TweenHandle.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"

@@ -1,9 +1,9 @@
 #include "engine/tween/TweenManager.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <exception>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Time.h"
 
@@ -52,7 +52,6 @@ void RunEach(std::function<void()>& slot) {
 }
 
 }  // namespace
-
 
 TweenRecord& TweenManager::Add(TweenKind kind, Object* target) {
   auto record = std::make_unique<TweenRecord>();
@@ -234,31 +233,26 @@ void TweenManager::Insert(TweenRecord& sequence, SequenceItem item) {
   items.insert(at, std::move(item));
 }
 
-void TweenManager::AddToSequence(uint64_t sequenceId, uint64_t tweenId, std::optional<double> atSeconds,
-                                 bool join) {
+void TweenManager::AddToSequence(uint64_t sequenceId, uint64_t tweenId, std::optional<double> atSeconds, bool join) {
   TweenRecord* s = EditableSequence(sequenceId);
   if (!s) return;
   TweenRecord* t = Find(tweenId);
   if (!t || !t->alive || t->IsSequence() || t->sequenceId != 0 || t->started || t->elapsedSeconds > 0) {
-    spdlog::warn("Sequence {}: tween {} is not a fresh tween of its own; it is not added", sequenceId,
-                 tweenId);
+    spdlog::warn("Sequence {}: tween {} is not a fresh tween of its own; it is not added", sequenceId, tweenId);
     return;
   }
   if (t->loops < 0) {
     spdlog::warn("Sequence {}: tween {} loops forever; in a sequence it plays once", sequenceId, tweenId);
     t->loops = 1;
   }
-  const double start = std::max(0.0, atSeconds ? *atSeconds
-                                     : join    ? s->lastStartSeconds
-                                               : s->timelineSeconds);
+  const double start = std::max(0.0, atSeconds ? *atSeconds : join ? s->lastStartSeconds : s->timelineSeconds);
   t->sequenceId = sequenceId;
   s->lastStartSeconds = start;
   s->timelineSeconds = std::max(s->timelineSeconds, start + t->TotalSeconds());
   Insert(*s, {start, tweenId, {}, false});
 }
 
-void TweenManager::AddCallback(uint64_t sequenceId, std::optional<double> atSeconds,
-                               std::function<void()> callback) {
+void TweenManager::AddCallback(uint64_t sequenceId, std::optional<double> atSeconds, std::function<void()> callback) {
   TweenRecord* s = EditableSequence(sequenceId);
   if (!s || !callback) return;
   const double at = std::max(0.0, atSeconds ? *atSeconds : s->timelineSeconds);

@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/GameManager.h"
-#include "game/core/Saturating.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStringConstants.h"
+#include "game/core/Saturating.h"
 #include "game/core/Singleton.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
@@ -197,7 +197,9 @@ void AdController::HandleRewardBasedVideoFailedToLoad(const std::string& message
   Probe("HandleRewardBasedVideoFailedToLoad");
   spdlog::info("Rewarded video failed to load: {}", message);
   ++_rewardedRetries;
-  engine::MakeSequence(&gameObject()).AppendInterval(kRetrySeconds).AppendCallback([this] { RequestRewardBasedVideo(); });
+  engine::MakeSequence(&gameObject()).AppendInterval(kRetrySeconds).AppendCallback([this] {
+    RequestRewardBasedVideo();
+  });
 }
 
 void AdController::HandleRewardBasedVideoOpened() { Probe("HandleRewardBasedVideoOpened"); }

@@ -1,10 +1,10 @@
 #include "game/ads/CUtils.h"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"

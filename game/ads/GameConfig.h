@@ -15,9 +15,9 @@ class GameConfig : public engine::Component {
  public:
   static inline engine::Ref<GameConfig> instance;  // the one created last
 
-  Admob admob;  // the ads gateway has its own identifiers
-  int adPeriod = 60;  // the pacing reads CUtils::adPeriod
-  int rewardedVideoPeriod = 60;  // seconds since the "show_ads" stamp before a rewarded video for apples
+  Admob admob;                    // the ads gateway has its own identifiers
+  int adPeriod = 60;              // the pacing reads CUtils::adPeriod
+  int rewardedVideoPeriod = 60;   // seconds since the "show_ads" stamp before a rewarded video for apples
   int _rewardedVideoAmount = 20;  // apples per rewarded video, before the booster
   std::string androidPackageID, iosAppID;
 

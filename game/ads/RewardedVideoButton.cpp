@@ -9,8 +9,8 @@
 #include "game/ads/CUtils.h"
 #include "game/ads/GameConfig.h"
 #include "game/core/GameManager.h"
-#include "game/core/Saturating.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/support/Sound.h"
 #include "game/support/Toast.h"
 
@@ -60,9 +60,9 @@ void RewardedVideoButton::InstanceOnAdRewarded() {
 }
 
 void RewardedVideoButton::Pay() {
-  const int amount = GameConfig::instance ? GameConfig::instance->rewardedVideoAmount()
-                                          : GameSettings::Current().rewardedVideoAmount +
-                                                GameManager::Booster4MoreOrangesForVideo();
+  const int amount = GameConfig::instance
+                         ? GameConfig::instance->rewardedVideoAmount()
+                         : GameSettings::Current().rewardedVideoAmount + GameManager::Booster4MoreOrangesForVideo();
   GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));
   Toast::Show("You've received " + std::to_string(amount) + " apples", 2);
   CUtils::SetActionTime(ACTION_NAME);

@@ -24,7 +24,9 @@ int SecondsLeft() {
 
 }  // namespace
 
-RewardedVideoGroup::RewardedVideoGroup() { RegisterMethod("IUpdate", [this] { IUpdate(); }); }
+RewardedVideoGroup::RewardedVideoGroup() {
+  RegisterMethod("IUpdate", [this] { IUpdate(); });
+}
 
 void RewardedVideoGroup::Start() {
   if (timerText) timerText->onCountDownComplete.AddListener(this, [this] { OnCountDownComplete(); });

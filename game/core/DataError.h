@@ -8,8 +8,8 @@ namespace game {
 class DataError : public std::runtime_error {
  public:
   DataError(const std::string& file, const std::string& entry, const std::string& field, const std::string& problem)
-      : std::runtime_error(file + ": " + (entry.empty() ? "" : entry + ": ") + (field.empty() ? "" : "\"" + field + "\" ") +
-                           problem) {}
+      : std::runtime_error(file + ": " + (entry.empty() ? "" : entry + ": ") +
+                           (field.empty() ? "" : "\"" + field + "\" ") + problem) {}
 };
 
 }  // namespace game

@@ -3,9 +3,8 @@
 // DataError naming the file, the entry and the field.
 #pragma once
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/core/DataError.h"
 

@@ -65,9 +65,7 @@ void GameManager::TotalLevels(int value) { Set("TotalLevelsPlayed", value); }
 int GameManager::TotalBosses() { return Get("TotalBossesPlayed", 1); }
 void GameManager::TotalBosses(int value) { Set("TotalBossesPlayed", value); }
 
-std::string GameManager::EncodeDateTime(DateTime value) {
-  return std::to_string(engine::WallClock::ToFileTime(value));
-}
+std::string GameManager::EncodeDateTime(DateTime value) { return std::to_string(engine::WallClock::ToFileTime(value)); }
 
 GameManager::DateTime GameManager::DecodeDateTime(const std::string& text) {
   int64_t ticks = 0;
@@ -99,17 +97,13 @@ GameManager::DateTime GameManager::ReadDateTime(const char* key, DateTime fallba
   return DecodeDateTime(PlayerPrefs::GetString(key, EncodeDateTime(fallback)));
 }
 
-GameManager::DateTime GameManager::NextGiftTime() {
-  return ReadDateTime("LastBonusTime", engine::WallClock::Now());
-}
+GameManager::DateTime GameManager::NextGiftTime() { return ReadDateTime("LastBonusTime", engine::WallClock::Now()); }
 void GameManager::NextGiftTime(DateTime value) { PlayerPrefs::SetString("LastBonusTime", EncodeDateTime(value)); }
 
 GameManager::DateTime GameManager::NextRateUsQuery() {
   return ReadDateTime("RateUsQueryTime", engine::WallClock::Now() - std::chrono::hours(1));
 }
-void GameManager::NextRateUsQuery(DateTime value) {
-  PlayerPrefs::SetString("RateUsQueryTime", EncodeDateTime(value));
-}
+void GameManager::NextRateUsQuery(DateTime value) { PlayerPrefs::SetString("RateUsQueryTime", EncodeDateTime(value)); }
 
 GameManager::TimeSpan GameManager::RemendingTimeSpanForGift() {
   const DateTime next = NextGiftTime();

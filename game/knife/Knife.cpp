@@ -10,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
-#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
+#include "game/core/Saturating.h"
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
@@ -105,7 +105,11 @@ void Knife::FadeAndDestroy(float seconds) {
   }
   engine::Ref<engine::SpriteRenderer> ref(sprite);
   engine::Fade(
-      self, [ref] { return ref ? ref->alpha() : 0.0f; }, [ref](float a) { if (ref) ref->alpha(a); }, 0.0f, seconds)
+      self, [ref] { return ref ? ref->alpha() : 0.0f; },
+      [ref](float a) {
+        if (ref) ref->alpha(a);
+      },
+      0.0f, seconds)
       .OnComplete([self = engine::Ref<engine::Object>(self)] {
         if (self) engine::Destroy(self.get());
       });

@@ -5,8 +5,6 @@
 
 namespace game {
 
-void AnimationHolder::Awake() {
-  ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame);
-}
+void AnimationHolder::Awake() { ClaimInstance(instance, this, LaterCopy::DestroyAtEndOfFrame); }
 
 }  // namespace game

@@ -13,8 +13,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
-#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
+#include "game/core/Saturating.h"
 #include "game/knife/Knife.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/SoundManager.h"
@@ -37,9 +37,7 @@ constexpr RimTable kRim{
 // Keys and extra lives are placed only while fewer than this many are held.
 constexpr int kMostPickupsHeld = 3;
 
-void PlaySfx(const std::shared_ptr<engine::AudioClip>& clip) {
-  SoundManager::PlayEffect(clip);
-}
+void PlaySfx(const std::shared_ptr<engine::AudioClip>& clip) { SoundManager::PlayEffect(clip); }
 
 // The sprite drawn for a rim object, for its sorting order.
 engine::SpriteRenderer* SpriteOf(engine::Object& obj) {
@@ -91,12 +89,15 @@ float Circle::PredictAngle(float secondsAhead) const {
   for (int guard = 0; guard < 64; ++guard) {
     const RotationVariation& v = RandomRotation[static_cast<size_t>(s.index)];
     if (s.duration <= 0 || at < s.startTime + static_cast<double>(s.duration)) {
-      const float frac = s.duration <= 0 ? 1.0f : static_cast<float>((at - s.startTime) / static_cast<double>(s.duration));
-      const float progress = v.curve ? v.curve->Evaluate(engine::Clamp01(frac)) : engine::EaseValue(engine::kDefaultEase, engine::Clamp01(frac));
+      const float frac =
+          s.duration <= 0 ? 1.0f : static_cast<float>((at - s.startTime) / static_cast<double>(s.duration));
+      const float progress = v.curve ? v.curve->Evaluate(engine::Clamp01(frac))
+                                     : engine::EaseValue(engine::kDefaultEase, engine::Clamp01(frac));
       return engine::Repeat360(s.from + s.delta * progress);
     }
     // The next step starts where this one ends, on the first frame at or after its end.
-    s.startTime += std::ceil(static_cast<double>(s.duration) / engine::Time::kFixedStep - 1e-6) * engine::Time::kFixedStep;
+    s.startTime +=
+        std::ceil(static_cast<double>(s.duration) / engine::Time::kFixedStep - 1e-6) * engine::Time::kFixedStep;
     s.from += s.delta;
     s.index = (s.index + 1) % static_cast<int>(RandomRotation.size());
     const RotationVariation& next = RandomRotation[static_cast<size_t>(s.index)];
@@ -184,7 +185,8 @@ void Circle::playParticle(engine::Vec3 pos, const std::shared_ptr<BurstTemplate>
 void Circle::Bump() {
   // A bump still running is finished first so repeated hits never walk the log upward.
   if (_bump.IsActive()) _bump.Kill(true);
-  _bump = engine::LocalMoveY(&gameObject(), gameObject().localPosition.y + 0.1f, 0.05f).SetLoops(2, engine::LoopType::Yoyo);
+  _bump =
+      engine::LocalMoveY(&gameObject(), gameObject().localPosition.y + 0.1f, 0.05f).SetLoops(2, engine::LoopType::Yoyo);
 }
 
 void Circle::OnKnifeStuck(Knife* k) {

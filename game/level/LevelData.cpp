@@ -47,7 +47,8 @@ struct Reader {
       Fail(entry, name, "may hold letters, digits, spaces and / _ - . only: " + json(path).dump());
     if (assets.empty()) return path;
     std::error_code ec;
-    const bool found = fs::is_regular_file(assets / (path + ".svg"), ec) || fs::is_regular_file(assets / (path + ".png"), ec);
+    const bool found =
+        fs::is_regular_file(assets / (path + ".svg"), ec) || fs::is_regular_file(assets / (path + ".png"), ec);
     if (!found) Fail(entry, name, "names a picture that is not in assets/: " + path);
     return path;
   }
@@ -64,10 +65,12 @@ engine::Curve ReadCurve(const Reader& r, const json& c, const std::string& entry
     const json& k = keys[i];
     const std::string field = "keys[" + std::to_string(i) + "]";
     if (!k.is_array() || k.size() != 4) r.Fail(entry, field, "must be [time, value, inTangent, outTangent]");
-    engine::Keyframe f{static_cast<float>(r.data.NumberValue(k[0], entry, field + " time", 0, 1)),
-                       static_cast<float>(r.data.NumberValue(k[1], entry, field + " value", -kMaxCurveValue, kMaxCurveValue)),
-                       static_cast<float>(r.data.NumberValue(k[2], entry, field + " inTangent", -kMaxCurveTangent, kMaxCurveTangent)),
-                       static_cast<float>(r.data.NumberValue(k[3], entry, field + " outTangent", -kMaxCurveTangent, kMaxCurveTangent))};
+    engine::Keyframe f{
+        static_cast<float>(r.data.NumberValue(k[0], entry, field + " time", 0, 1)),
+        static_cast<float>(r.data.NumberValue(k[1], entry, field + " value", -kMaxCurveValue, kMaxCurveValue)),
+        static_cast<float>(r.data.NumberValue(k[2], entry, field + " inTangent", -kMaxCurveTangent, kMaxCurveTangent)),
+        static_cast<float>(
+            r.data.NumberValue(k[3], entry, field + " outTangent", -kMaxCurveTangent, kMaxCurveTangent))};
     if (f.time <= last) r.Fail(entry, field, "times must rise within 0..1");
     last = f.time;
     frames.push_back(f);
@@ -103,7 +106,9 @@ void ReadLog(const Reader& r, const json& obj, const std::string& entry, const L
     for (auto [name, angles, most] : {std::tuple{"AppleAngles", &v.AppleAngles, size_t{12}},
                                       std::tuple{"KnifeAngles", &v.KnifeAngles, size_t{11}}}) {
       const json& list = f.Array(levels[i], e, name, 0);
-      if (list.size() > most) r.Fail(e, name, "holds more than " + std::to_string(most) + " angles: the rim has 12 slots and thrown knives need one");
+      if (list.size() > most)
+        r.Fail(e, name,
+               "holds more than " + std::to_string(most) + " angles: the rim has 12 slots and thrown knives need one");
       for (size_t a = 0; a < list.size(); ++a)
         f.NumberValue(list[a], e, std::string(name) + "[" + std::to_string(a) + "]", -360, 360);
       angles->assign(list.size(), 0.0f);

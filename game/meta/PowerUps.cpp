@@ -70,12 +70,18 @@ int PowerUps::BoosterValue(int number) {
 std::string PowerUps::BoosterText(int number, int value) {
   const std::string v = std::to_string(value);
   switch (number) {
-    case 2: return v + "% FOR EXTRA CONTINUE";
-    case 3: return v + "% MORE ORANGES IN FREE GIFT";
-    case 4: return "+" + v + " ORANGES FOR VIDEO";
-    case 5: return v + "% FOR GOLDEN ORANGE";
-    case 6: return v + "% FOR DOUBLE XP";
-    default: return v + "% FOR EXTRA LIFE";
+    case 2:
+      return v + "% FOR EXTRA CONTINUE";
+    case 3:
+      return v + "% MORE ORANGES IN FREE GIFT";
+    case 4:
+      return "+" + v + " ORANGES FOR VIDEO";
+    case 5:
+      return v + "% FOR GOLDEN ORANGE";
+    case 6:
+      return v + "% FOR DOUBLE XP";
+    default:
+      return v + "% FOR EXTRA LIFE";
   }
 }
 

@@ -31,8 +31,7 @@ class PowerUps : public engine::Component {
   engine::Ref<engine::Object> xpPregressBar;
   // Slots: each carries a text widget among its children.
   engine::Ref<engine::Object> booster1, booster2, booster3, booster4, booster5, booster6;
-  engine::Ref<engine::Image> booster1Image, booster2Image, booster3Image, booster4Image, booster5Image,
-      booster6Image;
+  engine::Ref<engine::Image> booster1Image, booster2Image, booster3Image, booster4Image, booster5Image, booster6Image;
   // Lock overlays, shown while their booster is locked.
   engine::Ref<engine::Object> booster1mask, booster2mask, booster3mask, booster4mask, booster5mask, booster6mask;
 

@@ -74,7 +74,9 @@ void RewardBoxPanel::GetReward() {
 // The play scene's rewarded video; without one the offer is over and the panel closes.
 void RewardBoxPanel::GetKeysForAds() {
   const engine::Ref<RewardBoxPanel> self(this);
-  auto onReward = [self] { if (self) self->InstanceOnAdRewarded(); };
+  auto onReward = [self] {
+    if (self) self->InstanceOnAdRewarded();
+  };
   GamePlayManager* gm = GamePlayManager::instance.get();
   if (!gm || !gm->PlayRewardedVideo(onReward, nullptr)) ClosePanel();
 }

@@ -9,9 +9,7 @@
 
 namespace game {
 
-bool ShopItem::KnifeUnlock() const {
-  return index == 0 || engine::PlayerPrefs::GetInt(UnlockKey(index), 0) == 1;
-}
+bool ShopItem::KnifeUnlock() const { return index == 0 || engine::PlayerPrefs::GetInt(UnlockKey(index), 0) == 1; }
 
 void ShopItem::KnifeUnlock(bool owned) {
   if (index != 0) engine::PlayerPrefs::SetInt(UnlockKey(index), owned ? 1 : 0);

@@ -95,10 +95,11 @@ void AutoPlayer::Update() {
   const double waited = now - _waitingSince;
   if (waited <= static_cast<double>(patienceSeconds)) _widestGap = std::max(_widestGap, gap);
   const float nearWidest = _widestGap - 1.0f;
-  const bool go = gap >= clearanceDegrees ||
-                  (waited > static_cast<double>(patienceSeconds) && gap >= std::max(tightClearanceDegrees, nearWidest)) ||
-                  (waited > static_cast<double>(lastResortSeconds) && gap >= std::max(handleDegrees, nearWidest)) ||
-                  waited > static_cast<double>(giveUpSeconds);
+  const bool go =
+      gap >= clearanceDegrees ||
+      (waited > static_cast<double>(patienceSeconds) && gap >= std::max(tightClearanceDegrees, nearWidest)) ||
+      (waited > static_cast<double>(lastResortSeconds) && gap >= std::max(handleDegrees, nearWidest)) ||
+      waited > static_cast<double>(giveUpSeconds);
   if (!go) return;
   _lastThrow = now;
   _waitingSince = -1;

@@ -15,13 +15,13 @@
 #include "game/ads/AdController.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
-#include "game/core/Saturating.h"
 #include "game/core/GameStringConstants.h"
+#include "game/core/Saturating.h"
+#include "game/core/Singleton.h"
 #include "game/knife/Knife.h"
 #include "game/knife/KnifeCounter.h"
 #include "game/level/Circle.h"
 #include "game/meta/RewardBoxPanel.h"
-#include "game/core/Singleton.h"
 #include "sdk/analytics/Analytics.h"
 
 namespace game {

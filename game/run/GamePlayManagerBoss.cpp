@@ -1,8 +1,8 @@
 // Boss fights: the banner before a boss log, and the end screen after it that awards the XP,
 // announces an unlocked booster and may offer the rate prompt.
-#include <exception>
-
 #include <spdlog/spdlog.h>
+
+#include <exception>
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"

@@ -81,8 +81,12 @@ void GamePlayManager::OnShowAds() {
   StopCoroutine(currentShowingAdsPopup);
   currentShowingAdsPopup = 0;
   const engine::Ref<GamePlayManager> self(this);
-  auto onReward = [self] { if (self) self->InstanceOnAd(); };
-  auto onClose = [self] { if (self) self->InstanceOnAdClosed(); };
+  auto onReward = [self] {
+    if (self) self->InstanceOnAd();
+  };
+  auto onClose = [self] {
+    if (self) self->InstanceOnAdClosed();
+  };
   if (PlayRewardedVideo(onReward, onClose)) return;
   // A video that went away since the offer opened would leave the offer up with nothing to
   // press; it counts as closed without a reward.
@@ -149,8 +153,9 @@ void GamePlayManager::showGameOverPopup() {
 
 void GamePlayManager::PrepareForAd() {
   Show(prepareForAd, true);
-  engine::MakeSequence(&gameObject()).AppendInterval(2.0f).AppendCallback(
-      [overlay = prepareForAd] { Show(overlay, false); });
+  engine::MakeSequence(&gameObject()).AppendInterval(2.0f).AppendCallback([overlay = prepareForAd] {
+    Show(overlay, false);
+  });
 }
 
 void GamePlayManager::RestartGame() {

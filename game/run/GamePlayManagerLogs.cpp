@@ -39,7 +39,8 @@ std::vector<float> PickAngles(const std::vector<float>& angles, int count, engin
   for (float a : angles) keyed.emplace_back(rnd.Next(), a);
   std::stable_sort(keyed.begin(), keyed.end(), [](auto& x, auto& y) { return x.first < y.first; });
   std::vector<float> out;
-  for (int i = 0; i < count && i < static_cast<int>(keyed.size()); ++i) out.push_back(keyed[static_cast<size_t>(i)].second);
+  for (int i = 0; i < count && i < static_cast<int>(keyed.size()); ++i)
+    out.push_back(keyed[static_cast<size_t>(i)].second);
   return out;
 }
 

@@ -52,8 +52,9 @@ void BuildHud(GamePlayManager& gm) {
   row->childAlignment = engine::TextAnchor::MiddleCenter;
   for (int i = 0; i < 5; ++i) {
     const bool boss = i == 4;
-    auto* icon = ui::Picture(icons, "StageIcon" + std::to_string(i), boss ? "Sprites/UI/boss_icon" : "Sprites/UI/stage_icon",
-                             {0, 0}, {0, 0}, boss ? Vec2{26, 26} : Vec2{18, 18});
+    auto* icon =
+        ui::Picture(icons, "StageIcon" + std::to_string(i), boss ? "Sprites/UI/boss_icon" : "Sprites/UI/stage_icon",
+                    {0, 0}, {0, 0}, boss ? Vec2{26, 26} : Vec2{18, 18});
     gm.stageIcons.emplace_back(icon);
   }
   gm.stageIconActiveColor = kGold;
@@ -63,7 +64,8 @@ void BuildHud(GamePlayManager& gm) {
   auto* lifeRow = lives->AddComponent<engine::HorizontalLayoutGroup>();
   lifeRow->spacing = 6;
   for (int i = 0; i < 3; ++i)
-    gm.LifeIcons.emplace_back(ui::Picture(lives, "Life" + std::to_string(i), "Sprites/UI/life_icon", {0, 0}, {0, 0}, {24, 24}));
+    gm.LifeIcons.emplace_back(
+        ui::Picture(lives, "Life" + std::to_string(i), "Sprites/UI/life_icon", {0, 0}, {0, 0}, {24, 24}));
   gm.LifeIconActiveColor = Color::Hex(0xff4d6a);
   gm.LifeIconInactiveColor = kDim;
   gm.LifeCounter = lives;
@@ -84,8 +86,8 @@ void BuildHud(GamePlayManager& gm) {
   knives->activeColor = Color::White();
   knives->deactiveColor = Color{1, 1, 1, 0.22f};
 
-  engine::Button* skip = ui::IconButton(canvas, "SkipLevelButton", "Sprites/UI/skip", {1, 1}, {-40, -44}, {44, 44},
-                                        Color{1, 1, 1, 0.8f});
+  engine::Button* skip =
+      ui::IconButton(canvas, "SkipLevelButton", "Sprites/UI/skip", {1, 1}, {-40, -44}, {44, 44}, Color{1, 1, 1, 0.8f});
   skip->onClick.AddListener(&gm, [&gm] {
     SoundManager::PlayButtonClick();
     gm.SkipLevelButtonClick();

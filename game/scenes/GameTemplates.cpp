@@ -97,7 +97,8 @@ std::shared_ptr<BurstTemplate> MakeWoodSplat() {
   BurstLook bark{10, {0.6f, 1.0f}, {3.0f, 6.0f}, {0.3f, 0.45f}, 360, -14, kWood, kFade, {-300, 300}};
   BurstLook splinters{16, {0.5f, 0.9f}, {4.0f, 8.0f}, {0.18f, 0.3f}, 360, -12, kWood, kFade, {-600, 600}};
   BurstLook dust{12, {0.4f, 0.7f}, {1.5f, 4.0f}, {0.12f, 0.2f}, 360, -6, kWood, kFade, {-200, 200}};
-  return MakeBurst("WoodSplat", chunks, "Sprites/0/2", {{bark, "Sprites/0/3"}, {splinters, "Sprites/0/4"}, {dust, "Sprites/0/4"}});
+  return MakeBurst("WoodSplat", chunks, "Sprites/0/2",
+                   {{bark, "Sprites/0/3"}, {splinters, "Sprites/0/4"}, {dust, "Sprites/0/4"}});
 }
 
 engine::Prefab MakeKnife(int skin) {
@@ -136,7 +137,8 @@ template <class Pickup>
 engine::Prefab MakePickup(std::string name, const std::string& tag, const std::string& sprite, float pixelsPerUnit,
                           float radius, std::string burstTexture, Color burstColor,
                           const std::shared_ptr<engine::AudioClip>& sfx,
-                          std::shared_ptr<engine::AudioClip> Pickup::*sound, engine::Ref<engine::ParticleSystem> Pickup::*burst) {
+                          std::shared_ptr<engine::AudioClip> Pickup::*sound,
+                          engine::Ref<engine::ParticleSystem> Pickup::*burst) {
   auto material = Material(std::move(burstTexture));
   return engine::Prefab(name, [=](Object& o) {
     o.tag = tag;
@@ -150,7 +152,16 @@ engine::Prefab MakePickup(std::string name, const std::string& tag, const std::s
     shape->radius = radius;
     Object* fx = engine::CreateObject("Burst", &o);
     auto* ps = fx->AddComponent<engine::ParticleSystem>();
-    Configure(*ps, {16, {0.4f, 0.8f}, {2.0f, 5.0f}, {0.12f, 0.26f}, 360, -10, burstColor, {burstColor.r, burstColor.g, burstColor.b, 0}, {-300, 300}},
+    Configure(*ps,
+              {16,
+               {0.4f, 0.8f},
+               {2.0f, 5.0f},
+               {0.12f, 0.26f},
+               360,
+               -10,
+               burstColor,
+               {burstColor.r, burstColor.g, burstColor.b, 0},
+               {-300, 300}},
               material);
     auto* pickup = o.AddComponent<Pickup>();
     pickup->Sprite = picture;
@@ -197,8 +208,9 @@ std::unique_ptr<GameTemplates> Build(const LevelData& data) {
   const Color spark = Color::Hex(0xfff1c4);
   t->hit = MakeBurst("Hit", {8, {0.15f, 0.3f}, {3, 6}, {0.08f, 0.16f}, 360, 0, spark, {1, 0.8f, 0.4f, 0}, {-500, 500}},
                      "Sprites/Particles/hit", {});
-  t->splash = MakeBurst("Splash", {6, {0.25f, 0.45f}, {0.6f, 1.6f}, {0.25f, 0.45f}, 360, 0, {1, 1, 1, 0.6f}, kFade, {-90, 90}},
-                        "Sprites/Particles/splash", {});
+  t->splash =
+      MakeBurst("Splash", {6, {0.25f, 0.45f}, {0.6f, 1.6f}, {0.25f, 0.45f}, 360, 0, {1, 1, 1, 0.6f}, kFade, {-90, 90}},
+                "Sprites/Particles/splash", {});
   t->woodSplat = MakeWoodSplat();
   for (const LogRecord& rec : data.circlePrefabs) {
     auto log = std::make_shared<LogTemplate>();
@@ -231,8 +243,9 @@ std::unique_ptr<GameTemplates> Build(const LevelData& data) {
     t->bosses.push_back(Bosses{rec.Bossname, std::move(log)});
   }
   for (int skin = 0; skin < GameTemplates::kKnifeSkins; ++skin) t->knives.push_back(MakeKnife(skin));
-  t->apple = MakePickup<Apple>("Apple", "Apple", "Sprites/Pickups/orange", 230, 0.26f, "Sprites/Particles/juice",
-                               Color::Hex(0xff9a1f), SoundBank::Get("apple_splat"), &Apple::appleHitSfx, &Apple::splatApple);
+  t->apple =
+      MakePickup<Apple>("Apple", "Apple", "Sprites/Pickups/orange", 230, 0.26f, "Sprites/Particles/juice",
+                        Color::Hex(0xff9a1f), SoundBank::Get("apple_splat"), &Apple::appleHitSfx, &Apple::splatApple);
   t->key = MakePickup<Money>("Key", "Key", "Sprites/Pickups/key", 87, 0.55f, "Sprites/Particles/star",
                              Color::Hex(0xffd54a), SoundBank::Get("key_jingle"), &Money::keySfx, &Money::particle);
   t->life = MakePickup<AdditionalLife>("AdditionalLife", "AdditionalLife", "Sprites/Pickups/heart", 281, 0.2f,

@@ -97,8 +97,8 @@ void BuildGift(Object* canvas, MainMenu& menu) {
   gift->onClick.AddListener(&menu, [&menu] { menu.OnGiftClick(); });
   Object* label = ui::Node(canvas, "GiftLabel", {0, 0}, {54, 106}, {100, 26});
   menu.giftLableCanvasGroup = label->AddComponent<engine::CanvasGroup>();
-  menu.giftLable = ui::Label(label, "giftLable", "", 18, {0.5f, 0.5f}, {0, 0}, {100, 26}, engine::TextAnchor::MiddleCenter,
-                             ui::Gold());
+  menu.giftLable = ui::Label(label, "giftLable", "", 18, {0.5f, 0.5f}, {0, 0}, {100, 26},
+                             engine::TextAnchor::MiddleCenter, ui::Gold());
   menu.giftLable->outlineWidth = 2;
   menu.giftButton = gift;
 
@@ -143,15 +143,16 @@ void BuildHomeScene() {
                               engine::TextAnchor::MiddleCenter, Color{1, 1, 1, 0.85f});
   BuildGift(canvas, *menu);
 
-  engine::Button* play = ui::IconButton(canvas, "OnPlayClick", "Sprites/UI/button", {0.5f, 1}, {0, -204}, {230, 84},
-                                        Color::Hex(0x3ccf6e));
+  engine::Button* play =
+      ui::IconButton(canvas, "OnPlayClick", "Sprites/UI/button", {0.5f, 1}, {0, -204}, {230, 84}, Color::Hex(0x3ccf6e));
   ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 38, {0.5f, 0.5f}, {0, 0}, {230, 84});
   play->onClick.AddListener(menu, [menu] { menu->OnPlayClick(); });
   BuildRewardedVideoButton(canvas, 0.5f, 0, 0, 180);
 
   RoundButton(canvas, *menu, "RateGame", "Sprites/UI/star", -150, Color::Hex(0xffb020), &MainMenu::RateGame);
   RoundButton(canvas, *menu, "OpenShopUI", "Sprites/UI/shop", -50, Color::Hex(0x4a8cff), &MainMenu::OpenShopUI);
-  RoundButton(canvas, *menu, "OpenSettingUI", "Sprites/UI/settings", 50, Color::Hex(0x6b7690), &MainMenu::OpenSettingUI);
+  RoundButton(canvas, *menu, "OpenSettingUI", "Sprites/UI/settings", 50, Color::Hex(0x6b7690),
+              &MainMenu::OpenSettingUI);
   RoundButton(canvas, *menu, "OpenPowerUpsWindow", "Sprites/UI/bolt", 150, Color::Hex(0xb45cff),
               &MainMenu::OpenPowerUpsWindow);
 

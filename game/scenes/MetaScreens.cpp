@@ -7,13 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/ads/RewardedVideoButton.h"
+#include "game/core/GameSettings.h"
 #include "game/meta/KnifeShop.h"
 #include "game/meta/RateGame.h"
 #include "game/meta/SettingUI.h"
 #include "game/meta/ShopItem.h"
 #include "game/scenes/GameTemplates.h"
-#include "game/ads/RewardedVideoButton.h"
-#include "game/core/GameSettings.h"
 #include "game/scenes/PanelKit.h"
 #include "game/scenes/UiKit.h"
 #include "game/support/SoundBank.h"
@@ -99,24 +99,25 @@ void BuildKnifeShop() {
     if (shop->shopUIParent) shop->shopUIParent->SetActive(false);
   });
 
-  shop->knifeBackeffect1 = &ui::Picture(panel, "knifeBackeffect1", "Sprites/UI/star", {0.5f, 0}, {0, 156}, {150, 150},
-                                        ui::Gold(0.3f))->gameObject();
+  shop->knifeBackeffect1 =
+      &ui::Picture(panel, "knifeBackeffect1", "Sprites/UI/star", {0.5f, 0}, {0, 156}, {150, 150}, ui::Gold(0.3f))
+           ->gameObject();
   Object* sparkle = &ui::Picture(panel, "knifeBackeffect2", "Sprites/Particles/star", {0.5f, 0}, {0, 156}, {180, 180},
-                                 Color{1, 1, 1, 0.55f})->gameObject();
+                                 Color{1, 1, 1, 0.55f})
+                         ->gameObject();
   sparkle->localRotation = 45;
   shop->knifeBackeffect2 = sparkle;
   for (Object* fx : {shop->knifeBackeffect1.get(), sparkle}) fx->GetComponent<engine::Image>()->raycastTarget = false;
   shop->selectedKnifeImageUnlock = ui::Picture(panel, "selectedKnifeImageUnlock", "", {0.5f, 0}, {0, 156}, {40, 160});
-  engine::Image* lockedPreview =
-      ui::Picture(panel, "selectedKnifeImageLock", "", {0.5f, 0}, {0, 156}, {40, 160}, Color{0.05f, 0.06f, 0.1f, 0.92f});
+  engine::Image* lockedPreview = ui::Picture(panel, "selectedKnifeImageLock", "", {0.5f, 0}, {0, 156}, {40, 160},
+                                             Color{0.05f, 0.06f, 0.1f, 0.92f});
   ui::Picture(&lockedPreview->gameObject(), "Lock", "Sprites/UI/lock", {0.5f, 0.5f}, {0, 0}, {44, 44});
   shop->selectedKnifeImageLock = lockedPreview;
-  shop->unlockKnifeCounterLbl =
-      ui::Label(panel, "unlockKnifeCounterLbl", "1/1", 22, {0.5f, 0}, {0, 252}, {200, 28}, engine::TextAnchor::MiddleCenter,
-                ui::Gold());
+  shop->unlockKnifeCounterLbl = ui::Label(panel, "unlockKnifeCounterLbl", "1/1", 22, {0.5f, 0}, {0, 252}, {200, 28},
+                                          engine::TextAnchor::MiddleCenter, ui::Gold());
 
-  Object* page = ui::Node(panel, "shopPageContent", {0.5f, 0}, {0, 272}, {4 * kSlot + 3 * kSlotGap, 4 * kSlot + 3 * kSlotGap},
-                          {0.5f, 0});
+  Object* page = ui::Node(panel, "shopPageContent", {0.5f, 0}, {0, 272},
+                          {4 * kSlot + 3 * kSlotGap, 4 * kSlot + 3 * kSlotGap}, {0.5f, 0});
   page->AddComponent<SlotGrid>();
   shop->shopPageContent = page;
   shop->shopKnifePrefab = ShopSlotTemplate();
@@ -144,12 +145,14 @@ engine::Toggle* Switch(Object* panel, const std::string& name, const std::string
                        float y) {
   ui::Picture(panel, name + "Icon", icon, {0.5f, 0}, {-110, y}, {44, 44})->raycastTarget = false;
   ui::Label(panel, name + "Label", caption, 26, {0.5f, 0}, {-10, y}, {140, 40}, engine::TextAnchor::MiddleLeft)
-      ->gameObject().GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-  engine::Image* box = ui::Picture(panel, name, "Sprites/UI/button_round", {0.5f, 0}, {110, y}, {56, 56},
-                                   Color::Hex(0x1b2136));
+      ->gameObject()
+      .GetComponent<engine::RectTransform>()
+      ->pivot = {0.5f, 0.5f};
+  engine::Image* box =
+      ui::Picture(panel, name, "Sprites/UI/button_round", {0.5f, 0}, {110, y}, {56, 56}, Color::Hex(0x1b2136));
   auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
-  engine::Image* check =
-      ui::Picture(&box->gameObject(), "Checkmark", "Sprites/UI/checkmark", {0.5f, 0.5f}, {0, -2}, {38, 38}, Color::Hex(0x3ccf6e));
+  engine::Image* check = ui::Picture(&box->gameObject(), "Checkmark", "Sprites/UI/checkmark", {0.5f, 0.5f}, {0, -2},
+                                     {38, 38}, Color::Hex(0x3ccf6e));
   check->raycastTarget = false;
   toggle->graphic(check);
   return toggle;
@@ -177,16 +180,18 @@ void BuildRatePrompt() {
   Object* panel = window->GetChild(1);
   rate->uiPanel = window;
   for (int i = 0; i < 5; ++i)
-    ui::Picture(panel, "Star" + std::to_string(i), "Sprites/UI/star", {0.5f, 0}, {static_cast<float>(i - 2) * 54.0f, 122}, {46, 46}, ui::Gold())
+    ui::Picture(panel, "Star" + std::to_string(i), "Sprites/UI/star", {0.5f, 0},
+                {static_cast<float>(i - 2) * 54.0f, 122}, {46, 46}, ui::Gold())
         ->raycastTarget = false;
-  ui::Label(panel, "Ask", "Tell others what you think!", 20, {0.5f, 0}, {0, 172}, {340, 28}, engine::TextAnchor::MiddleCenter,
-            Color{1, 1, 1, 0.8f});
+  ui::Label(panel, "Ask", "Tell others what you think!", 20, {0.5f, 0}, {0, 172}, {340, 28},
+            engine::TextAnchor::MiddleCenter, Color{1, 1, 1, 0.8f});
   ui::TextButton(panel, "RateGameClick", "RATE", {0.5f, 1}, {-80, -52}, Color::Hex(0x3ccf6e))
       ->onClick.AddListener(rate, [rate] { rate->RateGameClick(); });
-  ui::TextButton(panel, "ClosePanel", "LATER", {0.5f, 1}, {80, -52}, Color::Hex(0x6b7690))->onClick.AddListener(rate, [rate] {
-    SoundManager::PlayButtonClick();
-    rate->ClosePanel();
-  });
+  ui::TextButton(panel, "ClosePanel", "LATER", {0.5f, 1}, {80, -52}, Color::Hex(0x6b7690))
+      ->onClick.AddListener(rate, [rate] {
+        SoundManager::PlayButtonClick();
+        rate->ClosePanel();
+      });
   window->SetActive(false);
 }
 

@@ -33,8 +33,7 @@ Object* Window(Object* canvas, std::string name, const std::string& title, engin
   engine::Image* panel = Picture(window, "Panel", "Sprites/UI/panel", {0.5f, 0.5f}, offset, size, PanelColor());
   panel->preserveAspect = false;
   Label(&panel->gameObject(), "Title", title, Fit(title, size.x - 110, 32), {0.5f, 0}, {0, 40}, {size.x - 100, 44},
-        engine::TextAnchor::MiddleCenter,
-        Gold())
+        engine::TextAnchor::MiddleCenter, Gold())
       ->outlineWidth = 2;
   return window;
 }
@@ -58,10 +57,11 @@ engine::Button* TextButton(Object* parent, std::string name, const std::string& 
 }
 
 Object* VideoOffer(Object* parent, std::string name, engine::Vec2 anchor, engine::Vec2 offset) {
-  engine::Image* pill = Picture(parent, std::move(name), "Sprites/UI/button", anchor, offset, {96, 44},
-                                Color::Hex(0xff9a1f));
+  engine::Image* pill =
+      Picture(parent, std::move(name), "Sprites/UI/button", anchor, offset, {96, 44}, Color::Hex(0xff9a1f));
   pill->preserveAspect = false;
-  Picture(&pill->gameObject(), "VideoIcon", "Sprites/UI/video", {0.5f, 0.5f}, {-24, -3}, {26, 26})->raycastTarget = false;
+  Picture(&pill->gameObject(), "VideoIcon", "Sprites/UI/video", {0.5f, 0.5f}, {-24, -3}, {26, 26})->raycastTarget =
+      false;
   Label(&pill->gameObject(), "Amount", "+0", 20, {0.5f, 0.5f}, {16, -3}, {56, 32});
   return &pill->gameObject();
 }

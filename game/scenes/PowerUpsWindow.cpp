@@ -40,9 +40,11 @@ Slot BuildSlot(Object* panel, int number, float y) {
       Stretched(ui::Picture(panel, "booster" + n, "Sprites/UI/toast", {0.5f, 0}, {0, y}, {360, 62}, kRow));
   Object* face = &row->gameObject();
   ui::Label(face, "Text", "UNKNOWN BOOSTER", 15, {0, 0.5f}, {214, -2}, {276, 40}, engine::TextAnchor::MiddleLeft);
-  engine::Image* icon = ui::Picture(face, "booster" + n + "Image", "Sprites/UI/booster" + n, {0, 0.5f}, {36, -2}, {54, 54});
+  engine::Image* icon =
+      ui::Picture(face, "booster" + n + "Image", "Sprites/UI/booster" + n, {0, 0.5f}, {36, -2}, {54, 54});
   Object* mask = ui::Node(face, "booster" + n + "mask", {0, 0.5f}, {36, -2}, {56, 56});
-  ui::Picture(mask, "Shadow", "Sprites/UI/button_round", {0.5f, 0.5f}, {0, 0}, {56, 56}, Color{0.05f, 0.06f, 0.1f, 0.82f});
+  ui::Picture(mask, "Shadow", "Sprites/UI/button_round", {0.5f, 0.5f}, {0, 0}, {56, 56},
+              Color{0.05f, 0.06f, 0.1f, 0.82f});
   ui::Picture(mask, "Lock", "Sprites/UI/lock", {0.5f, 0.5f}, {0, -2}, {28, 28}, Color{1, 1, 1, 0.9f});
   return {face, icon, mask};
 }
@@ -54,9 +56,9 @@ ProgressBar* BuildXpBar(Object* parent, const char* name, float offsetY, float w
   auto* bar = root->AddComponent<ProgressBar>();
   bar->levelText = ui::Label(root, "levelText", "LEVEL 1", 22, {0.5f, 0}, {0, 12}, {width, 26},
                              engine::TextAnchor::MiddleCenter, kGold);
-  Object* trough =
-      &Stretched(ui::Picture(root, "Trough", "Sprites/UI/bar_bg", {0.5f, 0}, {0, 46}, {width, 28}, Color::Hex(0x141c33)))
-           ->gameObject();
+  Object* trough = &Stretched(ui::Picture(root, "Trough", "Sprites/UI/bar_bg", {0.5f, 0}, {0, 46}, {width, 28},
+                                          Color::Hex(0x141c33)))
+                        ->gameObject();
   // The leading bar is the pale one underneath; the solid trailing bar catches up over it.
   Object* bar1 = ui::Node(trough, "bar1", {0, 0.5f}, {0, 0}, {width, 28}, {0, 0.5f});
   bar1->AddComponent<engine::Image>("Sprites/UI/bar_fill")->color(Color::Hex(0xfff2b0));
@@ -74,15 +76,16 @@ PowerUps* BuildPowerUpsWindow(int sortingOrder) {
   Object* window = ui::Node(canvas, "uiPanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
   window->GetComponent<engine::RectTransform>()->Stretch();
   ui::Shade(window, "Shade", 0.72f);
-  Object* panel =
-      &Stretched(ui::Picture(window, "Panel", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 10}, {410, 640}, kNavy))->gameObject();
+  Object* panel = &Stretched(ui::Picture(window, "Panel", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 10}, {410, 640}, kNavy))
+                       ->gameObject();
   ui::Label(panel, "Title", "POWER-UPS", 38, {0.5f, 0}, {0, 50}, {360, 50}, engine::TextAnchor::MiddleCenter, kGold)
       ->outlineWidth = 2.5f;
   Object* xp = &BuildXpBar(panel, "xpPregressBar", 128, 320)->gameObject();
   powerUps->xpPregressBar = xp;
 
   std::array<Slot, 6> slots;
-  for (int k = 0; k < 6; ++k) slots[static_cast<size_t>(k)] = BuildSlot(panel, k + 1, 222 + 68.0f * static_cast<float>(k));
+  for (int k = 0; k < 6; ++k)
+    slots[static_cast<size_t>(k)] = BuildSlot(panel, k + 1, 222 + 68.0f * static_cast<float>(k));
   powerUps->booster1 = slots[0].row, powerUps->booster1Image = slots[0].icon, powerUps->booster1mask = slots[0].mask;
   powerUps->booster2 = slots[1].row, powerUps->booster2Image = slots[1].icon, powerUps->booster2mask = slots[1].mask;
   powerUps->booster3 = slots[2].row, powerUps->booster3Image = slots[2].icon, powerUps->booster3mask = slots[2].mask;

@@ -40,9 +40,8 @@ engine::Prefab FlyingAppleTemplate() {
 void BuildBox(Object* container, int i, Object* flyers, Object* target, const engine::Prefab& apple) {
   const float x = static_cast<float>(i % 3 - 1) * kBoxStep;
   const float y = static_cast<float>(i / 3 - 1) * kBoxStep;
-  engine::Button* button =
-      ui::IconButton(container, "RewardBox" + std::to_string(i), "Sprites/UI/button_round", {0.5f, 0.5f}, {x, y},
-                     {108, 108}, Color::Hex(0x1b2340));
+  engine::Button* button = ui::IconButton(container, "RewardBox" + std::to_string(i), "Sprites/UI/button_round",
+                                          {0.5f, 0.5f}, {x, y}, {108, 108}, Color::Hex(0x1b2340));
   Object& o = button->gameObject();
   auto* box = o.AddComponent<RewardBox>();
   engine::Image* closed = ui::Picture(&o, "ClosedBox", "Sprites/UI/box_closed", {0.5f, 0.5f}, {0, -2}, {92, 92});
@@ -74,15 +73,16 @@ void BuildProceedOffer(Object* panel, RewardBoxPanel& rewards) {
   Object* offer = ui::Node(panel, "ProceedPanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
   offer->GetComponent<engine::RectTransform>()->Stretch();
   offer->AddComponent<engine::Image>()->color(Color{0.01f, 0.02f, 0.06f, 0.55f});
-  engine::Image* card = ui::Picture(offer, "Card", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 40}, {360, 250},
-                                    Color::Hex(0x34427a));
+  engine::Image* card =
+      ui::Picture(offer, "Card", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 40}, {360, 250}, Color::Hex(0x34427a));
   card->preserveAspect = false;
   Object* c = &card->gameObject();
   ui::Label(c, "Title", "OUT OF KEYS", 30, {0.5f, 0}, {0, 40}, {300, 40}, engine::TextAnchor::MiddleCenter, ui::Gold())
       ->outlineWidth = 2;
   ui::Label(c, "Ask", "Watch a video for 3 more keys?", 20, {0.5f, 0}, {0, 86}, {330, 28});
   for (int k = 0; k < 3; ++k)
-    ui::Picture(c, "Key" + std::to_string(k), "Sprites/Pickups/key", {0.5f, 0}, {static_cast<float>(k - 1) * 44.0f, 126}, {38, 38})
+    ui::Picture(c, "Key" + std::to_string(k), "Sprites/Pickups/key", {0.5f, 0},
+                {static_cast<float>(k - 1) * 44.0f, 126}, {38, 38})
         ->raycastTarget = false;
   engine::Button* watch = ui::TextButton(c, "GetKeysForAds", "", {0.5f, 1}, {-80, -48}, Color::Hex(0xff9a1f));
   ui::Picture(&watch->gameObject(), "VideoIcon", "Sprites/UI/video", {0.5f, 0.5f}, {-30, -3}, {32, 32})->raycastTarget =

@@ -41,8 +41,8 @@ Object* Screen(Object* canvas, const char* name, float shade) {
 }
 
 engine::Text* Title(Object* parent, const char* text, float y, float size = 50) {
-  engine::Text* label = ui::Label(parent, "Title", text, size, {0.5f, 0}, {0, y}, {420, 70},
-                                  engine::TextAnchor::MiddleCenter, kGold);
+  engine::Text* label =
+      ui::Label(parent, "Title", text, size, {0.5f, 0}, {0, y}, {420, 70}, engine::TextAnchor::MiddleCenter, kGold);
   label->outlineWidth = 3;
   label->outlineColor = Color::Hex(0x4a2a00);
   return label;
@@ -63,7 +63,8 @@ void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
   ring->type = engine::ImageType::Filled;
   ring->fillMethod = engine::FillMethod::Radial360;
   gm.adTimerImage = ring;
-  ui::Label(view, "ScoreCaption", "SCORE", 20, {0.5f, 0}, {0, 318}, {200, 26}, engine::TextAnchor::MiddleCenter, kDimWhite);
+  ui::Label(view, "ScoreCaption", "SCORE", 20, {0.5f, 0}, {0, 318}, {200, 26}, engine::TextAnchor::MiddleCenter,
+            kDimWhite);
   gm.adSocreLbl = ui::Label(view, "adSocreLbl", "0", 76, {0.5f, 0}, {0, 370}, {200, 90});
   OnClick(ui::PillButton(view, "OnShowAds", "CONTINUE", kGreen, {0.5f, 1}, {0, -236}, {290, 92}, "Sprites/UI/play"), gm,
           &GamePlayManager::OnShowAds);
@@ -155,10 +156,11 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
   ui::Label(view, "Reward", "+10 XP", 30, {0.5f, 0}, {0, 348}, {300, 40});
   gm.xpPregressBar = &BuildXpBar(view, "xpPregressBar", 410, 330)->gameObject();
 
-  Object* bonus = &ui::Picture(view, "boosterPanel", "Sprites/UI/panel", {0.5f, 0}, {0, 560}, {370, 180}, kNavy)
-                       ->gameObject();
+  Object* bonus =
+      &ui::Picture(view, "boosterPanel", "Sprites/UI/panel", {0.5f, 0}, {0, 560}, {370, 180}, kNavy)->gameObject();
   bonus->GetComponent<engine::Image>()->preserveAspect = false;
-  ui::Label(bonus, "Heading", "NEW BOOSTER!", 26, {0.5f, 0}, {0, 34}, {340, 36}, engine::TextAnchor::MiddleCenter, kGold)
+  ui::Label(bonus, "Heading", "NEW BOOSTER!", 26, {0.5f, 0}, {0, 34}, {340, 36}, engine::TextAnchor::MiddleCenter,
+            kGold)
       ->outlineWidth = 1.5f;
   gm.BonusImage = ui::Picture(bonus, "BonusImage", "Sprites/UI/booster1", {0.5f, 0}, {0, 94}, {76, 76});
   gm.MessageText = ui::Label(bonus, "MessageText", "", 20, {0.5f, 0}, {0, 150}, {350, 30});
@@ -166,8 +168,8 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
   bonus->SetActive(false);
   gm.boosterPanel = bonus;
 
-  engine::Button* next =
-      ui::PillButton(view, "BossFightEndContinue", "CONTINUE", kGreen, {0.5f, 1}, {0, -110}, {280, 92}, "Sprites/UI/play");
+  engine::Button* next = ui::PillButton(view, "BossFightEndContinue", "CONTINUE", kGreen, {0.5f, 1}, {0, -110},
+                                        {280, 92}, "Sprites/UI/play");
   OnClick(next, gm, &GamePlayManager::BossFightEndContinue);
   next->gameObject().SetActive(false);
   gm.ContinueButton = &next->gameObject();

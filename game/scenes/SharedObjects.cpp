@@ -19,10 +19,10 @@
 #include "game/support/HomeController.h"
 #include "game/support/Music.h"
 #include "game/support/ScreenFader.h"
-#include "game/support/Toast.h"
 #include "game/support/Sound.h"
 #include "game/support/SoundBank.h"
 #include "game/support/SoundManager.h"
+#include "game/support/Toast.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
-#include "game/support/Toast.h"
 #include "game/core/Singleton.h"
+#include "game/support/Toast.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
-#include "game/support/SoundBank.h"
 #include "game/core/Singleton.h"
+#include "game/support/SoundBank.h"
 
 namespace game {
 

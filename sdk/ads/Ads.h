@@ -24,7 +24,7 @@ struct AdListener {
   std::function<void()> loaded;
   std::function<void(const std::string& message)> failedToLoad;
   std::function<void()> opening;
-  std::function<void()> started;                 // rewarded video only
+  std::function<void()> started;                // rewarded video only
   std::function<void(const Reward&)> rewarded;  // rewarded video only
   std::function<void()> closed;
   std::function<void()> leftApplication;

@@ -144,8 +144,8 @@ Object* Creative(Object* canvas, const std::string& backdrop) {
 }
 
 engine::Button* CloseControl(Object* card, std::string name) {
-  engine::Image* round =
-      Art(card, std::move(name), "Sprites/UI/button_round", {1, 0}, {-30, 30}, {44, 44}, Color{0.1f, 0.1f, 0.14f, 0.85f});
+  engine::Image* round = Art(card, std::move(name), "Sprites/UI/button_round", {1, 0}, {-30, 30}, {44, 44},
+                             Color{0.1f, 0.1f, 0.14f, 0.85f});
   Words(&round->gameObject(), "CloseLabel", "\u2715", 22, {0.5f, 0.5f}, {0, -1}, {44, 44})->shadowOffset = {};
   return round->gameObject().AddComponent<engine::Button>();
 }
@@ -191,7 +191,9 @@ Object* ShowFullScreen(FullScreenKind kind, std::function<void(bool earned)> fin
     close->gameObject().SetActive(false);
     return canvas;
   }
-  engine::Text* count = Words(card, "RewardCountdown", "Reward in " + std::to_string(static_cast<int>(HouseAdsNetwork::kVideoSeconds)), 24, {0.5f, 0}, {0, 30}, {220, 32});
+  engine::Text* count =
+      Words(card, "RewardCountdown", "Reward in " + std::to_string(static_cast<int>(HouseAdsNetwork::kVideoSeconds)),
+            24, {0.5f, 0}, {0, 30}, {220, 32});
   screen->countdown = count;
   Art(card, "VideoBar", "Sprites/UI/bar_bg", {0.5f, 1}, {0, -120}, {300, 20}, Color{0, 0, 0, 0.45f});
   engine::Image* fill = Art(card, "VideoProgress", "Sprites/UI/bar_fill", {0.5f, 1}, {0, -120}, {300, 20}, kGold);

@@ -1,9 +1,9 @@
 #include "sdk/ads/HouseAds.h"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <mutex>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -42,13 +42,16 @@ std::optional<HouseAdsSpec> HouseAdsSpec::Parse(const std::string& text, std::st
       spec.fill = *number;
     } else if (key == "latency" && number && *number >= 0 && *number <= 3600) {
       spec.latencySeconds = *number;
-    } else if (key == "fail-first" && number && *number >= 0 && *number <= 1e6 && *number == static_cast<int>(*number)) {
+    } else if (key == "fail-first" && number && *number >= 0 && *number <= 1e6 &&
+               *number == static_cast<int>(*number)) {
       spec.failFirst = static_cast<int>(*number);
     } else if (key == "reward" && (value == "before" || value == "after")) {
       spec.rewardBeforeClose = value == "before";
     } else {
-      error = "--ads expects items like fill=0.5,latency=1.0,reward=before|after,fail-first=3 (fill 0 to 1, "
-              "latency in seconds, fail-first a whole number); bad item \"" + item + "\"";
+      error =
+          "--ads expects items like fill=0.5,latency=1.0,reward=before|after,fail-first=3 (fill 0 to 1, "
+          "latency in seconds, fail-first a whole number); bad item \"" +
+          item + "\"";
       return std::nullopt;
     }
   }

@@ -13,10 +13,10 @@ namespace sdk {
 
 // How the stand-in answers, from --ads "fill=0.5,latency=1.0,reward=before,fail-first=3".
 struct HouseAdsSpec {
-  double fill = 1;              // chance that a request fills, 0 to 1
-  double latencySeconds = 1;    // game seconds from a request (or initialisation) to its answer
+  double fill = 1;                // chance that a request fills, 0 to 1
+  double latencySeconds = 1;      // game seconds from a request (or initialisation) to its answer
   bool rewardBeforeClose = true;  // reward=before|after: the order of a finished video's events
-  int failFirst = 0;            // the first N requests of each format fail
+  int failFirst = 0;              // the first N requests of each format fail
 
   // nullopt with `error` set when the text is not a spec.
   static std::optional<HouseAdsSpec> Parse(const std::string& text, std::string& error);

@@ -1,6 +1,5 @@
 #include "sdk/analytics/Analytics.h"
 
-
 #include <spdlog/spdlog.h>
 
 #include "sdk/core/ServiceThread.h"

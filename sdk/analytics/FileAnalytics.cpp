@@ -1,9 +1,9 @@
 #include "sdk/analytics/FileAnalytics.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cmath>
 #include <ctime>
-
-#include <spdlog/spdlog.h>
 
 #include "engine/core/WallClock.h"
 #include "sdk/core/ServiceThread.h"
@@ -19,8 +19,8 @@ std::string IsoTime(engine::DateTime t) {
   std::tm utc{};
   gmtime_r(&whole, &utc);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
   return buf;
 }
 
@@ -55,7 +55,8 @@ void FileDesignAnalytics::NewDesignEvent(const std::string& name, std::optional<
 
 void FileDesignAnalytics::NewAdEvent(const std::string& action, const std::string& adType, const std::string& network,
                                      const std::string& placement) {
-  _file.Append({{"kind", "ad"}, {"action", action}, {"adType", adType}, {"network", network}, {"placement", placement}});
+  _file.Append(
+      {{"kind", "ad"}, {"action", action}, {"adType", adType}, {"network", network}, {"placement", placement}});
 }
 
 FileEventAnalytics::FileEventAnalytics(const std::filesystem::path& profileFolder, bool ready, double readyAfterSeconds)

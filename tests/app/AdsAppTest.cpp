@@ -8,8 +8,8 @@ using app_test::SplinterRun;
 
 TEST(AdsAppTest, BadServiceFlagsStopWithExitCodeTwo) {
   SplinterRun run;
-  for (const char* args : {"--ads fill=2", "--ads latency=-1", "--ads reward=never", "--ads colour=red",
-                           "--analytics maybe"}) {
+  for (const char* args :
+       {"--ads fill=2", "--ads latency=-1", "--ads reward=never", "--ads colour=red", "--analytics maybe"}) {
     EXPECT_EQ(run.Run(std::string(args) + " --frames 1"), 2) << args;
     EXPECT_NE(run.err().find(std::string(args).substr(2, 4)), std::string::npos) << run.err();
   }

@@ -210,7 +210,8 @@ TEST_F(AppBinaryTest, CountersAtTheirLargestSaturate) {
   ASSERT_GT(fresh["TotalLevels"].get<int>(), 0) << "the run finishes logs";
   ASSERT_GT(fresh["TotalBosses"].get<int>(), 1) << "the run finishes a boss fight";
   ASSERT_EQ(run.Run(play + " --pref \"Player's Apple=" + maxInt + "\" --pref Level=" + maxInt +
-                    " --pref TotalLevelsPlayed=" + maxInt + " --pref XP=" + maxInt + " --pref TotalBossesPlayed=" + maxInt),
+                    " --pref TotalLevelsPlayed=" + maxInt + " --pref XP=" + maxInt +
+                    " --pref TotalBossesPlayed=" + maxInt),
             0)
       << run.err();
   const nlohmann::json full = run.ReadJson(dump);

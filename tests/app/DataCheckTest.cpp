@@ -1,11 +1,10 @@
-#include "app/DataCheck.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "app/DataCheck.h"
 #include "game/level/LevelData.h"
 
 namespace {
@@ -17,7 +16,8 @@ TEST(DataCheckTest, EveryBadPictureIsNamedWhetherTheDataOrOnlyAFileNamesIt) {
   const fs::path assets = fs::temp_directory_path() / ("splinter-data-check-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets / "Sprites" / "UI" / "button.svg");  // a folder named like a picture
-  const std::string good = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+  const std::string good =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
   std::ofstream(assets / "Sprites" / "good.svg") << good;
   std::ofstream(assets / "Sprites" / "huge.svg") << R"(<svg width="1e38" height="8"></svg>)";
   fs::create_directories(assets / "Sprites" / "Knives");

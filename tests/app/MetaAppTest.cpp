@@ -46,7 +46,9 @@ TEST_F(MetaAppTest, GiftShopAndARunWithTheBoughtKnife) {
 TEST_F(MetaAppTest, HomeScreenShowsTheGiftCountdownAfterCollecting) {
   const auto script = run.Write("gift.txt", "at 0.5 click OnGiftClick\n");
   const auto dump = run.dir / "state.json";
-  ASSERT_EQ(run.Run("--seed 3 --now 1800000000 --frames 95 --script " + script.string() + " --dump-state " + dump.string()), 0)
+  ASSERT_EQ(
+      run.Run("--seed 3 --now 1800000000 --frames 95 --script " + script.string() + " --dump-state " + dump.string()),
+      0)
       << run.err();
   const json state = run.ReadJson(dump);
   EXPECT_EQ(state["homeScreen"]["giftLable"], "02:59:59") << "just under three hours, a second after collecting";
@@ -56,7 +58,8 @@ TEST_F(MetaAppTest, HomeScreenShowsTheGiftCountdownAfterCollecting) {
 
 TEST_F(MetaAppTest, LongAutoplayRunsGoThroughTheRewardBoxes) {
   const auto dump = run.dir / "state.json";
-  ASSERT_EQ(run.Run("--scene GameScene --seed 7 --autoplay --frames 36000 --dump-state " + dump.string()), 0) << run.err();
+  ASSERT_EQ(run.Run("--scene GameScene --seed 7 --autoplay --frames 36000 --dump-state " + dump.string()), 0)
+      << run.err();
   const std::string log = run.err() + run.out();
   int opened = 0;
   for (size_t at = log.find("Reward boxes open"); at != std::string::npos; at = log.find("Reward boxes open", at + 1))

@@ -62,7 +62,8 @@ struct Picture {
   }
   size_t DistinctColours() const {
     std::set<uint32_t> seen;
-    for (size_t i = 0; i < rgba.size(); i += 4) seen.insert(static_cast<uint32_t>(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]));
+    for (size_t i = 0; i < rgba.size(); i += 4)
+      seen.insert(static_cast<uint32_t>(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]));
     return seen.size();
   }
 };

@@ -34,9 +34,9 @@ class ProfileTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    profile = std::filesystem::temp_directory_path() /
-              ("splinter-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    profile =
+        std::filesystem::temp_directory_path() / ("splinter-test-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(profile);
     engine::PlayerPrefs::Open(profile);
     game::GameManager::ResetRunState();

@@ -22,9 +22,7 @@ class RecordingAnalytics {
   std::vector<Event> design;
   std::vector<Event> named;
 
-  RecordingAnalytics() {
-    sdk::Analytics::Install(std::make_unique<Design>(design), std::make_unique<Events>(named));
-  }
+  RecordingAnalytics() { sdk::Analytics::Install(std::make_unique<Design>(design), std::make_unique<Events>(named)); }
   ~RecordingAnalytics() { sdk::Analytics::Install(nullptr, nullptr); }
   RecordingAnalytics(const RecordingAnalytics&) = delete;
   RecordingAnalytics& operator=(const RecordingAnalytics&) = delete;
@@ -32,7 +30,9 @@ class RecordingAnalytics {
  private:
   struct Design : sdk::DesignAnalytics {
     explicit Design(std::vector<Event>& sink) : out(sink) {}
-    void NewDesignEvent(const std::string& name, std::optional<float> value) override { out.push_back({name, value, "", {}}); }
+    void NewDesignEvent(const std::string& name, std::optional<float> value) override {
+      out.push_back({name, value, "", {}});
+    }
     void NewAdEvent(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     std::vector<Event>& out;
   };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 
 namespace engine {
 
@@ -98,7 +98,8 @@ void SdlPainter::DrawSpriteFilled(std::string_view path, const Rect& rect, Color
   _scratch.push_back(vertexAt(rect.Center()));
   for (int i = 0; i < n; ++i) {
     const float dx = std::sin(sweep[i]), dy = -std::cos(sweep[i]);
-    const float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+    const float t =
+        std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
     _scratch.push_back(vertexAt(rect.Center() + Vec2{dx * t, dy * t}));
     if (i > 0) _scratchIndices.insert(_scratchIndices.end(), {0, i, i + 1});
   }
@@ -185,8 +186,10 @@ void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& 
     const SDL_Rect clip = TargetClip();
     for (size_t q = 0; q < quads; ++q) {
       const SDL_Vertex* v = &corners[q * 4];
-      const Vec2 c[4] = {{v[0].position.x, v[0].position.y}, {v[1].position.x, v[1].position.y},
-                         {v[2].position.x, v[2].position.y}, {v[3].position.x, v[3].position.y}};
+      const Vec2 c[4] = {{v[0].position.x, v[0].position.y},
+                         {v[1].position.x, v[1].position.y},
+                         {v[2].position.x, v[2].position.y},
+                         {v[3].position.x, v[3].position.y}};
       if (Drawable(c)) _soft->Quad(clip, *picture, c, v[0].color);
     }
     return;

@@ -1,14 +1,14 @@
 // The Painter over an SDL renderer, plus the world-space drawing the renderer components use.
 // Valid for the frame being drawn only.
 #pragma once
-#include <vector>
-
 #include <SDL_render.h>
 
+#include <vector>
+
 #include "engine/core/Math.h"
+#include "engine/core/Viewport.h"
 #include "engine/render/Painter.h"
 #include "engine/render/detail/SoftwareBlitter.h"
-#include "engine/core/Viewport.h"
 
 namespace engine {
 
@@ -25,8 +25,7 @@ class SdlPainter : public Painter {
 
   Vec2 ScreenSize() const override { return _viewport.logical; }
   void DrawSprite(std::string_view path, const Rect& rect, float angleDegrees, Color tint) override;
-  void DrawSpriteFilled(std::string_view path, const Rect& rect, Color tint, FillMethod method,
-                        float amount) override;
+  void DrawSpriteFilled(std::string_view path, const Rect& rect, Color tint, FillMethod method, float amount) override;
   void FillRect(const Rect& rect, Color color) override;
   // The whole output in one opaque colour, before anything else is drawn.
   void Clear(Color color);
@@ -65,7 +64,8 @@ class SdlPainter : public Painter {
   // SDL draws in turn with the software blitter: what it has recorded is drawn first.
   void SdlGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
   // Single-coloured triangles in software; false when SDL must draw them.
-  bool DrawTrianglesDirect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+  bool DrawTrianglesDirect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                           const std::vector<int>& indices);
 
   SDL_Renderer* _renderer;
   TextureCache& _textures;

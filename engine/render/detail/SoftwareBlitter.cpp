@@ -109,7 +109,8 @@ void SoftwareBlitter::Begin(SDL_Surface* target) {
   }
   _target = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
   _bands = _target ? (_target->h + kBandRows - 1) / kBandRows : 0;
-  if (_bandStates.size() < static_cast<size_t>(_bands)) _bandStates = std::vector<BandState>(static_cast<size_t>(_bands));
+  if (_bandStates.size() < static_cast<size_t>(_bands))
+    _bandStates = std::vector<BandState>(static_cast<size_t>(_bands));
 }
 
 void SoftwareBlitter::Add(Shape& s, const SDL_Rect& clip, const Vec2* corners, int n) {
@@ -206,7 +207,8 @@ void SoftwareBlitter::Triangle(const SDL_Rect& clip, const SoftPicture& src, con
 }
 
 ConvexPolygon SoftwareBlitter::Outline(const Shape& s) {
-  if (s.kind == Shape::Kind::Fill) return ConvexPolygon::Box(s.corners[0].x, s.corners[0].y, s.corners[1].x, s.corners[1].y);
+  if (s.kind == Shape::Kind::Fill)
+    return ConvexPolygon::Box(s.corners[0].x, s.corners[0].y, s.corners[1].x, s.corners[1].y);
   ConvexPolygon texels = s.picture->outline();
   if (s.kind == Shape::Kind::Quad) {
     const float w = static_cast<float>(s.picture->width()), h = static_cast<float>(s.picture->height());

@@ -86,7 +86,7 @@ class SoftwareBlitter {
   struct Shape {
     enum class Kind : uint8_t { Fill, Quad, Triangle };
     Kind kind = Kind::Fill;
-    SDL_Rect box{};  // clip within the target
+    SDL_Rect box{};                // clip within the target
     int rowBegin = 0, rowEnd = 0;  // rows its corners span
     const SoftPicture* picture = nullptr;
     Mapping map;
@@ -100,7 +100,7 @@ class SoftwareBlitter {
   static constexpr int kChunk = 512;
   static constexpr int kChunks = 128;
   static constexpr int kHandOver = 16;
-  static constexpr int kWakeBatch = 128;   // shapes that make it worth waking sleeping threads
+  static constexpr int kWakeBatch = 128;    // shapes that make it worth waking sleeping threads
   static constexpr int kRecountFrames = 4;  // how often an adapting blitter counts free cores
 
   void Add(Shape& shape, const SDL_Rect& clip, const Vec2* corners, int n);

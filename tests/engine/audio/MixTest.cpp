@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoftLimiter.h"
 #include "engine/audio/Synth.h"
-#include "engine/Engine.h"
 #include "game/support/SoundRecipes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScopedEnv.h"
@@ -57,7 +57,8 @@ struct Recording {
     double loudest = 0;
     for (size_t at = 0; at + window <= samples.size(); at += window / 2) {
       double sum = 0;
-      for (size_t i = at; i < at + window; ++i) sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
+      for (size_t i = at; i < at + window; ++i)
+        sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
       loudest = std::max(loudest, sum / static_cast<double>(window));
     }
     return 10 * std::log10(std::max(loudest, 1e-12));
@@ -73,8 +74,8 @@ struct Voice {
 // The real mixer on SDL's disk driver, which writes what the sound card would get to a file, as
 // fast as it is mixed. The voices start together; `seconds` of the mix are read back.
 Recording Record(const std::vector<Voice>& voices, double seconds) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("splinter-mix-" + std::to_string(::getpid()) + ".raw");
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("splinter-mix-" + std::to_string(::getpid()) + ".raw");
   Recording out;
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -105,7 +106,8 @@ Recording Record(const std::vector<Voice>& voices, double seconds) {
   const auto first = std::find_if(all.begin(), all.end(), [](float s) { return s != 0.0f; });
   const auto start = all.begin() + (first - all.begin()) / out.channels * out.channels;
   const size_t wanted = static_cast<size_t>(seconds * out.rate) * static_cast<size_t>(out.channels);
-  out.samples.assign(start, start + static_cast<std::ptrdiff_t>(std::min<size_t>(wanted, static_cast<size_t>(all.end() - start))));
+  out.samples.assign(
+      start, start + static_cast<std::ptrdiff_t>(std::min<size_t>(wanted, static_cast<size_t>(all.end() - start))));
   return out;
 }
 

@@ -1,5 +1,3 @@
-#include "engine/audio/SoundCache.h"
-
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/audio/SoundCache.h"
 
 using namespace engine;
 
@@ -52,9 +52,8 @@ class SoundCacheTest : public ::testing::Test {
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
   }
 
-  fs::path folder = fs::temp_directory_path() /
-                    ("splinter-sound-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path folder = fs::temp_directory_path() / ("splinter-sound-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
   int made = 0;
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _log;
 };

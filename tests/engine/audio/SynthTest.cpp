@@ -1,5 +1,3 @@
-#include "engine/audio/Synth.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -14,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Synth.h"
+
 namespace engine {
 namespace {
 
@@ -21,8 +21,13 @@ namespace {
 Synth::Tape Chirp(float p, uint32_t seed) {
   Synth::Tape t(0.2f, 1, seed);
   t.Mix({.length = 0.2f, .wave = Synth::Wave::Saw, .hz = 600.0f * p, .endHz = 900.0f * p, .decay = 0.05f});
-  t.Mix({.start = 0.05f, .length = 0.1f, .wave = Synth::Wave::Noise, .decay = 0.02f, .gain = 0.3f,
-         .filter = Synth::Filter::Bandpass, .cutoffHz = 2000.0f * p});
+  t.Mix({.start = 0.05f,
+         .length = 0.1f,
+         .wave = Synth::Wave::Noise,
+         .decay = 0.02f,
+         .gain = 0.3f,
+         .filter = Synth::Filter::Bandpass,
+         .cutoffHz = 2000.0f * p});
   return t;
 }
 
@@ -118,8 +123,10 @@ TEST(SynthTapeTest, LoopTapesWrapTailsRoundToTheStart) {
     tape.loop = loop;
     tape.Mix({.start = 0.09f, .length = 0.03f, .hz = 500.0f});
     const float startRms = Rms(std::span(tape.samples).first(440));  // the first 10 ms
-    if (loop) EXPECT_GT(startRms, 0.1f) << "the tail past the end should sound at the start";
-    else EXPECT_EQ(startRms, 0.0f) << "a one-shot drops what runs past its end";
+    if (loop)
+      EXPECT_GT(startRms, 0.1f) << "the tail past the end should sound at the start";
+    else
+      EXPECT_EQ(startRms, 0.0f) << "a one-shot drops what runs past its end";
   }
 }
 
@@ -230,8 +237,7 @@ TEST(SynthTest, AMakingCalledOffGivesNothingAndLeavesLaterOnesWhole) {
   quit.request_stop();
   const PcmBuffer& whole = Chirped(1);
   EXPECT_TRUE(Synth::Make("test_chirp", 0, quit.get_token()).samples.empty());
-  EXPECT_EQ(Synth::Make("test_chirp", 1).samples, whole.samples)
-      << "a making after it is untouched by the stop";
+  EXPECT_EQ(Synth::Make("test_chirp", 1).samples, whole.samples) << "a making after it is untouched by the stop";
   EXPECT_EQ(Synth::Measure("no_such_sound").frames, 0u);
 }
 

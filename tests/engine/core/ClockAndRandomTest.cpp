@@ -2,14 +2,13 @@
 
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
 #include "tests/support/EngineFixture.h"
-
-#include <thread>
 
 using namespace engine;
 

@@ -1,10 +1,9 @@
-#include "engine/core/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Lifetime.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
-#include "engine/core/Ref.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "tests/support/EngineFixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"

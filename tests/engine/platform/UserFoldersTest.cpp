@@ -1,5 +1,3 @@
-#include "engine/platform/UserFolders.h"
-
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/UserFolders.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace engine {

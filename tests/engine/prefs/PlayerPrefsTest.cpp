@@ -1,5 +1,3 @@
-#include "engine/prefs/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -19,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PlayerPrefs.h"
+
 namespace engine {
 namespace {
 
@@ -26,73 +26,73 @@ namespace fs = std::filesystem;
 
 // Sends everything logged through spdlog's default logger to a string while it lives.
 class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(_stream);
-        auto logger = std::make_shared<spdlog::logger>("prefs-test", sink);
-        logger->set_pattern("%l %v");
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
+ public:
+  LogCapture() : _previous(spdlog::default_logger()) {
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(_stream);
+    auto logger = std::make_shared<spdlog::logger>("prefs-test", sink);
+    logger->set_pattern("%l %v");
+    spdlog::set_default_logger(logger);
+  }
+  ~LogCapture() { spdlog::set_default_logger(_previous); }
 
-    std::string Text() const { return _stream.str(); }
-    int ErrorLines() const {
-        std::istringstream lines(_stream.str());
-        int count = 0;
-        for (std::string line; std::getline(lines, line);) count += line.rfind("error ", 0) == 0;
-        return count;
-    }
-    void Clear() { _stream.str(""); }
+  std::string Text() const { return _stream.str(); }
+  int ErrorLines() const {
+    std::istringstream lines(_stream.str());
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.rfind("error ", 0) == 0;
+    return count;
+  }
+  void Clear() { _stream.str(""); }
 
-private:
-    std::ostringstream _stream;
-    std::shared_ptr<spdlog::logger> _previous;
+ private:
+  std::ostringstream _stream;
+  std::shared_ptr<spdlog::logger> _previous;
 };
 
 std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Each test gets its own empty profile folder and leaves the store closed.
 class PlayerPrefsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "splinter-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _folder = pattern;
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(_folder, ec);
-    }
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "splinter-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _folder = pattern;
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    std::error_code ec;
+    fs::remove_all(_folder, ec);
+  }
 
-    fs::path DatabaseFile() const { return _folder / "prefs.db"; }
+  fs::path DatabaseFile() const { return _folder / "prefs.db"; }
 
-    // Files beside prefs.db whose names start with the moved-aside prefix.
-    std::vector<fs::path> DamagedFiles() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(_folder)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("prefs.db.damaged-", 0) == 0) found.push_back(entry.path());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
+  // Files beside prefs.db whose names start with the moved-aside prefix.
+  std::vector<fs::path> DamagedFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(_folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("prefs.db.damaged-", 0) == 0) found.push_back(entry.path());
     }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
 
-    fs::path _folder;
-    LogCapture _log;
+  fs::path _folder;
+  LogCapture _log;
 };
 
 struct Entry {
-    std::string key;
-    std::optional<int> intValue;  // a string entry when empty
-    std::string stringValue;
+  std::string key;
+  std::optional<int> intValue;  // a string entry when empty
+  std::string stringValue;
 };
 
 // Keys with quotes, SQL and empty text stand next to plain ones, so quoting faults show.
@@ -112,155 +112,153 @@ const std::vector<Entry> kEntries = {
 };
 
 void ExpectEntries(const std::string& when) {
-    for (const Entry& entry : kEntries) {
-        SCOPED_TRACE(when + ", key '" + entry.key + "'");
-        EXPECT_TRUE(PlayerPrefs::HasKey(entry.key));
-        if (entry.intValue) {
-            EXPECT_EQ(PlayerPrefs::GetInt(entry.key, 777), *entry.intValue);
-        } else {
-            EXPECT_EQ(PlayerPrefs::GetString(entry.key, "default"), entry.stringValue);
-        }
+  for (const Entry& entry : kEntries) {
+    SCOPED_TRACE(when + ", key '" + entry.key + "'");
+    EXPECT_TRUE(PlayerPrefs::HasKey(entry.key));
+    if (entry.intValue) {
+      EXPECT_EQ(PlayerPrefs::GetInt(entry.key, 777), *entry.intValue);
+    } else {
+      EXPECT_EQ(PlayerPrefs::GetString(entry.key, "default"), entry.stringValue);
     }
+  }
 }
 
 TEST_F(PlayerPrefsTest, ValuesRoundTripAndSurviveReopen) {
-    ASSERT_TRUE(PlayerPrefs::Open(_folder)) << _log.Text();
-    EXPECT_TRUE(PlayerPrefs::IsOpen());
-    EXPECT_EQ(PlayerPrefs::DatabasePath(), DatabaseFile());
-    for (const Entry& entry : kEntries) {
-        if (entry.intValue) {
-            PlayerPrefs::SetInt(entry.key, *entry.intValue);
-        } else {
-            PlayerPrefs::SetString(entry.key, entry.stringValue);
-        }
+  ASSERT_TRUE(PlayerPrefs::Open(_folder)) << _log.Text();
+  EXPECT_TRUE(PlayerPrefs::IsOpen());
+  EXPECT_EQ(PlayerPrefs::DatabasePath(), DatabaseFile());
+  for (const Entry& entry : kEntries) {
+    if (entry.intValue) {
+      PlayerPrefs::SetInt(entry.key, *entry.intValue);
+    } else {
+      PlayerPrefs::SetString(entry.key, entry.stringValue);
     }
-    ExpectEntries("before reopening");
-    PlayerPrefs::Close();
-    EXPECT_FALSE(PlayerPrefs::IsOpen());
-    // Bytes 18 and 19 of the header are 2 for a file in WAL mode.
-    EXPECT_EQ(ReadFile(DatabaseFile()).substr(18, 2), std::string("\2\2", 2))
-        << "the file is not in WAL mode";
-    ASSERT_TRUE(PlayerPrefs::Open(_folder)) << _log.Text();
-    ExpectEntries("after reopening");
-    EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
+  }
+  ExpectEntries("before reopening");
+  PlayerPrefs::Close();
+  EXPECT_FALSE(PlayerPrefs::IsOpen());
+  // Bytes 18 and 19 of the header are 2 for a file in WAL mode.
+  EXPECT_EQ(ReadFile(DatabaseFile()).substr(18, 2), std::string("\2\2", 2)) << "the file is not in WAL mode";
+  ASSERT_TRUE(PlayerPrefs::Open(_folder)) << _log.Text();
+  ExpectEntries("after reopening");
+  EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
 }
 
 TEST_F(PlayerPrefsTest, AbsentAndMismatchedKeysReturnTheDefault) {
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    PlayerPrefs::SetInt("number", 5);
-    PlayerPrefs::SetString("digits", "12");
-    PlayerPrefs::SetString("changes type", "text");
-    PlayerPrefs::SetInt("changes type", 3);
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  PlayerPrefs::SetInt("number", 5);
+  PlayerPrefs::SetString("digits", "12");
+  PlayerPrefs::SetString("changes type", "text");
+  PlayerPrefs::SetInt("changes type", 3);
 
-    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
-    EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
-    EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
-    EXPECT_EQ(PlayerPrefs::GetString("missing", "fallback"), "fallback");
-    EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
-    EXPECT_EQ(PlayerPrefs::GetString("number", "fallback"), "fallback");
-    EXPECT_EQ(PlayerPrefs::GetInt("digits", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetString("digits"), "12") << "digits stay text";
-    EXPECT_EQ(PlayerPrefs::GetInt("changes type", -1), 3);
-    EXPECT_EQ(PlayerPrefs::GetString("changes type", "fallback"), "fallback");
-    EXPECT_EQ(PlayerPrefs::GetInt("Number", -1), -1) << "keys are case-sensitive";
+  EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+  EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
+  EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("missing", "fallback"), "fallback");
+  EXPECT_EQ(PlayerPrefs::GetString("missing"), "");
+  EXPECT_EQ(PlayerPrefs::GetString("number", "fallback"), "fallback");
+  EXPECT_EQ(PlayerPrefs::GetInt("digits", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("digits"), "12") << "digits stay text";
+  EXPECT_EQ(PlayerPrefs::GetInt("changes type", -1), 3);
+  EXPECT_EQ(PlayerPrefs::GetString("changes type", "fallback"), "fallback");
+  EXPECT_EQ(PlayerPrefs::GetInt("Number", -1), -1) << "keys are case-sensitive";
 }
 
 TEST_F(PlayerPrefsTest, EmptyViewsAreStoredAsEmptyText) {
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    PlayerPrefs::SetString("blank", std::string_view());
-    PlayerPrefs::SetInt(std::string_view(), 4);
-    EXPECT_EQ(PlayerPrefs::GetString("blank", "fallback"), "");
-    EXPECT_EQ(PlayerPrefs::GetInt("", -1), 4);
-    EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  PlayerPrefs::SetString("blank", std::string_view());
+  PlayerPrefs::SetInt(std::string_view(), 4);
+  EXPECT_EQ(PlayerPrefs::GetString("blank", "fallback"), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("", -1), 4);
+  EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
 }
 
 TEST_F(PlayerPrefsTest, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEverything) {
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    PlayerPrefs::SetInt("Player's Apple", 1);
-    PlayerPrefs::SetInt("Player", 2);
-    PlayerPrefs::SetString("Player's Name", "Ada");
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  PlayerPrefs::SetInt("Player's Apple", 1);
+  PlayerPrefs::SetInt("Player", 2);
+  PlayerPrefs::SetString("Player's Name", "Ada");
 
-    PlayerPrefs::DeleteKey("Player's Apple");
-    PlayerPrefs::DeleteKey("never written");
-    EXPECT_FALSE(PlayerPrefs::HasKey("Player's Apple"));
-    EXPECT_EQ(PlayerPrefs::GetInt("Player's Apple", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Player", -1), 2);
-    EXPECT_EQ(PlayerPrefs::GetString("Player's Name"), "Ada");
+  PlayerPrefs::DeleteKey("Player's Apple");
+  PlayerPrefs::DeleteKey("never written");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Player's Apple"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Player's Apple", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Player", -1), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("Player's Name"), "Ada");
 
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::Close();
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    EXPECT_FALSE(PlayerPrefs::HasKey("Player"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("Player's Name"));
-    PlayerPrefs::SetInt("Player", 9);
-    EXPECT_EQ(PlayerPrefs::GetInt("Player"), 9) << "the store keeps working after DeleteAll";
-    EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Player"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Player's Name"));
+  PlayerPrefs::SetInt("Player", 9);
+  EXPECT_EQ(PlayerPrefs::GetInt("Player"), 9) << "the store keeps working after DeleteAll";
+  EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
 }
 
 TEST_F(PlayerPrefsTest, WithoutAUsableFileTheStoreWorksInMemoryAndSaysSoOnce) {
-    struct Case {
-        const char* name;
-        std::function<void()> setUp;
-    };
-    const fs::path notAFolder = _folder / "a file";
-    const Case cases[] = {
-        {"never opened", [] { PlayerPrefs::Close(); }},
-        {"profile folder is a file",
-         [&] {
-             WriteFile(notAFolder, "x");
-             EXPECT_FALSE(PlayerPrefs::Open(notAFolder));
-         }},
-        {"no profile folder (no home)", [] { EXPECT_FALSE(PlayerPrefs::Open(fs::path())); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        _log.Clear();
-        c.setUp();
-        PlayerPrefs::SetInt("Apple", 41);
-        PlayerPrefs::SetString("name", "Ada");
-        EXPECT_EQ(PlayerPrefs::GetInt("Apple"), 41);
-        EXPECT_EQ(PlayerPrefs::GetString("name"), "Ada");
-        EXPECT_FALSE(PlayerPrefs::IsOpen());
-        EXPECT_EQ(PlayerPrefs::DatabasePath(), fs::path());
-        EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
-        EXPECT_NE(_log.Text().find("in memory"), std::string::npos) << _log.Text();
-        PlayerPrefs::Close();
-    }
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    EXPECT_FALSE(PlayerPrefs::HasKey("Apple")) << "in-memory values never reach a profile file";
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+  };
+  const fs::path notAFolder = _folder / "a file";
+  const Case cases[] = {
+      {"never opened", [] { PlayerPrefs::Close(); }},
+      {"profile folder is a file",
+       [&] {
+         WriteFile(notAFolder, "x");
+         EXPECT_FALSE(PlayerPrefs::Open(notAFolder));
+       }},
+      {"no profile folder (no home)", [] { EXPECT_FALSE(PlayerPrefs::Open(fs::path())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _log.Clear();
+    c.setUp();
+    PlayerPrefs::SetInt("Apple", 41);
+    PlayerPrefs::SetString("name", "Ada");
+    EXPECT_EQ(PlayerPrefs::GetInt("Apple"), 41);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Ada");
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_EQ(PlayerPrefs::DatabasePath(), fs::path());
+    EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
+    EXPECT_NE(_log.Text().find("in memory"), std::string::npos) << _log.Text();
+    PlayerPrefs::Close();
+  }
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Apple")) << "in-memory values never reach a profile file";
 }
 
 TEST_F(PlayerPrefsTest, DefaultProfileFolderFollowsXdgDataHome) {
-    struct Case {
-        const char* xdg;  // null: unset
-        fs::path expected;
-    };
-    const char* xdgBefore = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> savedXdg =
-        xdgBefore ? std::optional<std::string>(xdgBefore) : std::nullopt;
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", "/home/ada", 1);
-    const Case cases[] = {
-        {"/data/xdg", "/data/xdg/splinter"},
-        {nullptr, "/home/ada/.local/share/splinter"},
-        {"", "/home/ada/.local/share/splinter"},
-        {"relative/xdg", "/home/ada/.local/share/splinter"},
-    };
-    for (const Case& c : cases) {
-        if (c.xdg) {
-            setenv("XDG_DATA_HOME", c.xdg, 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        EXPECT_EQ(PlayerPrefs::DefaultProfileFolder("splinter"), c.expected)
-            << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
-    }
-    setenv("HOME", savedHome.c_str(), 1);
-    if (savedXdg) {
-        setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+  struct Case {
+    const char* xdg;  // null: unset
+    fs::path expected;
+  };
+  const char* xdgBefore = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> savedXdg = xdgBefore ? std::optional<std::string>(xdgBefore) : std::nullopt;
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", "/home/ada", 1);
+  const Case cases[] = {
+      {"/data/xdg", "/data/xdg/splinter"},
+      {nullptr, "/home/ada/.local/share/splinter"},
+      {"", "/home/ada/.local/share/splinter"},
+      {"relative/xdg", "/home/ada/.local/share/splinter"},
+  };
+  for (const Case& c : cases) {
+    if (c.xdg) {
+      setenv("XDG_DATA_HOME", c.xdg, 1);
     } else {
-        unsetenv("XDG_DATA_HOME");
+      unsetenv("XDG_DATA_HOME");
     }
+    EXPECT_EQ(PlayerPrefs::DefaultProfileFolder("splinter"), c.expected)
+        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
+  }
+  setenv("HOME", savedHome.c_str(), 1);
+  if (savedXdg) {
+    setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
 }
 
 constexpr int kBurstWrites = 20000;
@@ -271,151 +269,151 @@ std::string BurstString(int i) { return "value '" + std::to_string(i) + "';"; }
 
 // Runs in the forked child: writes the burst and acknowledges each write once it has returned.
 [[noreturn]] void WriteBurst(const fs::path& folder, int ackFd) {
-    if (!PlayerPrefs::Open(folder)) _exit(3);
-    for (int i = 0; i < kBurstWrites; ++i) {
-        if (i % 2) {
-            PlayerPrefs::SetString(BurstKey(i), BurstString(i));
-        } else {
-            PlayerPrefs::SetInt(BurstKey(i), BurstInt(i));
-        }
-        if (write(ackFd, &i, sizeof i) != sizeof i) _exit(4);
+  if (!PlayerPrefs::Open(folder)) _exit(3);
+  for (int i = 0; i < kBurstWrites; ++i) {
+    if (i % 2) {
+      PlayerPrefs::SetString(BurstKey(i), BurstString(i));
+    } else {
+      PlayerPrefs::SetInt(BurstKey(i), BurstInt(i));
     }
-    _exit(0);
+    if (write(ackFd, &i, sizeof i) != sizeof i) _exit(4);
+  }
+  _exit(0);
 }
 
 // Forks a writer, kills it with SIGKILL once killAfter writes are acknowledged, and returns how
 // many writes were acknowledged in all (acks already in the pipe count too).
 int KillWriterMidBurst(const fs::path& folder, int killAfter) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t child = fork();
-    if (child < 0) {
-        ADD_FAILURE() << "fork failed";
-        close(fds[0]);
-        close(fds[1]);
-        return -1;
-    }
-    if (child == 0) {
-        close(fds[0]);
-        WriteBurst(folder, fds[1]);
-    }
-    close(fds[1]);
-    int acked = 0;
-    for (int i; acked < killAfter && read(fds[0], &i, sizeof i) == sizeof i;) ++acked;
-    kill(child, SIGKILL);
-    for (int i; read(fds[0], &i, sizeof i) == sizeof i;) ++acked;
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
     close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer was not killed mid-burst; status " << status;
-    return acked;
+    close(fds[1]);
+    return -1;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    WriteBurst(folder, fds[1]);
+  }
+  close(fds[1]);
+  int acked = 0;
+  for (int i; acked < killAfter && read(fds[0], &i, sizeof i) == sizeof i;) ++acked;
+  kill(child, SIGKILL);
+  for (int i; read(fds[0], &i, sizeof i) == sizeof i;) ++acked;
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer was not killed mid-burst; status " << status;
+  return acked;
 }
 
 TEST_F(PlayerPrefsTest, EveryAcknowledgedWriteSurvivesSigkill) {
-    for (const int killAfter : {1, 300, 2500}) {
-        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledgements");
-        const fs::path folder = _folder / ("kill-" + std::to_string(killAfter));
-        PlayerPrefs::Close();
-        const int acked = KillWriterMidBurst(folder, killAfter);
-        ASSERT_GE(acked, killAfter);
-        ASSERT_LT(acked, kBurstWrites);
+  for (const int killAfter : {1, 300, 2500}) {
+    SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledgements");
+    const fs::path folder = _folder / ("kill-" + std::to_string(killAfter));
+    PlayerPrefs::Close();
+    const int acked = KillWriterMidBurst(folder, killAfter);
+    ASSERT_GE(acked, killAfter);
+    ASSERT_LT(acked, kBurstWrites);
 
-        _log.Clear();
-        ASSERT_TRUE(PlayerPrefs::Open(folder)) << _log.Text();
-        EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
-        EXPECT_TRUE(fs::exists(folder / "prefs.db"));
-        int missing = 0;
-        for (int i = 0; i < acked; ++i) {
-            const bool kept = i % 2 ? PlayerPrefs::GetString(BurstKey(i)) == BurstString(i)
-                                    : PlayerPrefs::GetInt(BurstKey(i), -1) == BurstInt(i);
-            if (!kept && ++missing <= 5) {
-                ADD_FAILURE() << "acknowledged write " << i << " of " << acked << " is lost";
-            }
-        }
-        EXPECT_EQ(missing, 0) << "of " << acked << " acknowledged writes";
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
-        }
+    _log.Clear();
+    ASSERT_TRUE(PlayerPrefs::Open(folder)) << _log.Text();
+    EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
+    EXPECT_TRUE(fs::exists(folder / "prefs.db"));
+    int missing = 0;
+    for (int i = 0; i < acked; ++i) {
+      const bool kept = i % 2 ? PlayerPrefs::GetString(BurstKey(i)) == BurstString(i)
+                              : PlayerPrefs::GetInt(BurstKey(i), -1) == BurstInt(i);
+      if (!kept && ++missing <= 5) {
+        ADD_FAILURE() << "acknowledged write " << i << " of " << acked << " is lost";
+      }
     }
+    EXPECT_EQ(missing, 0) << "of " << acked << " acknowledged writes";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    }
+  }
 }
 
 // Builds a healthy multi-page profile in a folder of its own and returns the bytes of its file.
 std::string HealthyDatabaseBytes(const fs::path& folder) {
-    EXPECT_TRUE(PlayerPrefs::Open(folder));
-    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
-    PlayerPrefs::Close();
-    return ReadFile(folder / "prefs.db");
+  EXPECT_TRUE(PlayerPrefs::Open(folder));
+  for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
+  PlayerPrefs::Close();
+  return ReadFile(folder / "prefs.db");
 }
 
 // The file with some bytes replaced, to damage one structure and leave the rest readable.
 std::string Patched(std::string bytes, size_t offset, const std::string& replacement) {
-    bytes.replace(offset, replacement.size(), replacement);
-    return bytes;
+  bytes.replace(offset, replacement.size(), replacement);
+  return bytes;
 }
 
 // A real SQLite file whose prefs table has columns the store cannot use.
 std::string ForeignSchemaBytes(const fs::path& folder) {
-    fs::create_directories(folder);
-    sqlite3* db = nullptr;
-    sqlite3_open((folder / "prefs.db").c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('key 0', 'x');",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return ReadFile(folder / "prefs.db");
+  fs::create_directories(folder);
+  sqlite3* db = nullptr;
+  sqlite3_open((folder / "prefs.db").c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('key 0', 'x');", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(db);
+  return ReadFile(folder / "prefs.db");
 }
 
 TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
-    const std::string healthy = HealthyDatabaseBytes(_folder / "healthy");
-    ASSERT_GT(healthy.size(), 8192u);
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool withWal;  // a stale -wal lies beside the file and must move with it
-    };
-    const Case cases[] = {
-        {"garbage bytes", std::string(5000, '\x5a') + "not a database at all", true},
-        {"truncated to half", healthy.substr(0, healthy.size() / 2), true},
-        {"truncated inside the header", healthy.substr(0, 60), false},
-        {"a tree page overwritten", Patched(healthy, 2 * 4096, std::string(4096, '\x5a')), false},
-        {"free-list count wrong in the header", Patched(healthy, 36, std::string("\0\0\0\3", 4)), true},
-        {"foreign schema", ForeignSchemaBytes(_folder / "foreign"), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PlayerPrefs::Close();
-        for (const fs::path& old : DamagedFiles()) fs::remove(old);
-        WriteFile(DatabaseFile(), c.bytes);
-        const std::string staleWal = "stale wal of " + std::string(c.name);
-        if (c.withWal) WriteFile(DatabaseFile().string() + "-wal", staleWal);
-        _log.Clear();
+  const std::string healthy = HealthyDatabaseBytes(_folder / "healthy");
+  ASSERT_GT(healthy.size(), 8192u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool withWal;  // a stale -wal lies beside the file and must move with it
+  };
+  const Case cases[] = {
+      {"garbage bytes", std::string(5000, '\x5a') + "not a database at all", true},
+      {"truncated to half", healthy.substr(0, healthy.size() / 2), true},
+      {"truncated inside the header", healthy.substr(0, 60), false},
+      {"a tree page overwritten", Patched(healthy, 2 * 4096, std::string(4096, '\x5a')), false},
+      {"free-list count wrong in the header", Patched(healthy, 36, std::string("\0\0\0\3", 4)), true},
+      {"foreign schema", ForeignSchemaBytes(_folder / "foreign"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::Close();
+    for (const fs::path& old : DamagedFiles()) fs::remove(old);
+    WriteFile(DatabaseFile(), c.bytes);
+    const std::string staleWal = "stale wal of " + std::string(c.name);
+    if (c.withWal) WriteFile(DatabaseFile().string() + "-wal", staleWal);
+    _log.Clear();
 
-        ASSERT_TRUE(PlayerPrefs::Open(_folder)) << _log.Text();
-        EXPECT_TRUE(PlayerPrefs::IsOpen());
-        EXPECT_FALSE(PlayerPrefs::HasKey("key 0")) << "the fresh profile starts empty";
-        PlayerPrefs::SetInt("after", 5);
+    ASSERT_TRUE(PlayerPrefs::Open(_folder)) << _log.Text();
+    EXPECT_TRUE(PlayerPrefs::IsOpen());
+    EXPECT_FALSE(PlayerPrefs::HasKey("key 0")) << "the fresh profile starts empty";
+    PlayerPrefs::SetInt("after", 5);
 
-        const std::vector<fs::path> damaged = DamagedFiles();
-        ASSERT_FALSE(damaged.empty()) << "nothing was moved aside; log: " << _log.Text();
-        const fs::path& moved = damaged[0];
-        EXPECT_TRUE(ReadFile(moved) == c.bytes) << "the moved file keeps the damaged bytes";
-        if (c.withWal) {
-            EXPECT_EQ(ReadFile(moved.string() + "-wal"), staleWal);
-        }
-        for (const fs::path& file : damaged) {
-            const std::string name = file.string();
-            EXPECT_TRUE(file == moved || name == moved.string() + "-wal" || name == moved.string() + "-shm")
-                << "unexpected file moved aside: " << file;
-        }
-        EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
-        EXPECT_NE(_log.Text().find(moved.string()), std::string::npos)
-            << "the log names " << moved << "; got: " << _log.Text();
-
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(_folder));
-        EXPECT_EQ(PlayerPrefs::GetInt("after"), 5) << "the fresh profile is a real file";
-        EXPECT_EQ(DamagedFiles(), damaged) << "a healthy reopen moves nothing";
+    const std::vector<fs::path> damaged = DamagedFiles();
+    ASSERT_FALSE(damaged.empty()) << "nothing was moved aside; log: " << _log.Text();
+    const fs::path& moved = damaged[0];
+    EXPECT_TRUE(ReadFile(moved) == c.bytes) << "the moved file keeps the damaged bytes";
+    if (c.withWal) {
+      EXPECT_EQ(ReadFile(moved.string() + "-wal"), staleWal);
     }
+    for (const fs::path& file : damaged) {
+      const std::string name = file.string();
+      EXPECT_TRUE(file == moved || name == moved.string() + "-wal" || name == moved.string() + "-shm")
+          << "unexpected file moved aside: " << file;
+    }
+    EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
+    EXPECT_NE(_log.Text().find(moved.string()), std::string::npos)
+        << "the log names " << moved << "; got: " << _log.Text();
+
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(_folder));
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 5) << "the fresh profile is a real file";
+    EXPECT_EQ(DamagedFiles(), damaged) << "a healthy reopen moves nothing";
+  }
 }
 
 }  // namespace
@@ -427,22 +425,22 @@ namespace {
 // The log is started when the profile opens, so the first write of a launch costs no more than
 // any other inside a frame.
 TEST_F(PlayerPrefsTest, TheLogIsStartedAtOpenBeforeTheFirstWrite) {
-    for (int launch = 0; launch < 2; ++launch) {
-        ASSERT_TRUE(PlayerPrefs::Open(_folder));
-        std::error_code ec;
-        EXPECT_GE(fs::file_size(_folder / "prefs.db-wal", ec), 32u) << "launch " << launch << ": the log has its header";
-        EXPECT_EQ(PlayerPrefs::GetInt("Apple", -1), launch == 0 ? -1 : 5) << "the opening write changes nothing";
-        PlayerPrefs::SetInt("Apple", 5);
-        PlayerPrefs::Close();
-    }
+  for (int launch = 0; launch < 2; ++launch) {
+    ASSERT_TRUE(PlayerPrefs::Open(_folder));
+    std::error_code ec;
+    EXPECT_GE(fs::file_size(_folder / "prefs.db-wal", ec), 32u) << "launch " << launch << ": the log has its header";
+    EXPECT_EQ(PlayerPrefs::GetInt("Apple", -1), launch == 0 ? -1 : 5) << "the opening write changes nothing";
+    PlayerPrefs::SetInt("Apple", 5);
+    PlayerPrefs::Close();
+  }
 }
 
 // Within one process a second Open of the same profile is the same game reopening it; the lock
 // only stops other processes.
 TEST_F(PlayerPrefsTest, ReopeningInTheSameProcessIsNotInUse) {
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
-    EXPECT_FALSE(PlayerPrefs::InUse());
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  EXPECT_FALSE(PlayerPrefs::InUse());
 }
 
 }  // namespace

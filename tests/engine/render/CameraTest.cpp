@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/Viewport.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/core/Viewport.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -70,12 +70,12 @@ TEST(ViewportTest, WindowPointsMapToLogicalPoints) {
     Vec2 window, output, point, logical;
   } cases[] = {
       {{450, 800}, {450, 800}, {225, 400}, {225, 400}},
-      {{450, 800}, {900, 1600}, {100, 50}, {100, 50}},        // HiDPI: twice the pixels
-      {{1000, 800}, {1000, 800}, {275, 0}, {0, 0}},            // bars left and right
+      {{450, 800}, {900, 1600}, {100, 50}, {100, 50}},  // HiDPI: twice the pixels
+      {{1000, 800}, {1000, 800}, {275, 0}, {0, 0}},     // bars left and right
       {{1000, 800}, {1000, 800}, {725, 800}, {450, 800}},
-      {{450, 1000}, {450, 1000}, {0, 100}, {0, 0}},            // bars above and below
-      {{900, 800}, {1800, 1600}, {450, 400}, {225, 400}},      // HiDPI and bars
-      {{225, 400}, {225, 400}, {112.5f, 200}, {225, 400}},     // a window smaller than logical
+      {{450, 1000}, {450, 1000}, {0, 100}, {0, 0}},         // bars above and below
+      {{900, 800}, {1800, 1600}, {450, 400}, {225, 400}},   // HiDPI and bars
+      {{225, 400}, {225, 400}, {112.5f, 200}, {225, 400}},  // a window smaller than logical
   };
   for (const Case& c : cases) {
     const Vec2 got = Viewport::WindowToLogical(c.point, c.window, c.output, {450, 800});

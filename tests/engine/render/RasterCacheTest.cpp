@@ -1,12 +1,9 @@
-#include "engine/audio/SoundCache.h"
-#include "engine/render/RasterCache.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundCache.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -116,9 +115,8 @@ class RasterCacheTest : public ::testing::Test {
     return found;
   }
 
-  fs::path folder = fs::temp_directory_path() /
-                    ("splinter-raster-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path folder = fs::temp_directory_path() / ("splinter-raster-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
   int rasterised = 0;
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> _log;
 };
@@ -196,8 +194,8 @@ TEST_F(RasterCacheTest, ADamagedFileIsLoggedAndThePictureRasterisedAndStoredAgai
     EXPECT_EQ(rasterised, 1) << c.what;
     const auto lines = LogLines(file.filename().string());
     ASSERT_FALSE(lines.empty()) << c.what << ": nothing logged about " << file;
-    EXPECT_NE(lines.back().find(c.logged), std::string::npos) << c.what << ": expected \"" << c.logged << "\", got "
-                                                              << lines.back();
+    EXPECT_NE(lines.back().find(c.logged), std::string::npos)
+        << c.what << ": expected \"" << c.logged << "\", got " << lines.back();
     RasterCache after(folder);
     Get(after, kPicture);
     EXPECT_EQ(after.hits(), 1) << c.what << ": the file is good again";

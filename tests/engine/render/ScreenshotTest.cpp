@@ -75,9 +75,9 @@ TEST_F(ScreenshotTest, SceneShowsSpritesAndParticlesWherePlaced) {
 TEST_F(ScreenshotTest, SortingOrderThenCreationOrderDecidesWhatIsOnTop) {
   AddCamera();
   AddSprite("Sprites/red", {0, 0, 0}, 1);
-  AddSprite("Sprites/green", {0, 0, 0}, 0);   // lower order: under red although created later
+  AddSprite("Sprites/green", {0, 0, 0}, 0);  // lower order: under red although created later
   AddSprite("Sprites/blue", {0, 2, 0}, 5);
-  AddSprite("Sprites/white", {0, 2, 0}, 5);   // same order: the later one is on top
+  AddSprite("Sprites/white", {0, 2, 0}, 5);  // same order: the later one is on top
   auto shot = Shot();
   EXPECT_EQ(PixelAt(shot.get(), 225, 400), kRed);
   EXPECT_EQ(PixelAt(shot.get(), 225, 240), (Rgba{255, 255, 255, 255}));
@@ -90,11 +90,9 @@ TEST_F(ScreenshotTest, TurnsAndFlipsFollowTheObject) {
     bool flipX;
     Vec2 redSide;  // direction from the centre, screen points
   } cases[] = {
-      {0, false, {-20, 0}},
-      {0, true, {20, 0}},
-      {90, false, {0, 20}},    // counter-clockwise: the left half goes down
-      {-90, false, {0, -20}},
-      {180, false, {20, 0}},
+      {0, false, {-20, 0}},   {0, true, {20, 0}},
+      {90, false, {0, 20}},  // counter-clockwise: the left half goes down
+      {-90, false, {0, -20}}, {180, false, {20, 0}},
   };
   AddCamera();
   auto* arrow = AddSprite("Sprites/arrow", {0, 0, 0});
@@ -123,9 +121,11 @@ TEST_F(ScreenshotTest, TurnedSpritesCoverTheirAreaAndNoMore) {
     EXPECT_NEAR(covered, 6400, 6400 * 0.02) << degrees << " degrees";
     // The corner (40, 40) of the square turns counter-clockwise; y is down on screen.
     const float r = (degrees + 45) * kDegToRad, reach = 40 * std::sqrt(2.0f);
-    const int cx = static_cast<int>(225 + std::cos(r) * (reach - 3)), cy = static_cast<int>(400 - std::sin(r) * (reach - 3));
+    const int cx = static_cast<int>(225 + std::cos(r) * (reach - 3)),
+              cy = static_cast<int>(400 - std::sin(r) * (reach - 3));
     EXPECT_EQ(PixelAt(shot.get(), cx, cy), kRed) << "just inside the turned corner at " << degrees << " degrees";
-    const int ox = static_cast<int>(225 + std::cos(r) * (reach + 3)), oy = static_cast<int>(400 - std::sin(r) * (reach + 3));
+    const int ox = static_cast<int>(225 + std::cos(r) * (reach + 3)),
+              oy = static_cast<int>(400 - std::sin(r) * (reach + 3));
     EXPECT_EQ(PixelAt(shot.get(), ox, oy), ToRgba(kBackground)) << "just outside it at " << degrees << " degrees";
   }
 }
@@ -141,7 +141,8 @@ TEST_F(ScreenshotTest, TintAndAlphaBlendOverTheBackground) {
     white->gameObject().localRotation = degrees;
     auto shot = Shot();
     const Rgba got = PixelAt(shot.get(), 225, 400);
-    EXPECT_TRUE(got.Near({128, 0, 0, 255}, 3)) << "expected half red over black at " << degrees << " degrees, got " << got;
+    EXPECT_TRUE(got.Near({128, 0, 0, 255}, 3))
+        << "expected half red over black at " << degrees << " degrees, got " << got;
   }
   white->enabled(false);
   auto shot = Shot("disabled");
@@ -225,8 +226,11 @@ TEST_F(ScreenshotTest, FilledSpritesCoverThePartAsked) {
     current = &c;
     auto shot = Shot();
     const int method = static_cast<int>(c.method);
-    EXPECT_EQ(PixelAt(shot.get(), static_cast<int>(c.filled.x), static_cast<int>(c.filled.y)), (Rgba{255, 255, 255, 255})) << "method " << method << " amount " << c.amount;
-    EXPECT_EQ(PixelAt(shot.get(), static_cast<int>(c.empty.x), static_cast<int>(c.empty.y)), (Rgba{0, 0, 0, 255})) << "method " << method << " amount " << c.amount;
+    EXPECT_EQ(PixelAt(shot.get(), static_cast<int>(c.filled.x), static_cast<int>(c.filled.y)),
+              (Rgba{255, 255, 255, 255}))
+        << "method " << method << " amount " << c.amount;
+    EXPECT_EQ(PixelAt(shot.get(), static_cast<int>(c.empty.x), static_cast<int>(c.empty.y)), (Rgba{0, 0, 0, 255}))
+        << "method " << method << " amount " << c.amount;
   }
 }
 
@@ -266,8 +270,7 @@ TEST(TextureBuckets, RoundUpToPowersOfOneAndAQuarter) {
   struct Case {
     float scale, bucket;
   } cases[] = {{1, 1}, {1.1f, 1.25f}, {1.25f, 1.25f}, {1.3f, 1.5625f}, {0.5f, 0.512f}, {0, 1}};
-  for (const Case& c : cases)
-    EXPECT_NEAR(TextureCache::BucketScale(c.scale), c.bucket, 1e-3f) << "scale " << c.scale;
+  for (const Case& c : cases) EXPECT_NEAR(TextureCache::BucketScale(c.scale), c.bucket, 1e-3f) << "scale " << c.scale;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/render/SoftPicture.h"
-#include "engine/render/detail/SoftwareBlitter.h"
 #include "engine/render/WorkerPool.h"
+#include "engine/render/detail/SoftwareBlitter.h"
 
 using namespace engine;
 
@@ -73,14 +73,14 @@ void Corners(const Draw& d, Vec2 out[4]) {
 }
 
 const Draw kDraws[] = {
-    {60, 50, 40, 30, 0, {255, 255, 255, 255}, {}},                  // one texel a pixel
-    {150, 60, 97, 71, 0, {255, 255, 255, 255}, {}},                 // upright, enlarged
-    {70, 140, 80, 60, 33, {255, 255, 255, 255}, {}},                // turned
-    {170, 150, 55, 90, -121, {200, 120, 255, 180}, {}},             // turned, tinted, see-through
-    {60, 220, 30, 22, 200, {255, 255, 255, 255}, {1, 0, 0, 1}},     // mirrored
+    {60, 50, 40, 30, 0, {255, 255, 255, 255}, {}},                    // one texel a pixel
+    {150, 60, 97, 71, 0, {255, 255, 255, 255}, {}},                   // upright, enlarged
+    {70, 140, 80, 60, 33, {255, 255, 255, 255}, {}},                  // turned
+    {170, 150, 55, 90, -121, {200, 120, 255, 180}, {}},               // turned, tinted, see-through
+    {60, 220, 30, 22, 200, {255, 255, 255, 255}, {1, 0, 0, 1}},       // mirrored
     {160, 230, 70, 50, 12, {90, 255, 160, 255}, {0, 0.2f, 0.6f, 1}},  // part of the picture
-    {230, 110, 12, 9, 77, {255, 255, 255, 255}, {}},                // shrunk
-    {235, 10, 60, 40, 45, {255, 255, 255, 255}, {}},                // over the edge
+    {230, 110, 12, 9, 77, {255, 255, 255, 255}, {}},                  // shrunk
+    {235, 10, 60, 40, 45, {255, 255, 255, 255}, {}},                  // over the edge
 };
 
 // What each draw should give: every pixel centre mapped back into the picture exactly.
@@ -98,7 +98,8 @@ void Reference(SDL_Surface* dst, const SoftPicture& pic, const Draw& d) {
       const float u = d.uv.u0 + s * (d.uv.u1 - d.uv.u0), v = d.uv.v0 + r * (d.uv.v1 - d.uv.v0);
       const int tx = std::min(src->w - 1, static_cast<int>(u * static_cast<float>(src->w))),
                 ty = std::min(src->h - 1, static_cast<int>(v * static_cast<float>(src->h)));
-      const uint32_t t = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + ty * src->pitch)[tx];
+      const uint32_t t =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + ty * src->pitch)[tx];
       const unsigned k[4] = {(d.tint.r * d.tint.a + 127u) / 255, (d.tint.g * d.tint.a + 127u) / 255,
                              (d.tint.b * d.tint.a + 127u) / 255, d.tint.a};
       unsigned sc[4];
@@ -229,8 +230,10 @@ TEST_F(SoftwareBlitterTest, TrianglesOfAFanMeetWithoutSeamsOrGaps) {
     const Vec2 centre{60.3f, 59.7f};
     constexpr int kSlices = 11;
     for (int i = 0; i < kSlices; ++i) {
-      const float a0 = static_cast<float>(i) * 6.2831853f / kSlices, a1 = static_cast<float>(i + 1) * 6.2831853f / kSlices;
-      const Vec2 c[3] = {centre, {centre.x + 50 * std::sin(a0), centre.y - 50 * std::cos(a0)},
+      const float a0 = static_cast<float>(i) * 6.2831853f / kSlices,
+                  a1 = static_cast<float>(i + 1) * 6.2831853f / kSlices;
+      const Vec2 c[3] = {centre,
+                         {centre.x + 50 * std::sin(a0), centre.y - 50 * std::cos(a0)},
                          {centre.x + 50 * std::sin(a1), centre.y - 50 * std::cos(a1)}};
       const Vec2 uv[3] = {{0.5f, 0.5f}, {0.5f, 0}, {1, 0}};
       blitter.Triangle(clip, pic, c, uv, {255, 255, 255, 128});
@@ -249,8 +252,8 @@ TEST_F(SoftwareBlitterTest, FillsBlendAndCoverPixelCentresInside) {
   SoftwareBlitter blitter(2);
   blitter.Begin(dst.get());
   blitter.Clear({10, 20, 30, 255});
-  blitter.Fill({0, 0, 20, 10}, {2.6f, 1.4f, 5.0f, 3.2f}, {255, 0, 0, 255});    // x 3..7, y 1..4
-  blitter.Fill({0, 0, 15, 10}, {10, 0, 20, 10}, {0, 0, 255, 128});             // clipped at x 15
+  blitter.Fill({0, 0, 20, 10}, {2.6f, 1.4f, 5.0f, 3.2f}, {255, 0, 0, 255});  // x 3..7, y 1..4
+  blitter.Fill({0, 0, 15, 10}, {10, 0, 20, 10}, {0, 0, 255, 128});           // clipped at x 15
   blitter.Finish();
   EXPECT_EQ(At(dst.get(), 0, 0), Word(10, 20, 30, 255));
   EXPECT_EQ(At(dst.get(), 3, 1), Word(255, 0, 0, 255));
@@ -274,7 +277,7 @@ TEST_F(SoftwareBlitterTest, DegenerateDrawsAreSkipped) {
   const SDL_Rect clip{0, 0, 64, 64};
   const float nan = std::nanf("");
   const Vec2 bad[][4] = {
-      {{nan, 0}, {10, 0}, {10, 10}, {0, 10}},       // not a number
+      {{nan, 0}, {10, 0}, {10, 10}, {0, 10}},        // not a number
       {{0, 0}, {1e9f, 0}, {1e9f, 1e9f}, {0, 1e9f}},  // runaway scale
       {{5, 5}, {5, 5}, {5, 5}, {5, 5}},              // a point
       {{0, 0}, {30, 30}, {60, 60}, {30, 30}},        // a line

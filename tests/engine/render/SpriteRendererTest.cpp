@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

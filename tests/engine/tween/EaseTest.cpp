@@ -24,14 +24,11 @@ struct KnownValue {
 
 TEST(EaseTest, KnownValues) {
   const KnownValue cases[] = {
-      {Ease::Linear, 0.5f, 0.5f},           {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},         {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},       {Ease::InQuart, 0.5f, 0.0625f},
-      {Ease::InOutQuint, 0.25f, 0.015625f}, {Ease::OutSine, 1.0f / 3, 0.5f},
-      {Ease::InExpo, 0.5f, 0.03125f},       {Ease::InCirc, 0.6f, 0.2f},
-      {Ease::OutBack, 0.5f, 1.0876975f},    {Ease::OutBounce, 0.2f, 0.3025f},
-      {Ease::OutBounce, 0.5f, 0.765625f},   {Ease::OutBounce, 0.8f, 0.94f},
-      {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::Linear, 0.5f, 0.5f},           {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::InOutQuint, 0.25f, 0.015625f}, {Ease::OutSine, 1.0f / 3, 0.5f},   {Ease::InExpo, 0.5f, 0.03125f},
+      {Ease::InCirc, 0.6f, 0.2f},           {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBounce, 0.2f, 0.3025f},
+      {Ease::OutBounce, 0.5f, 0.765625f},   {Ease::OutBounce, 0.8f, 0.94f},    {Ease::InBounce, 0.5f, 0.234375f},
   };
   for (const auto& c : cases)
     EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease) << " at " << c.t;
@@ -50,16 +47,11 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsExactlyAtOne) {
 // formula of a family breaks one of these.
 TEST(EaseTest, FamiliesMirrorEachOther) {
   const Ease families[][3] = {
-      {Ease::InSine, Ease::OutSine, Ease::InOutSine},
-      {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
-      {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-      {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
-      {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-      {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
-      {Ease::InBack, Ease::OutBack, Ease::InOutBack},
-      {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
-      {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+      {Ease::InSine, Ease::OutSine, Ease::InOutSine},          {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},       {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+      {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},       {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+      {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},          {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+      {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}, {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
   };
   for (const auto& f : families) {
     for (float t = 0.05f; t < 1; t += 0.1f) {

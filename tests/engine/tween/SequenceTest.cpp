@@ -76,8 +76,7 @@ TEST_F(SequenceTest, AppendJoinAndInsertPlaceTweensOnTheTimeline) {
 TEST_F(SequenceTest, KillStopsItsTweensAndCompleteRunsTheRestInOrder) {
   Object* o = CreateObject("o");
   std::vector<std::string> order;
-  Sequence dropped =
-      MakeSequence(o).Append(LocalMoveX(o, 1, 1)).AppendCallback([&] { order.push_back("x"); });
+  Sequence dropped = MakeSequence(o).Append(LocalMoveX(o, 1, 1)).AppendCallback([&] { order.push_back("x"); });
   Frames(10);
   dropped.Kill();
   const float x = o->localPosition.x;
@@ -126,10 +125,7 @@ TEST_F(SequenceTest, KillTweensOnAnotherObjectStopsItsPartOnly) {
   Object* owner = CreateObject("owner");
   Object* icon = CreateObject("icon");
   FrameLog done;
-  MakeSequence(owner)
-      .Append(LocalMoveX(icon, 1, 0.5f))
-      .Join(LocalMoveX(owner, 1, 0.5f))
-      .OnComplete(done.Recorder());
+  MakeSequence(owner).Append(LocalMoveX(icon, 1, 0.5f)).Join(LocalMoveX(owner, 1, 0.5f)).OnComplete(done.Recorder());
   Frames(5);
   EXPECT_EQ(KillTweens(icon), 1);
   const float iconX = icon->localPosition.x;

@@ -111,8 +111,7 @@ struct ShorterWayCase {
   float z, expected;
 };
 
-class ShorterWayTest : public testing_support::EngineTest,
-                       public ::testing::WithParamInterface<ShorterWayCase> {};
+class ShorterWayTest : public testing_support::EngineTest, public ::testing::WithParamInterface<ShorterWayCase> {};
 
 TEST_P(ShorterWayTest, TurnsAtMostHalfATurn) {
   EXPECT_EQ(ShorterWay(GetParam().z), GetParam().expected) << "step " << GetParam().z;
@@ -124,8 +123,7 @@ TEST_P(ShorterWayTest, RotateByEndsAtStartPlusShorterWay) {
   RotateBy(o, ShorterWay(GetParam().z), 0.2f);
   Frames(6);
   const float firstHalf = o->localRotation - 30;
-  EXPECT_GT(firstHalf * GetParam().expected, 0)
-      << "turns toward " << GetParam().expected << ", went " << firstHalf;
+  EXPECT_GT(firstHalf * GetParam().expected, 0) << "turns toward " << GetParam().expected << ", went " << firstHalf;
   Frames(6);
   EXPECT_EQ(o->localRotation, 30 + GetParam().expected);
 }
@@ -175,13 +173,11 @@ class Turner : public Component {
   std::vector<float> angles;
   void ApplyRotation() {
     index = (index + 1) % static_cast<int>(steps.size());
-    RotateBy(&gameObject(), ShorterWay(steps[static_cast<size_t>(index)]), 1.2f)
-        .SetEase(curve)
-        .OnComplete([this] {
-          done.frames.push_back(Time::frameCount());
-          angles.push_back(gameObject().localRotation);
-          ApplyRotation();
-        });
+    RotateBy(&gameObject(), ShorterWay(steps[static_cast<size_t>(index)]), 1.2f).SetEase(curve).OnComplete([this] {
+      done.frames.push_back(Time::frameCount());
+      angles.push_back(gameObject().localRotation);
+      ApplyRotation();
+    });
   }
 };
 

@@ -13,9 +13,7 @@
 #include "tests/support/EngineFixture.h"
 
 namespace engine {
-inline void PrintTo(const Vec3& v, std::ostream* os) {
-  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
+inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 }  // namespace engine
 
 namespace testing_support {
@@ -24,8 +22,8 @@ inline ::testing::AssertionResult Near(engine::Vec3 got, engine::Vec3 expected, 
   const engine::Vec3 d = got - expected;
   if (std::fabs(d.x) <= tolerance && std::fabs(d.y) <= tolerance && std::fabs(d.z) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected " << ::testing::PrintToString(expected) << ", got " << ::testing::PrintToString(got);
+  return ::testing::AssertionFailure() << "expected " << ::testing::PrintToString(expected) << ", got "
+                                       << ::testing::PrintToString(got);
 }
 
 // A stand-in for a sprite's opacity.

@@ -122,10 +122,10 @@ TEST_F(AdControllerTest, EveryHandlerRunsOnTheMainThread) {
   EXPECT_EQ(rewardThread, main);
   EXPECT_EQ(closeThread, main);
   for (const std::thread::id& id : threads) EXPECT_EQ(id, main);
-  for (const char* name : {"HandleAdLoaded", "HandleInterstitialLoaded", "HandleInterstitialOpened",
-                           "OnInterstitialClosed", "HandleRewardBasedVideoLoaded", "HandleRewardBasedVideoOpened",
-                           "HandleRewardBasedVideoStarted", "HandleRewardBasedVideoRewarded",
-                           "HandleRewardBasedVideoClosed"})
+  for (const char* name :
+       {"HandleAdLoaded", "HandleInterstitialLoaded", "HandleInterstitialOpened", "OnInterstitialClosed",
+        "HandleRewardBasedVideoLoaded", "HandleRewardBasedVideoOpened", "HandleRewardBasedVideoStarted",
+        "HandleRewardBasedVideoRewarded", "HandleRewardBasedVideoClosed"})
     EXPECT_GE(handled[name], 1) << name;
   EXPECT_TRUE(AdController::isInitialized);
 }
@@ -157,9 +157,9 @@ TEST_F(AdControllerTest, ShowsAreReportedToTheSecondServiceOnlyWhileItIsReady) {
     ads->ShowRewardBasedVideo(nullptr, nullptr);
     Seconds(static_cast<double>(sdk::HouseAdsNetwork::kVideoSeconds) + 1.2);
     ASSERT_TRUE(ads->ShowInterstitial());
-    EXPECT_EQ(analytics.design, (Strings{"ad:show/rewarded_video/admob/default",
-                                         "ad:reward_received/rewarded_video/admob/default",
-                                         "ad:show/interstitial/admob/default"}));
+    EXPECT_EQ(analytics.design,
+              (Strings{"ad:show/rewarded_video/admob/default", "ad:reward_received/rewarded_video/admob/default",
+                       "ad:show/interstitial/admob/default"}));
     const Strings named = ready ? Strings{"show_rewarded", "show_ad", "show_interstitial", "show_ad"} : Strings{};
     EXPECT_EQ(analytics.events, named);
     engine::DestroyImmediate(&ads->gameObject());

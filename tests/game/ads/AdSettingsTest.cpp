@@ -11,7 +11,8 @@ namespace {
 using game::GameSettings;
 
 GameSettings LoadText(const std::string& text) {
-  const auto file = std::filesystem::temp_directory_path() / ("splinter-config-" + std::to_string(::getpid()) + ".json");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("splinter-config-" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << text;
   struct Remove {
     std::filesystem::path f;

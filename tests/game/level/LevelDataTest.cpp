@@ -125,9 +125,11 @@ TEST_F(DataFileTest, UnreadableFilesAreRefused) {
     EXPECT_NE(error.find(expected), std::string::npos) << content.substr(0, 40) << "\n  got: " << error;
   }
   for (const fs::path& file : {dir / "folder.json", dir / "absent.json"}) {
-    EXPECT_NE(ErrorOf([&] { game::LevelData::Load(file, SourceDir() / "assets"); }).find(file.filename().string() + ": "),
+    EXPECT_NE(
+        ErrorOf([&] { game::LevelData::Load(file, SourceDir() / "assets"); }).find(file.filename().string() + ": "),
+        std::string::npos);
+    EXPECT_NE(ErrorOf([&] { game::GameSettings::Load(file); }).find(file.filename().string() + ": "),
               std::string::npos);
-    EXPECT_NE(ErrorOf([&] { game::GameSettings::Load(file); }).find(file.filename().string() + ": "), std::string::npos);
   }
 }
 

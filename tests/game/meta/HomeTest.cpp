@@ -61,8 +61,8 @@ TEST_F(HomeTest, BoosterThreeAddsOneMoreThanItsShareOfTheGift) {
   struct Case {
     int booster, gift, bonus;
   };
-  for (Case c : {Case{20, 73, 15}, Case{20, 50, 11}, Case{20, 54, 11}, Case{20, 95, 20}, Case{20, 99, 20}, Case{0, 73, 0},
-                 Case{35, 60, 22}})
+  for (Case c : {Case{20, 73, 15}, Case{20, 50, 11}, Case{20, 54, 11}, Case{20, 95, 20}, Case{20, 99, 20},
+                 Case{0, 73, 0}, Case{35, 60, 22}})
     EXPECT_EQ(MainMenu::GiftBonus(c.booster, c.gift), c.bonus) << c.booster << "% of " << c.gift;
 
   GameManager::Booster3MoreFreeGift(20);

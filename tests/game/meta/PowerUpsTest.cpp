@@ -43,9 +43,9 @@ TEST_F(PowerUpsTest, TheWindowFollowsTheXpLevel) {
     float fill;
     int unlocked;  // boosters 1..unlocked hold their values
   };
-  const std::array<std::string, 6> texts{"7% FOR EXTRA LIFE",        "9% FOR EXTRA CONTINUE",
-                                         "20% MORE ORANGES IN FREE GIFT", "+25 ORANGES FOR VIDEO",
-                                         "6% FOR GOLDEN ORANGE",     "5% FOR DOUBLE XP"};
+  const std::array<std::string, 6> texts{
+      "7% FOR EXTRA LIFE",     "9% FOR EXTRA CONTINUE", "20% MORE ORANGES IN FREE GIFT",
+      "+25 ORANGES FOR VIDEO", "6% FOR GOLDEN ORANGE",  "5% FOR DOUBLE XP"};
   for (const Case c : {Case{0, "LEVEL 1", 0.0f, 0}, Case{90, "LEVEL 1", 0.9f, 0}, Case{100, "LEVEL 2", 0.0f, 1},
                        Case{400, "LEVEL 5", 0.0f, 4}, Case{650, "LEVEL 7", 0.5f, 6}, Case{730, "LEVEL 8", 0.3f, 6}}) {
     GameManager::XP(c.xp);
@@ -74,9 +74,9 @@ TEST_F(PowerUpsTest, TheLevelMessageAndIconBelongToTheCurrentLevel) {
     int image;
   };
   // Booster values are never cleared, so the cases climb.
-  for (const Case& c : {Case{0, "0% FOR EXTRA LIFE", 1}, Case{100, "7% FOR EXTRA LIFE", 1},
-                        Case{400, "+25 ORANGES FOR VIDEO", 4}, Case{650, "5% FOR DOUBLE XP", 6},
-                        Case{700, "7% FOR EXTRA LIFE", 1}}) {
+  for (const Case& c :
+       {Case{0, "0% FOR EXTRA LIFE", 1}, Case{100, "7% FOR EXTRA LIFE", 1}, Case{400, "+25 ORANGES FOR VIDEO", 4},
+        Case{650, "5% FOR DOUBLE XP", 6}, Case{700, "7% FOR EXTRA LIFE", 1}}) {
     GameManager::XP(c.xp);
     StartGame();
     Frames(1);

@@ -153,7 +153,8 @@ TEST_F(RewardBoxTest, KeysLeftWithEveryBoxOpenBringAFreshPanel) {
   EXPECT_EQ(GameManager::Keys(), 3);
   EXPECT_EQ(GameManager::Stage(), 2);
   Frames(1);
-  for (int i = 0; i < 3; ++i) RewardBoxPanel::intance->BoxContainer->GetChild(i)->GetComponent<RewardBox>()->GetReward();
+  for (int i = 0; i < 3; ++i)
+    RewardBoxPanel::intance->BoxContainer->GetChild(i)->GetComponent<RewardBox>()->GetReward();
   ASSERT_TRUE(RewardBoxPanel::intance->ProceedPanel->activeInHierarchy());
   RewardBoxPanel::intance->ClosePanel();
   EXPECT_EQ(GameManager::Stage(), 3);

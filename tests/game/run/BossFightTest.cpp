@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"

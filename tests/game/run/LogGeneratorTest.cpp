@@ -21,7 +21,8 @@ class LogGeneratorTest : public testing_support::GameSceneTest {
   GamePlayManager& gm() { return *GamePlayManager::instance; }
   bool IsLight(const game::RotationVariation& v) {
     for (auto& c : game::AnimationHolder::instance->LightCurves)
-      if (v.curve && c.keys().size() == v.curve->keys().size() && c.Evaluate(0.37f) == v.curve->Evaluate(0.37f)) return true;
+      if (v.curve && c.keys().size() == v.curve->keys().size() && c.Evaluate(0.37f) == v.curve->Evaluate(0.37f))
+        return true;
     return false;
   }
 };

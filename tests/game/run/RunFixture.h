@@ -20,7 +20,8 @@ class RunTest : public testing_support::GameSceneTest {
   game::GamePlayManager& gm() { return *game::GamePlayManager::instance; }
   // Frames until the ready knife has slid into the spawn point.
   game::Knife& ReadyKnife() {
-    for (int i = 0; i < 60 && !(gm().currentKnife && gm().currentKnife->gameObject().localPosition.y == 0); ++i) Frames(1);
+    for (int i = 0; i < 60 && !(gm().currentKnife && gm().currentKnife->gameObject().localPosition.y == 0); ++i)
+      Frames(1);
     EXPECT_TRUE(gm().currentKnife);
     return *gm().currentKnife;
   }

@@ -1,5 +1,3 @@
-#include "game/support/SoundRecipes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Synth.h"
+#include "game/support/SoundRecipes.h"
 
 namespace game {
 namespace {
@@ -20,7 +19,7 @@ using engine::Synth;
 constexpr float kFullScale = 32767.0f;
 
 struct Levels {
-  float peak = 0;        // 0..1 of full scale
+  float peak = 0;  // 0..1 of full scale
   float rms = 0;
   float mean = 0;
   int longestClipRun = 0;  // consecutive samples at 99% of full scale or more
@@ -137,17 +136,19 @@ TEST(SoundRecipesTest, VariantsShiftPitchByAFewPercent) {
   // A plain tone, so the zero-crossing rate follows the pitch.
   const int base = ZeroCrossings(Made("random_unlock_flash", 0));
   for (uint32_t variant : {1u, 2u, 3u, 4u}) {
-    const float ratio = static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / static_cast<float>(base);
+    const float ratio =
+        static_cast<float>(ZeroCrossings(Made("random_unlock_flash", variant))) / static_cast<float>(base);
     EXPECT_GT(std::abs(ratio - 1.0f), 0.01f) << "variant " << variant << " pitch ratio " << ratio;
     EXPECT_LT(std::abs(ratio - 1.0f), 0.05f) << "variant " << variant << " pitch ratio " << ratio;
   }
 }
 
 TEST(SoundRecipesTest, OffersEveryNamedSound) {
-  const std::vector<std::string> expected = {
-      "knife_throw", "wood_hit", "last_hit", "metal_strike", "apple_splat", "key_jingle",
-      "extra_life", "button_click", "countdown_tick", "boss_start", "boss_end", "unlock",
-      "random_unlock_flash", "gift", "music_main", "boss_start_2", "boss_end_2"};
+  const std::vector<std::string> expected = {"knife_throw",         "wood_hit",   "last_hit",   "metal_strike",
+                                             "apple_splat",         "key_jingle", "extra_life", "button_click",
+                                             "countdown_tick",      "boss_start", "boss_end",   "unlock",
+                                             "random_unlock_flash", "gift",       "music_main", "boss_start_2",
+                                             "boss_end_2"};
   std::vector<std::string> names = RecipeNames();
   std::vector<std::string> sortedExpected = expected;
   std::sort(names.begin(), names.end());
@@ -158,8 +159,8 @@ TEST(SoundRecipesTest, OffersEveryNamedSound) {
 }
 
 TEST(SoundRecipesTest, HitsAreShort) {
-  for (const char* name : {"knife_throw", "wood_hit", "metal_strike", "apple_splat", "button_click",
-                           "countdown_tick", "random_unlock_flash"}) {
+  for (const char* name : {"knife_throw", "wood_hit", "metal_strike", "apple_splat", "button_click", "countdown_tick",
+                           "random_unlock_flash"}) {
     for (uint32_t variant : {0u, 1u, 2u}) {
       const float seconds = Made(name, variant).DurationSeconds();
       EXPECT_LT(seconds, 0.4f) << name << " variant " << variant;

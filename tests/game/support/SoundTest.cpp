@@ -11,10 +11,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
 #include "game/knife/AdditionalLife.h"
@@ -226,8 +226,8 @@ TEST_F(SceneSoundTest, MenuButtonsClick) {
   game::RegisterHomeScene();
   game::RegisterGameScene({});
   const std::pair<const char*, const char*> buttons[] = {
-      {"HomeScene", "OnGiftClick"},   {"HomeScene", "RateGame"},         {"HomeScene", "OpenShopUI"},
-      {"HomeScene", "OpenSettingUI"}, {"HomeScene", "OpenPowerUpsWindow"}, {"HomeScene", "OnPlayClick"},
+      {"HomeScene", "OnGiftClick"},    {"HomeScene", "RateGame"},           {"HomeScene", "OpenShopUI"},
+      {"HomeScene", "OpenSettingUI"},  {"HomeScene", "OpenPowerUpsWindow"}, {"HomeScene", "OnPlayClick"},
       {"GameScene", "SkipLevelButton"}};
   for (const auto& [scene, button] : buttons) {
     engine::SceneManager::LoadScene(scene);

@@ -32,7 +32,7 @@ TEST(TimerTextFormat, Table) {
     bool h, m, s;
     const char* shown;
   } cases[] = {
-      {3725, true, true, true, "01:02:05"}, {3725, false, false, false, "02:05"}, {3725, true, true, false, "01:02"},
+      {3725, true, true, true, "01:02:05"}, {3725, false, false, false, "02:05"},  {3725, true, true, false, "01:02"},
       {3, false, false, false, "00:03"},    {90061, true, true, true, "01:01:01"}, {0, true, true, true, "00:00:00"},
       {-5, false, false, false, "00:-05"},  // AddTime has no lower bound: each field keeps its sign
   };
@@ -153,7 +153,8 @@ TEST_F(ToastTest, MessagesQueueWithTheirTimePlusOneSecondOfHiding) {
   Toast::instance->ShowMessage("two", 1.5f);
   Toast::instance->ShowMessage("three", 2);
   for (int i = 0; i < 10 * 60; ++i) {
-    if (starts.empty() || starts.back().first != label->text()) starts.emplace_back(label->text(), engine::Time::timeAsDouble() - t0);
+    if (starts.empty() || starts.back().first != label->text())
+      starts.emplace_back(label->text(), engine::Time::timeAsDouble() - t0);
     Frames(1);
   }
   ASSERT_EQ(starts.size(), 3u);
