@@ -39,18 +39,76 @@
     return new Promise(function (resolve) { waiters.push(resolve); });
   };
 
+  // The stored folders are read from IndexedDB at once, while the game's code downloads and
+  // compiles, in the layout IDBFS keeps them (one database per folder, one record per path).
+  var storeName = 'FILE_DATA';
+  function readStored(folder) {
+    return new Promise(function (resolve, reject) {
+      var request = indexedDB.open(folder, 21);
+      request.onupgradeneeded = function () {
+        var store = request.result.objectStoreNames.contains(storeName)
+          ? request.transaction.objectStore(storeName)
+          : request.result.createObjectStore(storeName);
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+      };
+      request.onerror = function () { reject(request.error); };
+      request.onsuccess = function () {
+        var db = request.result;
+        var store = db.transaction([storeName], 'readonly').objectStore(storeName);
+        var keys = store.getAllKeys();
+        var values = store.getAll();
+        values.onerror = keys.onerror = function (e) { reject(e.target.error); };
+        values.onsuccess = function () { resolve({db: db, paths: keys.result, entries: values.result}); };
+      };
+    });
+  }
+  var stored = {};
+  try {
+    Object.keys(folders).forEach(function (variable) {
+      stored[variable] = readStored(folders[variable]);
+      stored[variable].catch(function () {});
+    });
+  } catch (e) {
+    stored = {};  // no IndexedDB here: IDBFS reports it below
+  }
+
+  // Puts what was read into the mounted folder, as IDBFS would. The paths come sorted, so
+  // each folder is made before what it holds.
+  function restore(folder, read) {
+    IDBFS.dbs[folder] = read.db;
+    for (var i = 0; i < read.paths.length; ++i) {
+      IDBFS.storeLocalEntry(read.paths[i], read.entries[i], function (error) {
+        if (error) throw error;
+      });
+    }
+  }
+
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
     Object.keys(folders).forEach(function (variable) {
-      FS.mkdir(folders[variable]);
-      FS.mount(IDBFS, {}, folders[variable]);
-      ENV[variable] = folders[variable];
-    });
-    addRunDependency('profile');
-    FS.syncfs(true, function (error) {
-      if (error) console.error('splinter: the stored profile could not be read: ' + error);
-      removeRunDependency('profile');
+      var folder = folders[variable];
+      FS.mkdir(folder);
+      var mount = FS.mount(IDBFS, {}, folder).mount;
+      ENV[variable] = folder;
+      addRunDependency('stored ' + folder);
+      function done(error) {
+        if (error) console.error('splinter: the stored profile could not be read: ' + error);
+        removeRunDependency('stored ' + folder);
+      }
+      // The slow way, where the early read failed.
+      function fallBack() {
+        IDBFS.syncfs(mount, true, done);
+      }
+      if (!stored[variable]) return fallBack();
+      stored[variable].then(function (read) {
+        try {
+          restore(folder, read);
+        } catch (e) {
+          return fallBack();
+        }
+        done(null);
+      }, fallBack);
     });
   });
 
