@@ -16,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -85,6 +86,72 @@ class Checks:
             print(f"FAIL {name} {detail}")
 
 
+# The stored profile's record in IndexedDB, in the layout the page keeps it.
+PROFILE_DB = "'/profile'"
+PROFILE_FILE = "/profile/splinter/prefs.db"
+
+
+def store_garbage_profile(browser):
+    """Replaces the stored profile with bytes that are no database (and drops its journal)."""
+    browser.evaluate("""new Promise((resolve, reject) => {
+      const open = indexedDB.open(%s, 21);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        const garbage = new TextEncoder().encode('this is not a database '.repeat(200));
+        store.put({timestamp: new Date(), mode: 0o100666, contents: garbage}, '%s');
+        store.delete('%s-wal');
+        store.delete('%s-shm');
+        tx.oncomplete = () => { open.result.close(); resolve(true); };
+        tx.onerror = () => reject(tx.error);
+      };
+    })""" % (PROFILE_DB, PROFILE_FILE, PROFILE_FILE, PROFILE_FILE))
+
+
+def check_profile_durability(checks, browser, base):
+    # Apples credited by the gift survive the tab being closed, or the page reloaded, the
+    # moment they are credited.
+    for day, leaving in enumerate(("the tab closes", "the page reloads"), start=1):
+        # A day later each time, so the gift is ready again.
+        now = int(time.time()) + day * 86400
+        browser.navigate(base + f"/?seed=3&now={now}&pref=Player%27s%20Apple%3D5")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.evaluate("window.splinter.profileSaved()")
+        browser.pump(0.5)
+        browser.tap(0.115, 0.146)  # the gift
+        credited = browser.wait_for(
+            "(() => { const a = window.splinter.dumpState().Apple; return a > 5 ? a : 0; })()",
+            timeout=10, interval=0.005)
+        if leaving == "the tab closes":
+            browser.close_tab_and_reopen()
+        browser.navigate(base + "/")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+        checks.check(f"apples credited just before {leaving} are kept", apples == credited,
+                     f"credited {credited}, after {apples}")
+
+    # A damaged stored profile is moved aside: the page plays on a fresh one and says so. The
+    # garbage is stored from a page of the same site that does not run the game.
+    browser.navigate(base + "/bare/")
+    store_garbage_profile(browser)
+    browser.console.clear()
+    browser.navigate(base + "/")
+    browser.wait_for("window.splinter.ready", timeout=60)
+    browser.pump(0.5)
+    said = [text for _, text in browser.console if "is damaged" in text and "fresh profile" in text]
+    state = browser.evaluate("window.splinter.dumpState()") or {}
+    kept = browser.evaluate("FS.readdir('/profile/splinter').filter((n) => n.includes('.damaged-')).length")
+    checks.check("a damaged stored profile is moved aside and the page plays on a fresh one",
+                 len(said) == 1 and state.get("Apple") == 0 and kept >= 1,
+                 f"console {said!r}, Apple {state.get('Apple')}, moved-aside files {kept}")
+    browser.evaluate("window.splinter.profileSaved()")
+    browser.navigate(base + "/")
+    browser.wait_for("window.splinter.ready", timeout=60)
+    again = [text for _, text in browser.console if "is damaged" in text]
+    checks.check("the fresh profile is stored in place of the damaged one", len(again) == 1, repr(again))
+
+
 def main():
     page = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "build", "web")
     if not os.path.isfile(os.path.join(page, "splinter.wasm")):
@@ -149,6 +216,8 @@ def main():
             browser.wait_for("window.splinter.ready", timeout=60)
             apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
             checks.check("a preset apple count survives a reload", apples == 123, f"Apple {apples}")
+
+            check_profile_durability(checks, browser, base)
 
             browser.navigate(base + "/?start-stage=0")
             text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
