@@ -103,6 +103,10 @@ class Chromium:
         self.send("Emulation.setDeviceMetricsOverride", self.viewport)
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
+    def before_page_scripts(self, source):
+        """Runs JavaScript in every page this tab loads, before the page's own scripts."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
     def close_tab_and_reopen(self):
         """Closes the page's tab at once, as a player closing it would, and opens a new one
         (same browser profile, so the same stored data)."""
