@@ -38,7 +38,7 @@
   function saveProfile() {
     var db = IDBFS.dbs[profileFolder];
     if (!db || !storedPaths) {
-      // Read the slow way: let IDBFS work out what changed.
+      // Where the early read failed: IDBFS works out what changed.
       return IDBFS.syncfs(FS.lookupPath(profileFolder).node.mount, false, function (error) {
         if (error) console.error('splinter: the profile could not be saved in the browser: ' + error);
       });
@@ -54,10 +54,15 @@
       console.error('splinter: the profile could not be saved in the browser: ' + e);
       return;
     }
+    var before = storedPaths;
     storedPaths = Object.keys(entries);
     ++inFlight;
     function finished(error) {
-      if (error) console.error('splinter: the profile could not be saved in the browser: ' + error);
+      if (error) {
+        console.error('splinter: the profile could not be saved in the browser: ' + error);
+        // Nothing was removed: the next copy removes what is gone.
+        before.forEach(function (path) { if (storedPaths.indexOf(path) < 0) storedPaths.push(path); });
+      }
       --inFlight;
       settle();
     }
@@ -98,37 +103,10 @@
   // The page's frame hook asks this before each frame.
   Module.splinterProfileSaving = function () { return inFlight > 0; };
 
-  // The stored folders are read from IndexedDB at once, while the game's code downloads and
-  // compiles, in the layout IDBFS keeps them (one database per folder, one record per path).
-  function readStored(folder) {
-    return new Promise(function (resolve, reject) {
-      var request = indexedDB.open(folder, 21);
-      request.onupgradeneeded = function () {
-        var store = request.result.objectStoreNames.contains(storeName)
-          ? request.transaction.objectStore(storeName)
-          : request.result.createObjectStore(storeName);
-        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
-      };
-      request.onerror = function () { reject(request.error); };
-      request.onsuccess = function () {
-        var db = request.result;
-        var store = db.transaction([storeName], 'readonly').objectStore(storeName);
-        var keys = store.getAllKeys();
-        var values = store.getAll();
-        values.onerror = keys.onerror = function (e) { reject(e.target.error); };
-        values.onsuccess = function () { resolve({db: db, paths: keys.result, entries: values.result}); };
-      };
-    });
-  }
-  var stored = {};
-  try {
-    Object.keys(folders).forEach(function (variable) {
-      stored[variable] = readStored(folders[variable]);
-      stored[variable].catch(function () {});
-    });
-  } catch (e) {
-    stored = {};  // no IndexedDB here: IDBFS reports it below
-  }
+  // The page starts reading the stored folders from IndexedDB before this code has even
+  // downloaded (Module.splinterStored, one promise a folder, see web/index.html); where it has
+  // not, IDBFS reads them below.
+  var stored = Module.splinterStored || {};
 
   // Every copy is made durable on disk before it counts as done.
   function strict(db) {
@@ -172,8 +150,8 @@
           done(error);
         });
       }
-      if (!stored[variable]) return fallBack();
-      stored[variable].then(function (read) {
+      if (!stored[folder]) return fallBack();
+      stored[folder].then(function (read) {
         try {
           restore(folder, read);
         } catch (e) {
