@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Figures of the browser build in headless Chromium, against the bare SDL page built with the
-# same toolchain: download size (gzipped), navigation to first frame, frame work during play.
-#   bench/web.sh [RUNS]     (run scripts/web --build-only first)
+# same toolchain and against the native build: download size (gzipped), navigation to the
+# first frame of the home screen, and frame work over 22 s of autoplay on GameScene seed 3.
+# The native build plays the same scene, seed and bot in a window under Xvfb (its frames timed
+# by tools/web/frame_timer.c, loaded with LD_PRELOAD). Frame figures leave out the first 2 s
+# (the scene being built); "busiest second" is the 60 frames in a row with the most work.
+#   bench/web.sh [RUNS]     (run scripts/web --build-only first; the native part needs
+#                            build/release/splinter and xvfb-run, and is left out without them)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 page=$root/build/web
@@ -14,14 +19,32 @@ for f in index.html splinter.js splinter.wasm splinter.data; do
   printf '%-14s %9d bytes gzipped\n' "$f" "$size"
 done
 printf '%-14s %9d bytes gzipped (%.2f MB)\n' "whole page" "$total" "$(echo "$total / 1000000" | bc -l)"
-exec python3 - "$root/tools/web" "$page" "$runs" <<'PY'
-import statistics, sys
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+native=$root/build/release/splinter
+if [ -x "$native" ] && command -v xvfb-run >/dev/null && command -v cc >/dev/null; then
+  cc -O2 -shared -fPIC -o "$scratch/frame_timer.so" "$root/tools/web/frame_timer.c" -ldl
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+    env SPLINTER_FRAME_TIMES="$scratch/native.txt" LD_PRELOAD="$scratch/frame_timer.so" \
+    "$native" --cache "" --profile "$scratch/profile" --scene GameScene --seed 3 --autoplay --frames 1320 \
+    >"$scratch/native.log" 2>&1 || echo "bench/web.sh: the native run failed (see below)" >&2
+else
+  echo "bench/web.sh: no native build in build/release or no xvfb-run: the native figures are left out" >&2
+fi
+
+exec python3 - "$root/tools/web" "$page" "$runs" "$scratch" <<'PY'
+import os, statistics, sys
 sys.path.insert(0, sys.argv[1])
 import chromium_driver as d
-page, runs = sys.argv[2], int(sys.argv[3])
+page, runs, scratch = sys.argv[2], int(sys.argv[3]), sys.argv[4]
 server, base = d.serve(page)
 bare, game = [], []
 with d.Chromium() as b:
+    # One visit first, so every timed one finds its caches in IndexedDB, as a returning player.
+    b.navigate(base + "/")
+    b.wait_for("window.splinter.ready", timeout=60)
+    b.pump(2)
     for _ in range(runs):
         b.navigate(base + "/bare/")
         bare.append(b.wait_for("window.bare && window.bare.firstFrameMs", timeout=60))
@@ -30,15 +53,34 @@ with d.Chromium() as b:
         game.append(b.evaluate("window.splinter.firstFrameMs"))
     b.navigate(base + "/?scene=GameScene&seed=3&autoplay")
     b.wait_for("window.splinter.ready", timeout=60)
-    b.pump(2)
+    b.pump(2)  # the play scene's art made and kept, as on a later visit
+    b.navigate(base + "/?scene=GameScene&seed=3&autoplay")
+    b.wait_for("window.splinter.ready", timeout=60)
     b.evaluate("window.splinter.resetFrameTimes()")
-    b.pump(20)
-    frames = b.evaluate("window.splinter.frameTimes()")
+    b.pump(22)
+    web = b.evaluate("window.splinter.frameWork()")
 server.shutdown()
+
+
+def frames(work_ms, label):
+    work = work_ms[120:]
+    if len(work) < 120:
+        return f"{label}: too few frames ({len(work_ms)})"
+    busiest = max(sum(work[i:i + 60]) / 60 for i in range(len(work) - 59))
+    ordered = sorted(work)
+    return (f"{label}: busiest second {busiest:.2f} ms a frame, median {ordered[len(ordered) // 2]:.2f} ms, "
+            f"p95 {ordered[int(0.95 * len(ordered))]:.2f} ms, max {ordered[-1]:.2f} ms over {len(work)} frames")
+
+
 mb, mg = statistics.median(bare), statistics.median(game)
 print(f"navigation to first frame: bare SDL page {mb:.0f} ms, game home screen {mg:.0f} ms "
-      f"(median of {runs}), ratio {mg / mb:.2f} (target <= 3)")
-print("frame work, 20 s of autoplay on GameScene seed 3: "
-      f"mean {frames['meanMs']:.2f} ms, median {frames['p50Ms']:.2f} ms, p95 {frames['p95Ms']:.2f} ms, "
-      f"max {frames['maxMs']:.2f} ms over {frames['count']} frames")
+      f"(median of {runs}; each run {', '.join(f'{g / b:.2f}' for b, g in zip(bare, game))}), "
+      f"ratio {mg / mb:.2f} (target <= 3)")
+print("frame work, 22 s of autoplay on GameScene seed 3 after its first 2 s:")
+print("  " + frames(web, "Chromium (the page's work; WebGL draws in its GPU process)"))
+native = os.path.join(scratch, "native.txt")
+if os.path.isfile(native):
+    with open(native) as f:
+        print("  " + frames([float(line) / 1000 for line in f if line.strip()],
+                            "native under Xvfb (drawing included, Mesa's software OpenGL)"))
 PY

@@ -95,8 +95,22 @@ MixerBackend::DeviceCopy* MixerBackend::CopyFor(const AudioClip& clip) {
 }
 
 // SDL's resampler holds back the last few hundred input frames even when flushed, so the clip
-// is followed by silence and the result cut to the clip's own length.
+// is followed by silence and the result cut to the clip's own length. A clip already at the
+// device's rate only changes its sample type and channel count: done here, as SDL does it but
+// without its stream, which costs a long clip several frames in the browser.
 std::vector<uint8_t> MixerBackend::Convert(const AudioClip& clip) const {
+  if (clip.sampleRate() == _frequency && _format == AUDIO_F32SYS && (clip.channels() == 1 || clip.channels() == _channels)) {
+    const std::vector<int16_t>& in = clip.samples();
+    const auto inChannels = static_cast<size_t>(clip.channels());
+    const auto outChannels = static_cast<size_t>(_channels);
+    const size_t frames = in.size() / inChannels;
+    std::vector<uint8_t> pcm(frames * outChannels * sizeof(float));
+    auto* out = reinterpret_cast<float*>(pcm.data());
+    for (size_t frame = 0; frame < frames; ++frame)
+      for (size_t c = 0; c < outChannels; ++c)  // mono goes to every channel
+        out[frame * outChannels + c] = static_cast<float>(in[frame * inChannels + (inChannels == 1 ? 0 : c)]) * (1.0f / 32768.0f);
+    return pcm;
+  }
   SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(),
                                                _format, static_cast<Uint8>(_channels), _frequency);
   if (!stream) {

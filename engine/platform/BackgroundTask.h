@@ -20,6 +20,10 @@ class BackgroundTask {
   void Join();
   // Starts work that nobody waits for.
   static void Detach(std::function<void()> work);
+  // Long work cut into steps: `step` is called until it returns false. With threads the steps
+  // run back to back on the worker; without, one step between two frames, so no frame waits
+  // for all of them. A Join runs the steps still to come.
+  static BackgroundTask Stepwise(std::function<bool()> step);
   // False where the platform has one thread only: code that keeps a thread of its own runs
   // that thread's work inline instead.
   static bool Threaded();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <mutex>
 #include <stop_token>
-#include <thread>
 
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
+#include "engine/platform/BackgroundTask.h"
 #include "game/support/SoundRecipes.h"
 
 namespace game {
@@ -82,19 +82,23 @@ void SoundBank::MakeAllAhead() {
   // Made after the recipes, so at exit it goes first: it calls off the sound being made, then
   // joins the worker, which stops before the next one.
   struct Ahead {
-    std::jthread worker;
+    engine::BackgroundTask worker;
     ~Ahead() {
       TheMaking().quit.request_stop();
-      if (worker.joinable()) worker.join();
+      worker.Join();
     }
   };
-  static Ahead ahead{std::jthread([&recipes, stop = TheMaking().quit.get_token()] {
-    for (const Recipe& r : recipes)
-      for (const auto& clip : r.clips) {
-        if (stop.stop_requested()) return;
-        (void)clip->samples();
-      }
-  })};
+  // One clip a step: where there is no thread for it, one a frame.
+  static Ahead ahead{engine::BackgroundTask::Stepwise(
+      [&recipes, stop = TheMaking().quit.get_token(), r = size_t{0}, c = size_t{0}]() mutable {
+        for (; r < recipes.size(); ++r, c = 0)
+          if (c < recipes[r].clips.size()) {
+            if (stop.stop_requested()) return false;
+            (void)recipes[r].clips[c++]->samples();
+            return true;
+          }
+        return false;
+      })};
 }
 
 const std::vector<std::shared_ptr<engine::AudioClip>>* SoundBank::Clips(const std::string& name) {

@@ -39,12 +39,15 @@ class DriverError(RuntimeError):
 
 
 class Chromium:
-    def __init__(self, binary=None, viewport=PHONE, extra_args=()):
+    def __init__(self, binary=None, viewport=PHONE, extra_args=(), audio_needs_gesture=False):
         self.binary = binary or shutil.which("chromium") or shutil.which("chromium-browser")
         if not self.binary:
             raise DriverError("chromium not found (apt-get install chromium)")
         self.viewport = dict(viewport)
         self.extra_args = list(extra_args)
+        # By default audio may start without a touch, so the tests hear the game from the start;
+        # a phone's browser waits for the first gesture.
+        self.audio_needs_gesture = audio_needs_gesture
         self.console = []      # (level, text) of the page's console and uncaught errors
         self._next_id = 0
         self._buffer = b""
@@ -80,20 +83,36 @@ class Chromium:
         args = [self.binary, "--headless", "--no-sandbox", "--remote-debugging-pipe",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--ignore-gpu-blocklist",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-                "--autoplay-policy=no-user-gesture-required", "--mute-audio",
-                f"--user-data-dir={self._profile}",
+                "--mute-audio", f"--user-data-dir={self._profile}",
                 f"--window-size={self.viewport['width']},{self.viewport['height']}"] + self.extra_args
+        if not self.audio_needs_gesture:
+            args.append("--autoplay-policy=no-user-gesture-required")
         self._proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL, close_fds=False,
                                       preexec_fn=place_pipes)
         os.close(high_r)
         os.close(high_w)
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self._session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self._open_tab()
+
+    def _open_tab(self):
+        self._target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+        self._session = self.call("Target.attachToTarget", {"targetId": self._target, "flatten": True},
+                                  session=False)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             self.send(f"{domain}.enable")
         self.send("Emulation.setDeviceMetricsOverride", self.viewport)
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def before_page_scripts(self, source):
+        """Runs JavaScript in every page this tab loads, before the page's own scripts."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    def close_tab_and_reopen(self):
+        """Closes the page's tab at once, as a player closing it would, and opens a new one
+        (same browser profile, so the same stored data)."""
+        self.call("Target.closeTarget", {"targetId": self._target}, session=False)
+        self._session = None
+        self._open_tab()
 
     def close(self):
         if self._proc and self._proc.poll() is None:

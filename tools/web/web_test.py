@@ -4,10 +4,14 @@
     tools/web/web_test.py [build/web]
 
 Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
-127.0.0.1, then: the home screen appears (not blank, the title and the
-play button drawn), ten touches on the play scene score, hiding the page pauses the game and
-showing it resumes it, Escape is the back key (twice quits, and the page says so), a preset apple count survives a reload, and a bad parameter shows its
-message. Ends with "N passed, N failed".
+127.0.0.1, then: the home screen appears (not blank, the title and the play button drawn), ten
+touches on the play scene score, hiding the page pauses the game and showing it resumes it,
+Escape is the back key (twice quits, and the page says so), a preset apple count survives a
+reload, apples credited just before the tab closes or the page reloads are kept, a damaged
+stored profile is moved aside, a bad parameter shows its message; on a phone (touch, pixel
+ratio 3) the canvas is sharp and letterboxed, audio starts with the first touch, the rate link
+opens a new tab and a touch plays; without WebGL or WebAssembly the page says so.
+Ends with "N passed, N failed".
 """
 import os
 import re
@@ -16,6 +20,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -85,6 +90,123 @@ class Checks:
             print(f"FAIL {name} {detail}")
 
 
+# The stored profile's record in IndexedDB, in the layout the page keeps it.
+PROFILE_DB = "'/profile'"
+PROFILE_FILE = "/profile/splinter/prefs.db"
+
+
+def store_garbage_profile(browser):
+    """Replaces the stored profile with bytes that are no database (and drops its journal)."""
+    browser.evaluate("""new Promise((resolve, reject) => {
+      const open = indexedDB.open(%s, 21);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        const garbage = new TextEncoder().encode('this is not a database '.repeat(200));
+        store.put({timestamp: new Date(), mode: 0o100666, contents: garbage}, '%s');
+        store.delete('%s-wal');
+        store.delete('%s-shm');
+        tx.oncomplete = () => { open.result.close(); resolve(true); };
+        tx.onerror = () => reject(tx.error);
+      };
+    })""" % (PROFILE_DB, PROFILE_FILE, PROFILE_FILE, PROFILE_FILE))
+
+
+def check_profile_durability(checks, browser, base):
+    # Apples credited by the gift survive the tab being closed, or the page reloaded, the
+    # moment they are credited.
+    for day, leaving in enumerate(("the tab closes", "the page reloads"), start=1):
+        # A day later each time, so the gift is ready again.
+        now = int(time.time()) + day * 86400
+        browser.navigate(base + f"/?seed=3&now={now}&pref=Player%27s%20Apple%3D5")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.evaluate("window.splinter.profileSaved()")
+        browser.pump(0.5)
+        browser.tap(0.115, 0.146)  # the gift
+        credited = browser.wait_for(
+            "(() => { const a = window.splinter.dumpState().Apple; return a > 5 ? a : 0; })()",
+            timeout=10, interval=0.005)
+        if leaving == "the tab closes":
+            browser.close_tab_and_reopen()
+        browser.navigate(base + "/")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+        checks.check(f"apples credited just before {leaving} are kept", apples == credited,
+                     f"credited {credited}, after {apples}")
+
+    # A damaged stored profile is moved aside: the page plays on a fresh one and says so. The
+    # garbage is stored from a page of the same site that does not run the game.
+    browser.navigate(base + "/bare/")
+    store_garbage_profile(browser)
+    browser.console.clear()
+    browser.navigate(base + "/")
+    browser.wait_for("window.splinter.ready", timeout=60)
+    browser.pump(0.5)
+    said = [text for _, text in browser.console if "is damaged" in text and "fresh profile" in text]
+    state = browser.evaluate("window.splinter.dumpState()") or {}
+    kept = browser.evaluate("FS.readdir('/profile/splinter').filter((n) => n.includes('.damaged-')).length")
+    checks.check("a damaged stored profile is moved aside and the page plays on a fresh one",
+                 len(said) == 1 and state.get("Apple") == 0 and kept >= 1,
+                 f"console {said!r}, Apple {state.get('Apple')}, moved-aside files {kept}")
+    browser.evaluate("window.splinter.profileSaved()")
+    browser.navigate(base + "/")
+    browser.wait_for("window.splinter.ready", timeout=60)
+    again = [text for _, text in browser.console if "is damaged" in text]
+    checks.check("the fresh profile is stored in place of the damaged one", len(again) == 1, repr(again))
+
+
+def check_page_extras(checks, base, shot_dir):
+    # A phone: touch only, 390 x 844 points at 3 pixels a point; audio waits for a gesture.
+    phone = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+    with driver.Chromium(viewport=phone, audio_needs_gesture=True) as browser:
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.pump(0.5)
+        size = browser.evaluate("[canvas.width, canvas.height]")
+        checks.check("the canvas is drawn at the phone's pixel density", size == [1170, 2532], repr(size))
+        shot = browser.screenshot(os.path.join(shot_dir, "phone.png"))
+        width, height, rows = read_png(shot)
+        bar = region(rows, width, height, 0, 0, 1, 0.05, step=9)
+        middle = region(rows, width, height, 0, 0.3, 1, 0.7, step=9)
+        checks.check("the phone's taller screen is letterboxed",
+                     len(set(bar)) == 1 and max(bar[0]) < 30 and len(set(middle)) > 50,
+                     f"bar colours {set(bar) if len(set(bar)) < 5 else len(set(bar))}, middle colours {len(set(middle))}")
+
+        before = browser.evaluate("Module.SDL2.audioContext.state")
+        browser.tap(0.5, 0.5)  # on nothing the game reacts to
+        browser.wait_for("Module.SDL2.audioContext.state === 'running'", timeout=5)
+        after = browser.evaluate("Module.SDL2.audioContext.state")
+        checks.check("audio starts with the first touch", (before, after) == ("suspended", "running"),
+                     f"{before} before the touch, {after} after")
+
+        # The rate button opens the store in a new tab (recorded here: the test opens no site).
+        browser.evaluate("window.open = (url, target) => { window.opened = [url, target]; return null; }")
+        browser.tap(0.166, 0.797)
+        opened = browser.wait_for("window.opened", timeout=5)
+        checks.check("the rate link opens in a new tab",
+                     opened and "/store/apps/details?id=" in opened[0] and opened[1] == "_blank", repr(opened))
+
+        browser.tap(0.5, 0.7)  # play
+        scene = browser.wait_for("(() => { const s = window.splinter.dumpState().scene; "
+                                 "return s === 'GameScene' ? s : null; })()", timeout=10)
+        checks.check("a touch on the phone plays", scene == "GameScene", repr(scene))
+
+    with driver.Chromium(extra_args=["--disable-webgl"]) as browser:
+        browser.navigate(base + "/")
+        text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
+        browser.pump(0.5)
+        ready = browser.evaluate("window.splinter.ready")
+        checks.check("without WebGL the page says so and the game does not run",
+                     "needs WebGL" in text and not ready, f"{text!r}, ready {ready}")
+
+    with driver.Chromium() as browser:
+        browser.before_page_scripts("delete window.WebAssembly;")
+        browser.navigate(base + "/")
+        text = browser.wait_for("document.getElementById('message').textContent", timeout=10)
+        checks.check("without WebAssembly the page says so", "needs a browser with WebAssembly" in text, repr(text))
+
+
 def main():
     page = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "build", "web")
     if not os.path.isfile(os.path.join(page, "splinter.wasm")):
@@ -150,9 +272,12 @@ def main():
             apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
             checks.check("a preset apple count survives a reload", apples == 123, f"Apple {apples}")
 
+            check_profile_durability(checks, browser, base)
+
             browser.navigate(base + "/?start-stage=0")
             text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
+        check_page_extras(checks, base, os.path.dirname(shot))
     except driver.DriverError as e:
         checks.check("browser session", False, str(e))
     finally:

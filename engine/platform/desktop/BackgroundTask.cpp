@@ -20,6 +20,13 @@ void BackgroundTask::Join() {
 
 void BackgroundTask::Detach(std::function<void()> work) { std::thread(std::move(work)).detach(); }
 
+BackgroundTask BackgroundTask::Stepwise(std::function<bool()> step) {
+  return BackgroundTask([step = std::move(step)] {
+    while (step()) {
+    }
+  });
+}
+
 bool BackgroundTask::Threaded() { return true; }
 
 }  // namespace engine

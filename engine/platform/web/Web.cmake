@@ -54,6 +54,9 @@ function(splinter_web_executable target)
   target_link_options(${target} PRIVATE
     "@${CMAKE_BINARY_DIR}/web-link.rsp"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # SDL's renderer uses no WebGL extension; enabling every one the browser offers, as
+    # emscripten does by default, takes a round trip to the GPU each at start-up.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXPORTED_RUNTIME_METHODS=["ccall","cwrap","UTF8ToString"]
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
     --pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js ${SPLINTER_WEB_LINK_EXTRA})

@@ -1,61 +1,169 @@
 // The profile folder in the browser: an IndexedDB-backed folder, read back before the game
-// starts and copied out after every committed write (and when the page is hidden or left).
-// XDG_DATA_HOME points the game's default profile folder into it. The cache of rasterised
-// pictures is kept the same way (XDG_CACHE_HOME), so later visits skip the rasteriser; it is
-// copied out with the profile's writes.
+// starts and copied out after every committed write, strictly durable, and the game's next
+// frame waits until it is (window.splinter.profileSaved() resolves then too). XDG_DATA_HOME
+// points the game's default profile folder into it. The cache of rasterised pictures and made
+// sounds is kept the same way (XDG_CACHE_HOME), so later visits skip the rasteriser and the
+// synthesiser; it is copied out after the profile's writes and when the page is hidden or
+// left, without holding up a frame.
 (function () {
   var folders = {XDG_DATA_HOME: '/profile', XDG_CACHE_HOME: '/cache'};
-  var saving = false;
-  var again = false;
-  var waiters = [];
 
+  var storeName = 'FILE_DATA';
+
+  // The profile is small: each committed write copies all of it in one transaction, started
+  // before the write's frame ends, so the browser has it even when the tab closes right after.
+  // The next frame waits until it is durable on disk.
+  var profileFolder = folders.XDG_DATA_HOME;
+  var storedPaths = null;  // what IndexedDB holds of the profile, once read
+  var inFlight = 0;
+  var waiters = [];
   function settle() {
+    if (inFlight) return;
     var done = waiters;
     waiters = [];
     done.forEach(function (resolve) { resolve(); });
   }
-
-  Module.splinterSaveProfile = function () {
-    if (saving) {
-      again = true;
+  function localEntries(path, out) {
+    FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var child = path + '/' + name;
+      IDBFS.loadLocalEntry(child, function (error, entry) {
+        if (error) throw error;
+        out[child] = entry;
+      });
+      if (FS.isDir(FS.stat(child).mode)) localEntries(child, out);
+    });
+    return out;
+  }
+  function saveProfile() {
+    var db = IDBFS.dbs[profileFolder];
+    if (!db || !storedPaths) {
+      // Where the early read failed: IDBFS works out what changed.
+      return IDBFS.syncfs(FS.lookupPath(profileFolder).node.mount, false, function (error) {
+        if (error) console.error('splinter: the profile could not be saved in the browser: ' + error);
+      });
+    }
+    var entries, transaction;
+    try {
+      entries = localEntries(profileFolder, {});
+      transaction = db.transaction([storeName], 'readwrite', {durability: 'strict'});
+      var store = transaction.objectStore(storeName);
+      Object.keys(entries).forEach(function (path) { store.put(entries[path], path); });
+      storedPaths.forEach(function (path) { if (!(path in entries)) store.delete(path); });
+    } catch (e) {
+      console.error('splinter: the profile could not be saved in the browser: ' + e);
       return;
     }
-    saving = true;
-    FS.syncfs(false, function (error) {
-      saving = false;
-      if (error) console.error('splinter: the profile could not be saved in the browser: ' + error);
-      if (again) {
-        again = false;
-        Module.splinterSaveProfile();
-      } else {
-        settle();
+    var before = storedPaths;
+    storedPaths = Object.keys(entries);
+    ++inFlight;
+    function finished(error) {
+      if (error) {
+        console.error('splinter: the profile could not be saved in the browser: ' + error);
+        // Nothing was removed: the next copy removes what is gone.
+        before.forEach(function (path) { if (storedPaths.indexOf(path) < 0) storedPaths.push(path); });
+      }
+      --inFlight;
+      settle();
+    }
+    transaction.oncomplete = function () { finished(null); };
+    transaction.onabort = function () { finished(transaction.error || 'the copy was called off'); };
+    if (transaction.commit) transaction.commit();
+  }
+
+  // The cache can be made again: it is copied by IDBFS, one copy at a time (writes made while
+  // one is under way are taken by the next), and no frame waits for it.
+  var cacheBusy = false;
+  var cacheAgain = false;
+  function saveCache() {
+    if (cacheBusy) {
+      cacheAgain = true;
+      return;
+    }
+    cacheBusy = true;
+    IDBFS.syncfs(FS.lookupPath(folders.XDG_CACHE_HOME).node.mount, false, function (error) {
+      if (error) console.error('splinter: the cache could not be saved in the browser: ' + error);
+      cacheBusy = false;
+      if (cacheAgain) {
+        cacheAgain = false;
+        saveCache();
       }
     });
-  };
+  }
 
-  // Resolves once every write so far is in IndexedDB.
-  Module.splinterProfileSaved = function () {
-    if (!saving) return Promise.resolve();
-    return new Promise(function (resolve) { waiters.push(resolve); });
+  // Called after each committed write.
+  Module.splinterSaveProfile = function () {
+    saveProfile();
+    saveCache();
   };
+  // Resolves once every profile write so far is in IndexedDB.
+  Module.splinterProfileSaved = function () {
+    return inFlight ? new Promise(function (resolve) { waiters.push(resolve); }) : Promise.resolve();
+  };
+  // The page's frame hook asks this before each frame.
+  Module.splinterProfileSaving = function () { return inFlight > 0; };
+
+  // The page starts reading the stored folders from IndexedDB before this code has even
+  // downloaded (Module.splinterStored, one promise a folder, see web/index.html); where it has
+  // not, IDBFS reads them below.
+  var stored = Module.splinterStored || {};
+
+  // Every copy is made durable on disk before it counts as done.
+  function strict(db) {
+    var transaction = db.transaction;
+    db.transaction = function (stores, mode) {
+      return transaction.call(db, stores, mode, {durability: 'strict'});
+    };
+    return db;
+  }
+
+  // Puts what was read into the mounted folder, as IDBFS would. The paths come sorted, so
+  // each folder is made before what it holds.
+  function restore(folder, read) {
+    IDBFS.dbs[folder] = strict(read.db);
+    if (folder === profileFolder) storedPaths = read.paths.slice();
+    for (var i = 0; i < read.paths.length; ++i) {
+      IDBFS.storeLocalEntry(read.paths[i], read.entries[i], function (error) {
+        if (error) throw error;
+      });
+    }
+  }
 
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
     Object.keys(folders).forEach(function (variable) {
-      FS.mkdir(folders[variable]);
-      FS.mount(IDBFS, {}, folders[variable]);
-      ENV[variable] = folders[variable];
-    });
-    addRunDependency('profile');
-    FS.syncfs(true, function (error) {
-      if (error) console.error('splinter: the stored profile could not be read: ' + error);
-      removeRunDependency('profile');
+      var folder = folders[variable];
+      FS.mkdir(folder);
+      var mount = FS.mount(IDBFS, {}, folder).mount;
+      ENV[variable] = folder;
+      addRunDependency('stored ' + folder);
+      function done(error) {
+        if (error) console.error('splinter: the stored profile could not be read: ' + error);
+        removeRunDependency('stored ' + folder);
+      }
+      // The slow way, where the early read failed.
+      function fallBack() {
+        IDBFS.syncfs(mount, true, function (error) {
+          if (IDBFS.dbs[folder]) strict(IDBFS.dbs[folder]);
+          if (!error && folder === profileFolder) storedPaths = Object.keys(localEntries(folder, {}));
+          done(error);
+        });
+      }
+      if (!stored[folder]) return fallBack();
+      stored[folder].then(function (read) {
+        try {
+          restore(folder, read);
+        } catch (e) {
+          return fallBack();
+        }
+        done(null);
+      }, fallBack);
     });
   });
 
   function leave() {
-    if (Module.calledRun) Module.splinterSaveProfile();
+    if (Module.calledRun) saveCache();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') leave();

@@ -358,6 +358,31 @@ TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
   }
 }
 
+// A clip at the device's rate is converted without SDL's stream: the copy must be the one
+// the stream makes, sample for sample, over the whole range of values.
+TEST_F(MixerTest, ClipsAtTheDeviceRateConvertAsSdlDoes) {
+  for (const int channels : {1, mixer->channels()}) {
+    std::vector<int16_t> samples;
+    for (int v = -32768; v <= 32767; v += 37) samples.push_back(static_cast<int16_t>(v));
+    samples.push_back(32767);
+    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+    auto clip = AudioClip::FromSamples("ramp", samples, mixer->frequency(), channels);
+    mixer->Stop(mixer->Start(*clip, false, 1));
+
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), mixer->frequency(),
+                                                 mixer->format(), static_cast<Uint8>(mixer->channels()), mixer->frequency());
+    ASSERT_NE(stream, nullptr);
+    SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(int16_t)));
+    SDL_AudioStreamFlush(stream);
+    std::vector<uint8_t> expected(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+    expected.resize(static_cast<size_t>(SDL_AudioStreamGet(stream, expected.data(), static_cast<int>(expected.size()))));
+    SDL_FreeAudioStream(stream);
+
+    const auto pcm = mixer->DevicePcm(*clip);
+    EXPECT_EQ(std::vector<uint8_t>(pcm.begin(), pcm.end()), expected) << channels << " channel(s)";
+  }
+}
+
 TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
   auto clip = Clip("long", 3.0);
   const VoiceHandle music = mixer->Start(*clip, true, 1);

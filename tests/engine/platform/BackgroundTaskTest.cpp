@@ -42,6 +42,14 @@ TEST(BackgroundTaskTest, ReplacingOrDestroyingATaskWaitsForItsWork) {
   EXPECT_EQ(finished.load(), 2);
 }
 
+TEST(BackgroundTaskTest, StepwiseWorkTakesEveryStepBeforeJoinReturns) {
+  std::atomic<int> steps{0};
+  BackgroundTask task = BackgroundTask::Stepwise([&] { return ++steps < 5; });
+  task.Join();
+  EXPECT_EQ(steps.load(), 5);
+  EXPECT_FALSE(task.Joinable());
+}
+
 TEST(BackgroundTaskTest, DetachedWorkReachesTheMainThreadThroughItsQueue) {
   Runtime runtime;  // the queue belongs to the running engine
   std::atomic<bool> posted{false};

@@ -11,6 +11,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/BackgroundTask.h"
 
 namespace {
 
@@ -107,6 +108,19 @@ void CheckJthread() {
   Check(runs == 3, "and only once, not again when the jthread goes");
 }
 
+void CheckStepwise() {
+  int steps = 0;
+  engine::BackgroundTask task = engine::BackgroundTask::Stepwise([&steps] { return ++steps < 4; });
+  engine::MainThread::Drain();
+  Check(steps == 1, "stepwise work takes one step each time the queue runs");
+  engine::MainThread::Drain();
+  Check(steps == 2, "and the next one the time after");
+  task.Join();
+  Check(steps == 4, "a join takes the steps still to come");
+  engine::MainThread::Drain();
+  Check(steps == 4, "and none is taken after the last");
+}
+
 struct Steps {
   struct promise_type {
     int value = 0;
@@ -141,6 +155,7 @@ int main() {
   CheckCharconv();
   CheckStopToken();
   CheckJthread();
+  CheckStepwise();
   CheckCoroutine();
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
