@@ -99,7 +99,8 @@ MixerBackend::DeviceCopy* MixerBackend::CopyFor(const AudioClip& clip) {
 // device's rate only changes its sample type and channel count: done here, as SDL does it but
 // without its stream, which costs a long clip several frames in the browser.
 std::vector<uint8_t> MixerBackend::Convert(const AudioClip& clip) const {
-  if (clip.sampleRate() == _frequency && _format == AUDIO_F32SYS && (clip.channels() == 1 || clip.channels() == _channels)) {
+  if (clip.sampleRate() == _frequency && _format == AUDIO_F32SYS &&
+      (clip.channels() == 1 || clip.channels() == _channels)) {
     const std::vector<int16_t>& in = clip.samples();
     const auto inChannels = static_cast<size_t>(clip.channels());
     const auto outChannels = static_cast<size_t>(_channels);
@@ -108,7 +109,8 @@ std::vector<uint8_t> MixerBackend::Convert(const AudioClip& clip) const {
     auto* out = reinterpret_cast<float*>(pcm.data());
     for (size_t frame = 0; frame < frames; ++frame)
       for (size_t c = 0; c < outChannels; ++c)  // mono goes to every channel
-        out[frame * outChannels + c] = static_cast<float>(in[frame * inChannels + (inChannels == 1 ? 0 : c)]) * (1.0f / 32768.0f);
+        out[frame * outChannels + c] =
+            static_cast<float>(in[frame * inChannels + (inChannels == 1 ? 0 : c)]) * (1.0f / 32768.0f);
     return pcm;
   }
   SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(),

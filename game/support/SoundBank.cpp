@@ -41,9 +41,8 @@ Making& TheMaking() {
 // Called off at exit, it gives none and keeps none.
 std::vector<int16_t> MakeSamples(const std::string& name, uint32_t variant, const engine::PcmLayout& layout) {
   Making& making = TheMaking();
-  return making.Cache().Get(name, variant, layout, [&] {
-    return engine::Synth::Make(name, variant, making.quit.get_token()).samples;
-  });
+  return making.Cache().Get(name, variant, layout,
+                            [&] { return engine::Synth::Make(name, variant, making.quit.get_token()).samples; });
 }
 
 }  // namespace

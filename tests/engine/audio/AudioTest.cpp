@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerBackend.h"
-#include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -62,10 +62,8 @@ TEST(AudioClipTest, LengthCountsFramesNotSamples) {
     int channels;
     double seconds;
   } cases[] = {
-      {22050, 44100, 2, 0.25},  // 0.25 s stereo
-      {11025, 44100, 1, 0.25},
-      {11025, 22050, 1, 0.5},
-      {22051, 44100, 2, 0.25},  // a trailing half frame is dropped
+      {22050, 44100, 2, 0.25},                                                   // 0.25 s stereo
+      {11025, 44100, 1, 0.25}, {11025, 22050, 1, 0.5}, {22051, 44100, 2, 0.25},  // a trailing half frame is dropped
       {0, 44100, 1, 0.0},
   };
   for (const auto& c : cases) {
@@ -341,7 +339,8 @@ TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
                              std::to_string(mixer->frequency()) + " Hz x" + std::to_string(deviceChannels);
     // A steady level survives resampling unchanged, so the middle of the copy must hold it.
     const auto frames = static_cast<size_t>(c.rate / 4);
-    auto clip = AudioClip::FromSamples("level", std::vector<int16_t>(frames * static_cast<size_t>(c.channels), 1000), c.rate, c.channels);
+    auto clip = AudioClip::FromSamples("level", std::vector<int16_t>(frames * static_cast<size_t>(c.channels), 1000),
+                                       c.rate, c.channels);
     const VoiceHandle voice = mixer->Start(*clip, false, 1);
     EXPECT_TRUE(mixer->IsPlaying(voice)) << what;
 
@@ -351,7 +350,8 @@ TEST_F(MixerTest, ConvertsClipsToTheDeviceFormatAndPlaysThem) {
     EXPECT_NEAR(static_cast<double>(deviceFrames), 0.25 * mixer->frequency(), 1) << what << ": length kept";
     const auto* samples = reinterpret_cast<const float*>(pcm.data());
     for (int ch = 0; ch < deviceChannels && deviceFrames > 0; ++ch)
-      EXPECT_NEAR(samples[deviceFrames / 2 * deviceStride + static_cast<size_t>(ch)] * 32768, 1000, 2) << what << ", channel " << ch;
+      EXPECT_NEAR(samples[deviceFrames / 2 * deviceStride + static_cast<size_t>(ch)] * 32768, 1000, 2)
+          << what << ", channel " << ch;
 
     mixer->Stop(voice);
     EXPECT_FALSE(mixer->IsPlaying(voice)) << what;
@@ -369,13 +369,15 @@ TEST_F(MixerTest, ClipsAtTheDeviceRateConvertAsSdlDoes) {
     auto clip = AudioClip::FromSamples("ramp", samples, mixer->frequency(), channels);
     mixer->Stop(mixer->Start(*clip, false, 1));
 
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), mixer->frequency(),
-                                                 mixer->format(), static_cast<Uint8>(mixer->channels()), mixer->frequency());
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), mixer->frequency(), mixer->format(),
+                           static_cast<Uint8>(mixer->channels()), mixer->frequency());
     ASSERT_NE(stream, nullptr);
     SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(int16_t)));
     SDL_AudioStreamFlush(stream);
     std::vector<uint8_t> expected(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-    expected.resize(static_cast<size_t>(SDL_AudioStreamGet(stream, expected.data(), static_cast<int>(expected.size()))));
+    expected.resize(
+        static_cast<size_t>(SDL_AudioStreamGet(stream, expected.data(), static_cast<int>(expected.size()))));
     SDL_FreeAudioStream(stream);
 
     const auto pcm = mixer->DevicePcm(*clip);

@@ -1,5 +1,3 @@
-#include "engine/platform/BackgroundTask.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/BackgroundTask.h"
 
 namespace engine {
 namespace {

@@ -44,8 +44,12 @@ void CheckCharconv() {
     double value;
     const char* fixed;
     const char* scientific;
-  } cases[] = {{1800000000, "1800000000", "1.8e+09"}, {0.1, "0.1", "1e-01"},   {-2.5, "-2.5", "-2.5e+00"},
-               {0, "0", "0e+00"},                     {1e-5, "0.00001", "1e-05"}, {1e15, "1000000000000000", "1e+15"},
+  } cases[] = {{1800000000, "1800000000", "1.8e+09"},
+               {0.1, "0.1", "1e-01"},
+               {-2.5, "-2.5", "-2.5e+00"},
+               {0, "0", "0e+00"},
+               {1e-5, "0.00001", "1e-05"},
+               {1e15, "1000000000000000", "1e+15"},
                {123.456, "123.456", "1.23456e+02"}};
   for (const auto& c : cases) {
     Check(Fixed(c.value) == c.fixed, "fixed " + Fixed(c.value) + " for " + c.fixed);
@@ -66,9 +70,8 @@ void CheckCharconv() {
     float value;
     size_t used;
     bool ok;
-  } reads[] = {{"12.5px", 12.5f, 4, true}, {"-0.25", -0.25f, 5, true}, {"1e3 ", 1000.0f, 3, true},
-               {"+1", 0, 0, false},        {" 1", 0, 0, false},        {"px", 0, 0, false},
-               {"", 0, 0, false}};
+  } reads[] = {{"12.5px", 12.5f, 4, true}, {"-0.25", -0.25f, 5, true}, {"1e3 ", 1000.0f, 3, true}, {"+1", 0, 0, false},
+               {" 1", 0, 0, false},        {"px", 0, 0, false},        {"", 0, 0, false}};
   for (const auto& r : reads) {
     float value = 0;
     const auto [end, ec] = std::from_chars(r.text, r.text + std::strlen(r.text), value);
