@@ -112,6 +112,7 @@ void CheckJthread() {
 }
 
 void CheckStepwise() {
+  engine::Runtime runtime;  // the queue belongs to the running engine
   int steps = 0;
   engine::BackgroundTask task = engine::BackgroundTask::Stepwise([&steps] { return ++steps < 4; });
   engine::MainThread::Drain();
