@@ -50,7 +50,7 @@ TEST(EventTest, AMovedConnectionKeepsItsListenerAndACopiedEventItsListeners) {
   {
     Event<>::Connection first = event.Connect([&] { ++calls; });
     moved = std::move(first);
-    EXPECT_FALSE(first.connected());
+    EXPECT_FALSE(first.connected());  // NOLINT(bugprone-use-after-move): a moved-from connection is empty
   }
   Event<> copy = event;
   event.Invoke();
