@@ -66,7 +66,7 @@ struct BackCase {
   const char* name;
   Ad ad;
   double firstPressAt;
-  bool firstCloses;  // the first press closes the ad
+  bool firstCloses;        // the first press closes the ad
   bool secondReachesGame;  // the quit handler hears the second press
   bool secondQuits;
 };
