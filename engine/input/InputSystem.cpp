@@ -159,13 +159,20 @@ void InputSystem::ApplyKey(KeyCode key, bool down) {
   }
 }
 
+// Claims whose owners are gone are dropped here and at each release, so a launch that shows
+// many ads and never presses back keeps only the live ones and the latest.
 void InputSystem::ClaimBackKey(Component& owner, std::function<void()> onBack) {
+  DropEndedClaims();
   _backClaims.push_back({Ref<Component>(&owner), std::move(onBack)});
+}
+
+void InputSystem::DropEndedClaims() {
+  std::erase_if(_backClaims, [](const BackClaim& c) { return !c.owner; });
 }
 
 // A claim of a deactivated owner waits, and takes the key again once its owner is back.
 bool InputSystem::GiveBackToClaim() {
-  std::erase_if(_backClaims, [](const BackClaim& c) { return !c.owner; });
+  DropEndedClaims();
   for (auto it = _backClaims.rbegin(); it != _backClaims.rend(); ++it) {
     if (!it->owner->isActiveAndEnabled()) continue;
     const std::function<void()> onBack = it->onBack;  // the handler may claim or end claims

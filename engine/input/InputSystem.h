@@ -2,7 +2,8 @@
 // state. Windowed runs read SDL mouse, finger and key events, map window coordinates through
 // the published viewport, keep the poll's window events for graphics, and tell the runtime when
 // the window is minimised or hidden (or the phone's app left) and when it comes back; every run
-// also takes injected input (scripts and tests), applied at the next poll.
+// also takes injected input (scripts and tests), applied at the next poll. A screen on top may
+// claim the back key, whose releases then go to it alone.
 #pragma once
 #include <array>
 #include <functional>
@@ -95,6 +96,7 @@ class InputSystem : public Installed<InputSystem> {
   void ApplyPointer(const PointerEvent& e);
   void ApplyKey(KeyCode key, bool down);
   bool GiveBackToClaim();
+  void DropEndedClaims();
 
   bool _headless;
   Vec2 _logicalSize;
