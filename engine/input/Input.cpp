@@ -17,4 +17,8 @@ bool Input::GetKeyDown(KeyCode key) { return Current() && Current()->KeyDown(key
 bool Input::GetKey(KeyCode key) { return Current() && Current()->KeyHeld(key); }
 bool Input::GetKeyUp(KeyCode key) { return Current() && Current()->KeyUp(key); }
 
+void Input::ClaimBackKey(Component& owner, std::function<void()> onBack) {
+  if (InputSystem* input = InputSystem::Current()) input->ClaimBackKey(owner, std::move(onBack));
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/core/Component.h"
 #include "engine/core/EngineConfig.h"
 #include "engine/core/Runtime.h"
 
@@ -153,8 +154,32 @@ void InputSystem::ApplyKey(KeyCode key, bool down) {
     k.held = k.down = true;
   } else if (!down && k.held) {
     k.held = false;
+    if (key == KeyCode::Escape && GiveBackToClaim()) return;
     k.up = true;
   }
+}
+
+// Claims whose owners are gone are dropped here and at each release, so a launch that shows
+// many ads and never presses back keeps only the live ones and the latest.
+void InputSystem::ClaimBackKey(Component& owner, std::function<void()> onBack) {
+  DropEndedClaims();
+  _backClaims.push_back({Ref<Component>(&owner), std::move(onBack)});
+}
+
+void InputSystem::DropEndedClaims() {
+  std::erase_if(_backClaims, [](const BackClaim& c) { return !c.owner; });
+}
+
+// A claim of a deactivated owner waits, and takes the key again once its owner is back.
+bool InputSystem::GiveBackToClaim() {
+  DropEndedClaims();
+  for (auto it = _backClaims.rbegin(); it != _backClaims.rend(); ++it) {
+    if (!it->owner->isActiveAndEnabled()) continue;
+    const std::function<void()> onBack = it->onBack;  // the handler may claim or end claims
+    if (onBack) onBack();
+    return true;
+  }
+  return false;
 }
 
 // Only where the events of one poll leave the application counts: a window that SDL hides and

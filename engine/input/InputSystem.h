@@ -2,14 +2,17 @@
 // state. Windowed runs read SDL mouse, finger and key events, map window coordinates through
 // the published viewport, keep the poll's window events for graphics, and tell the runtime when
 // the window is minimised or hidden (or the phone's app left) and when it comes back; every run
-// also takes injected input (scripts and tests), applied at the next poll.
+// also takes injected input (scripts and tests), applied at the next poll. A screen on top may
+// claim the back key, whose releases then go to it alone.
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Installed.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Viewport.h"
 #include "engine/input/KeyCode.h"
 
@@ -48,6 +51,10 @@ class InputSystem : public Installed<InputSystem> {
   // input after the poll, before the UI sees it).
   void ApplyInjectedNow();
 
+  // The back key's releases go to the latest claim whose owner is active and enabled, and
+  // read as no release (see Input::ClaimBackKey).
+  void ClaimBackKey(Component& owner, std::function<void()> onBack);
+
   bool ButtonDown(int button) const { return Valid(button) && _down[static_cast<size_t>(button)]; }
   bool ButtonHeld(int button) const { return Valid(button) && _held[static_cast<size_t>(button)]; }
   bool ButtonUp(int button) const { return Valid(button) && _up[static_cast<size_t>(button)]; }
@@ -74,6 +81,10 @@ class InputSystem : public Installed<InputSystem> {
     KeyCode key;
     bool keyDown;
   };
+  struct BackClaim {
+    Ref<Component> owner;
+    std::function<void()> onBack;
+  };
   static bool Valid(int button) { return button >= 0 && button < kButtonCount; }
   static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
 
@@ -84,6 +95,8 @@ class InputSystem : public Installed<InputSystem> {
   Vec2 ToLogical(int windowX, int windowY) const;
   void ApplyPointer(const PointerEvent& e);
   void ApplyKey(KeyCode key, bool down);
+  bool GiveBackToClaim();
+  void DropEndedClaims();
 
   bool _headless;
   Vec2 _logicalSize;
@@ -97,6 +110,7 @@ class InputSystem : public Installed<InputSystem> {
   std::vector<PointerEvent> _events;
   std::vector<WindowEvent> _windowEvents;
   std::vector<Pending> _pending;
+  std::vector<BackClaim> _backClaims;
   std::optional<bool> _background;  // where this poll's window events leave the application
 };
 

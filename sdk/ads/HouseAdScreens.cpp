@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -108,6 +109,19 @@ class HouseAdScreen : public engine::Component {
   void CloseInterstitial() { Finish(false); }
   // Before the end of the countdown the reward is forfeited.
   void CloseRewardedVideo() { Finish(false); }
+  // What the close control does.
+  void Close() {
+    if (kind == FullScreenKind::RewardedVideo) {
+      CloseRewardedVideo();
+    } else {
+      CloseInterstitial();
+    }
+  }
+  // The back key belongs to the ad while it is up: it closes the ad as the close control would,
+  // and does nothing before the control is offered.
+  void Back() {
+    if (closeControl && closeControl->activeInHierarchy()) Close();
+  }
 
  private:
   void Finish(bool earned) {
@@ -179,14 +193,9 @@ Object* ShowFullScreen(FullScreenKind kind, std::function<void(bool earned)> fin
   screen->kind = kind;
   screen->finish = std::move(finish);
   engine::Button* close = CloseControl(card, video ? "CloseRewardedVideo" : "CloseInterstitial");
-  close->onClick.AddListener(screen, [screen, video] {
-    if (video) {
-      screen->CloseRewardedVideo();
-    } else {
-      screen->CloseInterstitial();
-    }
-  });
+  close->onClick.AddListener(screen, [screen] { screen->Close(); });
   screen->closeControl = &close->gameObject();
+  engine::Input::ClaimBackKey(*screen, [screen] { screen->Back(); });
   if (!video) {
     close->gameObject().SetActive(false);
     return canvas;

@@ -67,6 +67,28 @@ TEST(AdsAppTest, AVideoWatchedFromTheHomeScreenPaysAndIsLogged) {
   EXPECT_NE(design.find("\"action\":\"reward_received\""), std::string::npos) << design;
 }
 
+// The back key on the video closes it as its close control would, paying nothing; only a press
+// after it reaches the game, which asks before quitting.
+TEST(AdsAppTest, BackOnAVideoClosesItAndTheGameRunsOn) {
+  SplinterRun run;
+  const auto script = run.Write("s.txt", "at 1.5 click WatchVideoForApples\nat 3.5 key back\nat 4.0 key back\n");
+  ASSERT_EQ(run.Run("--analytics fail --script " + script.string() + " --frames 480 --dump-state " +
+                    (run.dir / "d.json").string()),
+            0)
+      << run.err();
+  const nlohmann::json d = run.ReadJson(run.dir / "d.json");
+  EXPECT_EQ(d["frameCount"], 480) << "the game did not quit";
+  EXPECT_EQ(d["Apple"], 0);
+  EXPECT_EQ(d["TotalAdsShowed"], 1);
+  EXPECT_EQ(d["ads"]["rewardedShowing"], false);
+  const std::string log = run.out() + run.err();
+  size_t asks = 0;
+  for (size_t at = log.find("Press again to exit game"); at != std::string::npos;
+       at = log.find("Press again to exit game", at + 1))
+    ++asks;
+  EXPECT_EQ(asks, 1u) << log;
+}
+
 // Quick throws at the log from 1.2 s on: with seed 3 the fifth knife strikes a stuck one.
 std::string FailingThrows() {
   std::string script;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineFixture.h"
@@ -86,6 +89,57 @@ TEST_F(InputSystemTest, ApplyInjectedNowFeedsTheCurrentFrame) {
   input().InjectPointerDown({10, 20});
   input().ApplyInjectedNow();
   EXPECT_EQ(Seen(), "down held ");
+}
+
+// Back-key claims, as the world changes under them: which claim takes each release, and
+// what the readers see of it.
+TEST_F(InputSystemTest, TheLatestActiveClaimTakesTheBackKeyFromEveryReader) {
+  Object* lower = CreateObject("Lower");
+  Object* upper = CreateObject("Upper");
+  Component* lowerOwner = lower->AddComponent<Component>();
+  std::string heard;
+  Input::ClaimBackKey(*lowerOwner, [&] { heard += "lower "; });
+  Input::ClaimBackKey(*upper->AddComponent<Component>(), [&] {
+    heard += "upper ";
+    Input::ClaimBackKey(*upper->AddComponent<Component>(), [&] { heard += "nested "; });
+  });
+  struct Case {
+    const char* state;
+    std::function<void()> change;
+    std::string heard;
+    std::string seen;  // by the readers, that frame
+  };
+  const Case cases[] = {
+      {"both claims active", [] {}, "upper ", "back-down "},
+      {"a claim made by a handler", [] {}, "nested ", "back-down "},
+      {"upper object hidden", [&] { upper->SetActive(false); }, "lower ", "back-down "},
+      {"upper object shown again", [&] { upper->SetActive(true); }, "nested ", "back-down "},
+      {"upper object destroyed", [&] { Destroy(upper); }, "lower ", "back-down "},
+      {"lower owner disabled", [&] { lowerOwner->enabled(false); }, "", "back-down back-up "},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Frames(1);
+    heard.clear();
+    input().InjectKey(KeyCode::Escape, true);
+    input().InjectKey(KeyCode::Escape, false);
+    Frames(1);
+    EXPECT_EQ(heard, c.heard) << c.state;
+    EXPECT_EQ(Seen(), c.seen) << c.state;
+    EXPECT_EQ(Input::GetKeyUp(KeyCode::Escape), c.heard.empty()) << c.state;
+  }
+}
+
+// The script runner applies its keys after the poll; a claim takes those as well.
+TEST_F(InputSystemTest, AClaimTakesAReleaseAppliedMidFrame) {
+  int taken = 0;
+  Input::ClaimBackKey(*CreateObject("Screen")->AddComponent<Component>(), [&] { ++taken; });
+  Frames(1);
+  input().InjectKey(KeyCode::Escape, true);
+  input().InjectKey(KeyCode::Escape, false);
+  input().ApplyInjectedNow();
+  EXPECT_EQ(taken, 1);
+  EXPECT_FALSE(Input::BackKeyReleased());
 }
 
 TEST(InputWithoutEngine, ReadsNothing) {
