@@ -39,6 +39,7 @@ Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published
 }
 
 Graphics::~Graphics() {
+  _ahead.reset();
   _windowTextures.reset();
   _offTextures.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -105,6 +106,17 @@ void Graphics::EnsureOffscreen() {
     return;
   }
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
+}
+
+void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
+  float pixelsPerPoint = 0;
+  if (_renderer)
+    pixelsPerPoint = Viewport::Fit(_logical, RendererOutput(_renderer)).scale;
+  else if (_prepareHeadless)
+    pixelsPerPoint = _screenshotScale;
+  if (!(pixelsPerPoint > 0)) return;
+  if (!_ahead) _ahead = std::make_unique<RasterAhead>(_assets);
+  _ahead->Prepare(needs, pixelsPerPoint);
 }
 
 void Graphics::softwareThreads(int threads) {
