@@ -24,8 +24,9 @@ class RasterAhead {
  public:
   // Pictures smaller than this many pixels a side are left to their first draw.
   static constexpr int kSmallestSide = 4;
-  // Size buckets made below the largest: enough for a picture that grows in from nothing.
-  static constexpr int kStepsDown = 12;
+  // Size buckets made below the largest (down to kSmallestSide): enough for a picture that
+  // grows in from nothing or a particle that shrinks away.
+  static constexpr int kStepsDown = 20;
 
   explicit RasterAhead(SpriteAssets& assets) : _assets(assets) {}
   // Calls off the steps still to come and waits for the one being made.
