@@ -36,8 +36,13 @@ class RasterAhead {
 
   // Queues every size bucket of each SVG in `needs` from one above its largest size (at
   // `pixelsPerPoint`) down to kSmallestSide, smallest first, each picture in the order given.
-  // Sizes already made or queued are skipped. Main thread.
+  // Sizes already made or queued are skipped; missing or damaged pictures are left to their
+  // draw, which reports them. Main thread; cheap (the files are read by the worker).
   void Prepare(const std::vector<PictureNeed>& needs, float pixelsPerPoint);
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
   // Steps still queued or running.
   int pending() const;
 

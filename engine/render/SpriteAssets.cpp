@@ -174,6 +174,11 @@ PictureFile SpriteAssets::Read(const std::filesystem::path& root, std::string_vi
   return file;
 }
 
+PictureFile SpriteAssets::ReadQuietly(const std::filesystem::path& root, std::string_view path) {
+  std::string problem;
+  return Read(root, path, problem);
+}
+
 std::string SpriteAssets::Check(const std::filesystem::path& root, std::string_view path) {
   std::string problem;
   const PictureFile file = Read(root, path, problem);

@@ -48,6 +48,9 @@ class SpriteAssets {
   static constexpr float kMinPoints = 1;
   static constexpr float kMaxPoints = 8192;
 
+  // The picture as Get() loads it, without the log line for a missing one. Any thread.
+  static PictureFile ReadQuietly(const std::filesystem::path& root, std::string_view path);
+
   // Loads `path` below `root` as the game does and draws it; returns what is wrong with it, or
   // an empty text. For --check-data.
   static std::string Check(const std::filesystem::path& root, std::string_view path);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Graphics.h"
+#include "game/core/GameManager.h"
 #include "game/level/LevelData.h"
 #include "game/meta/KnifeShop.h"
 
@@ -23,26 +24,29 @@ std::string Part(const std::string& logPicture, int part) {
 std::vector<engine::PictureNeed> PlayScenePictures(const LevelData& data, engine::Vec2 screenPoints) {
   std::vector<engine::PictureNeed> needs;
   auto add = [&needs](std::string path, engine::Vec2 points) { needs.push_back({std::move(path), points}); };
-  // What the first seconds of a run draw come first.
+  // What the first seconds of a run draw come first: any log may start it.
   const float log = data.circleWidthByScreen * screenPoints.x;
   auto addLog = [&](const std::string& picture) {
     add(picture, {log, log});
     for (int part = 2; part <= 4; ++part) add(Part(picture, part), {64, 64});
   };
-  if (!data.circlePrefabs.empty()) addLog(data.circlePrefabs.front().picture);
-  for (int i = 0; i < kKnifeSkins; ++i) add(KnifeShop::KnifePicture(i), {28, 110});
+  for (const LogRecord& record : data.circlePrefabs) addLog(record.picture);
+  const int stored = GameManager::SelectedKnifeIndex();
+  const int equipped = stored >= 0 && stored < kKnifeSkins ? stored : 0;
+  add(KnifeShop::KnifePicture(equipped), {28, 110});
   add("Sprites/Pickups/orange", {56, 56});
   add("Sprites/Pickups/key", {56, 56});
   add("Sprites/Pickups/heart", {56, 56});
   for (const char* particle : {"hit", "juice", "star"}) add(std::string("Sprites/Particles/") + particle, {32, 32});
   add("Sprites/Particles/splash", {48, 48});
-  for (const char* icon : {"stage_icon", "knife_icon", "life_icon", "skip", "orange_icon", "key_icon"})
+  for (const char* icon : {"stage_icon", "boss_icon", "knife_icon", "life_icon", "skip", "orange_icon", "key_icon"})
     add(std::string("Sprites/UI/") + icon, {52, 52});
   add("Sprites/UI/toast", {375, 80});
   add("Sprites/UI/button", {500, 188});
   for (const std::string& background : data.backgrounds) add(background, screenPoints);
-  for (const LogRecord& record : data.circlePrefabs) addLog(record.picture);
   for (const BossRecord& boss : data.BossPrefabs) addLog(boss.picture);
+  for (int i = 0; i < kKnifeSkins; ++i)
+    if (i != equipped) add(KnifeShop::KnifePicture(i), {28, 110});
   // The banners and end screens of boss fights and of the end of a run.
   add("Sprites/UI/burst", {500, 500});
   add("Sprites/UI/boss_icon", {118, 118});

@@ -1,5 +1,3 @@
-#include "engine/render/RasterAhead.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterAhead.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -52,8 +51,8 @@ class RasterAheadTest : public RenderTest {
 bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
   if (!a || !b || a->w != b->w || a->h != b->h) return false;
   for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch, static_cast<const char*>(b->pixels) + y * b->pitch,
-                    static_cast<size_t>(a->w) * 4) != 0)
+    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                    static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
       return false;
   return true;
 }
@@ -77,7 +76,7 @@ TEST_F(RasterAheadTest, MakesEverySizeBucketDownToAFewPixelsAndSkipsWhatItCannot
   WaitUntilMade();
   const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
   int top = 0;
-  TextureCache::BucketScale(8 / std::max(native.x, native.y), &top);
+  TextureCache::BucketScale(8 / std::min(native.x, native.y), &top);  // the taller way fits 8 points
   for (int step = top + 1; step > top - 3; --step) {
     const auto size = TextureCache::SvgRasterSize(native, step);
     const bool wanted = std::max(size.width, size.height) >= RasterAhead::kSmallestSide;
