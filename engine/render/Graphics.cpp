@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/EngineConfig.h"
 #include "engine/render/Camera.h"
@@ -109,6 +110,10 @@ void Graphics::EnsureOffscreen() {
 }
 
 void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
+  if (!_frameDrawn) {
+    _prepareAfterFirstFrame.insert(_prepareAfterFirstFrame.end(), needs.begin(), needs.end());
+    return;
+  }
   float pixelsPerPoint = 0;
   if (_renderer)
     pixelsPerPoint = Viewport::Fit(_logical, RendererOutput(_renderer)).scale;
@@ -117,6 +122,12 @@ void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
   if (!(pixelsPerPoint > 0)) return;
   if (!_ahead) _ahead = std::make_unique<RasterAhead>(_assets);
   _ahead->Prepare(needs, pixelsPerPoint);
+}
+
+void Graphics::FrameDrawn() {
+  if (_frameDrawn) return;
+  _frameDrawn = true;
+  if (!_prepareAfterFirstFrame.empty()) PrepareAhead(std::exchange(_prepareAfterFirstFrame, {}));
 }
 
 void Graphics::softwareThreads(int threads) {
@@ -135,6 +146,7 @@ SDL_Surface* Graphics::RenderOffscreen() {
   if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
   _offTextures->EndFrame();
+  FrameDrawn();
   return _offSurface;
 }
 
@@ -144,6 +156,7 @@ void Graphics::Render() {
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
     SDL_RenderPresent(_renderer);
     _windowTextures->EndFrame();
+    FrameDrawn();
   }
   if (!_screenshots.empty()) SaveScreenshots();
 }

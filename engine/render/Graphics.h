@@ -78,6 +78,8 @@ class Graphics : public Installed<Graphics> {
   // Rasterises `needs` ahead of their first draw at the pixel density they will be drawn at
   // (see RasterAhead). Headless nothing is drawn frame by frame, so nothing is made unless
   // prepareHeadless(true) (benchmarks of drawn frames); it is made at the screenshot scale.
+  // Asked before the first frame is drawn, it starts once that frame is out, so the first
+  // frame never shares the machine with it.
   void PrepareAhead(const std::vector<PictureNeed>& needs);
   void prepareHeadless(bool on) { _prepareHeadless = on; }
   // Pictures still being made ahead.
@@ -93,6 +95,7 @@ class Graphics : public Installed<Graphics> {
   void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();
   void PublishViewport();
+  void FrameDrawn();
 
   World& _world;
   Viewport& _published;
@@ -100,6 +103,8 @@ class Graphics : public Installed<Graphics> {
   SpriteAssets _assets;
   std::unique_ptr<RasterAhead> _ahead;  // uses _assets: declared after it, so it goes first
   bool _prepareHeadless = false;
+  bool _frameDrawn = false;
+  std::vector<PictureNeed> _prepareAfterFirstFrame;
   bool _videoStarted = false;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;

@@ -63,6 +63,7 @@ TEST_F(RasterAheadTest, APictureMadeAheadGrowsInWithoutTheRasteriserAndDrawsTheS
 
   Restart(450, 800);
   graphics().prepareHeadless(true);
+  graphics().RenderOffscreen();
   graphics().PrepareAhead(Needs());
   WaitUntilMade();
   const SurfacePtr madeAhead = GrowIn();
@@ -72,6 +73,7 @@ TEST_F(RasterAheadTest, APictureMadeAheadGrowsInWithoutTheRasteriserAndDrawsTheS
 
 TEST_F(RasterAheadTest, MakesEverySizeBucketDownToAFewPixelsAndSkipsWhatItCannotMake) {
   graphics().prepareHeadless(true);
+  graphics().RenderOffscreen();
   graphics().PrepareAhead({{kArrow, {8, 8}}, {"Sprites/missing", {100, 100}}, {"Sprites/broken", {100, 100}}});
   WaitUntilMade();
   const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
@@ -87,7 +89,19 @@ TEST_F(RasterAheadTest, MakesEverySizeBucketDownToAFewPixelsAndSkipsWhatItCannot
   EXPECT_FALSE(graphics().assets().HasPrepared(kArrow, above.width, above.height)) << "nothing above one bucket up";
 }
 
+TEST_F(RasterAheadTest, WaitsForTheFirstFrame) {
+  graphics().prepareHeadless(true);
+  graphics().PrepareAhead(Needs());
+  EXPECT_EQ(graphics().preparing(), 0) << "nothing is made before the first frame is out";
+  graphics().RenderOffscreen();
+  WaitUntilMade();
+  const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
+  const auto drawn = TextureCache::SvgRasterSize(native, 0);
+  EXPECT_TRUE(graphics().assets().HasPrepared(kArrow, drawn.width, drawn.height));
+}
+
 TEST_F(RasterAheadTest, NothingIsMadeHeadlessUnlessAskedAndQuittingDoesNotWaitForTheRest) {
+  graphics().RenderOffscreen();
   graphics().PrepareAhead(Needs());
   EXPECT_EQ(graphics().preparing(), 0) << "headless frames are not drawn";
   graphics().prepareHeadless(true);
