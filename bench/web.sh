@@ -90,7 +90,7 @@ print(f"navigation to first frame: bare SDL page {mb:.0f} ms, game home screen {
 print("frame work, 22 s of autoplay on GameScene seed 3 after its first 2 s:")
 print("  " + frames(web, "Chromium (the page's work; WebGL draws in its GPU process)"))
 print("frame work of a first visit (no pictures kept): 22 s from pressing PLAY after 2 s on the home screen:")
-print("  " + frames(first, "Chromium", skip=0) + ("" if '"GameScene"' in str(played) else " (the play scene did not start)"))
+print("  " + frames(first, "Chromium", skip=0) + ("" if "GameScene" in str(played) else " (the play scene did not start)"))
 native = os.path.join(scratch, "native.txt")
 if os.path.isfile(native):
     with open(native) as f:

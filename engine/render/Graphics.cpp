@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/EngineConfig.h"
+#include "engine/platform/BackgroundTask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -110,6 +111,9 @@ void Graphics::EnsureOffscreen() {
 }
 
 void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
+  // With one thread only, the steps would take turns with the frames of play, and a large
+  // picture's step costs more than a frame: there each picture is still made at its first draw.
+  if (!BackgroundTask::Threaded()) return;
   if (!_frameDrawn) {
     _prepareAfterFirstFrame.insert(_prepareAfterFirstFrame.end(), needs.begin(), needs.end());
     return;

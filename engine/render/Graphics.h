@@ -79,7 +79,7 @@ class Graphics : public Installed<Graphics> {
   // (see RasterAhead). Headless nothing is drawn frame by frame, so nothing is made unless
   // prepareHeadless(true) (benchmarks of drawn frames); it is made at the screenshot scale.
   // Asked before the first frame is drawn, it starts once that frame is out, so the first
-  // frame never shares the machine with it.
+  // frame never shares the machine with it. Only where there are threads for it.
   void PrepareAhead(const std::vector<PictureNeed>& needs);
   void prepareHeadless(bool on) { _prepareHeadless = on; }
   // Pictures still being made ahead.
