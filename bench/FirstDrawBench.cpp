@@ -32,7 +32,7 @@ double DrawnFrameMs(bench::GameSession& session) {
 void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
   const bool ahead = state.range(0) != 0;
   double worst = 0, homeWorst = 0, median = 0;
-  int rasterised = 0;
+  int rasterised = 0, worstFrame = 0;
   for (auto _ : state) {
     game::GameSceneOptions options;
     options.autoplay = true;
@@ -51,6 +51,7 @@ void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
     std::vector<double> frames;
     for (int i = 0; i < kPlayFrames; ++i) frames.push_back(DrawnFrameMs(session));
     rasterised = graphics.offscreenTextures()->rasterisations() - before;
+    worstFrame = static_cast<int>(std::max_element(frames.begin(), frames.end()) - frames.begin());
     std::sort(frames.begin(), frames.end());
     worst = frames.back();
     median = frames[frames.size() / 2];
@@ -59,6 +60,7 @@ void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["home_worst_ms"] = homeWorst;
   state.counters["rasterised_in_play"] = rasterised;
+  state.counters["worst_at_frame"] = worstFrame;  // 0: the frame that builds the play scene
 }
 BENCHMARK(BM_FirstSecondsOfPlayWorstFrame)
     ->ArgName("ahead")

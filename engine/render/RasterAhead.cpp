@@ -40,6 +40,10 @@ std::vector<RasterAhead::Size> Sizes(const PictureFile& file, const PictureNeed&
   const Vec2 pixels = need.largestPoints * pixelsPerPoint;
   TextureCache::BucketScale(std::max(pixels.x / file.nativeSize.x, pixels.y / file.nativeSize.y), &top);
   std::vector<RasterAhead::Size> sizes;
+  if (!need.grows) {
+    const auto size = TextureCache::SvgRasterSize(file.nativeSize, top);
+    return {{size.width, size.height}};
+  }
   for (int step = top + 1; step >= top + 1 - RasterAhead::kStepsDown; --step) {
     const auto size = TextureCache::SvgRasterSize(file.nativeSize, step);
     if (std::max(size.width, size.height) < RasterAhead::kSmallestSide) break;

@@ -18,6 +18,8 @@ class SpriteAssets;
 struct PictureNeed {
   std::string path;
   Vec2 largestPoints;
+  // False for a picture drawn at one size only (a background): only that size is made.
+  bool grows = true;
 };
 
 class RasterAhead {

@@ -24,6 +24,8 @@ std::string Part(const std::string& logPicture, int part) {
 std::vector<engine::PictureNeed> PlayScenePictures(const LevelData& data, engine::Vec2 screenPoints) {
   std::vector<engine::PictureNeed> needs;
   auto add = [&needs](std::string path, engine::Vec2 points) { needs.push_back({std::move(path), points}); };
+  // The backgrounds fill the screen from a run's first frame, at that one size.
+  for (const std::string& background : data.backgrounds) needs.push_back({background, screenPoints, false});
   // What the first seconds of a run draw come first: any log may start it.
   const float log = data.circleWidthByScreen * screenPoints.x;
   auto addLog = [&](const std::string& picture) {
@@ -43,7 +45,6 @@ std::vector<engine::PictureNeed> PlayScenePictures(const LevelData& data, engine
     add(std::string("Sprites/UI/") + icon, {52, 52});
   add("Sprites/UI/toast", {375, 80});
   add("Sprites/UI/button", {500, 188});
-  for (const std::string& background : data.backgrounds) add(background, screenPoints);
   for (const BossRecord& boss : data.BossPrefabs) addLog(boss.picture);
   for (int i = 0; i < kKnifeSkins; ++i)
     if (i != equipped) add(KnifeShop::KnifePicture(i), {28, 110});
