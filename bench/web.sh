@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the browser build in headless Chromium, against the bare SDL page built with the
 # same toolchain and against the native build: download size (gzipped), navigation to the
-# first frame of the home screen, and frame work over 22 s of autoplay on GameScene seed 3.
+# first frame of the home screen, frame work over 22 s of autoplay on GameScene seed 3, and the
+# frame work of a first visit (nothing kept) from pressing PLAY after 2 s on the home screen.
 # The native build plays the same scene, seed and bot in a window under Xvfb (its frames timed
 # by tools/web/frame_timer.c, loaded with LD_PRELOAD). Frame figures leave out the first 2 s
 # (the scene being built); "busiest second" is the 60 frames in a row with the most work.
@@ -59,11 +60,21 @@ with d.Chromium() as b:
     b.evaluate("window.splinter.resetFrameTimes()")
     b.pump(22)
     web = b.evaluate("window.splinter.frameWork()")
+# A first visit, nothing kept in IndexedDB: two seconds on the home screen, then the play button.
+with d.Chromium() as b:
+    b.navigate(base + "/?seed=3&autoplay")
+    b.wait_for("window.splinter.ready", timeout=60)
+    b.pump(2)
+    b.evaluate("window.splinter.resetFrameTimes()")
+    b.tap(0.5, 0.745)  # PLAY
+    b.pump(22)
+    first = b.evaluate("window.splinter.frameWork()")
+    played = b.evaluate("window.splinter.dumpState()")
 server.shutdown()
 
 
-def frames(work_ms, label):
-    work = work_ms[120:]
+def frames(work_ms, label, skip=120):
+    work = work_ms[skip:]
     if len(work) < 120:
         return f"{label}: too few frames ({len(work_ms)})"
     busiest = max(sum(work[i:i + 60]) / 60 for i in range(len(work) - 59))
@@ -78,6 +89,8 @@ print(f"navigation to first frame: bare SDL page {mb:.0f} ms, game home screen {
       f"ratio {mg / mb:.2f} (target <= 3)")
 print("frame work, 22 s of autoplay on GameScene seed 3 after its first 2 s:")
 print("  " + frames(web, "Chromium (the page's work; WebGL draws in its GPU process)"))
+print("frame work of a first visit (no pictures kept): 22 s from pressing PLAY after 2 s on the home screen:")
+print("  " + frames(first, "Chromium", skip=0) + ("" if "GameScene" in str(played) else " (the play scene did not start)"))
 native = os.path.join(scratch, "native.txt")
 if os.path.isfile(native):
     with open(native) as f:

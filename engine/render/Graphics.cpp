@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/EngineConfig.h"
+#include "engine/platform/BackgroundTask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -39,6 +41,7 @@ Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published
 }
 
 Graphics::~Graphics() {
+  _ahead.reset();
   _windowTextures.reset();
   _offTextures.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -107,6 +110,30 @@ void Graphics::EnsureOffscreen() {
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
 }
 
+void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
+  // With one thread only, the steps would take turns with the frames of play, and a large
+  // picture's step costs more than a frame: there each picture is still made at its first draw.
+  if (!BackgroundTask::Threaded()) return;
+  if (!_frameDrawn) {
+    _prepareAfterFirstFrame.insert(_prepareAfterFirstFrame.end(), needs.begin(), needs.end());
+    return;
+  }
+  float pixelsPerPoint = 0;
+  if (_renderer)
+    pixelsPerPoint = Viewport::Fit(_logical, RendererOutput(_renderer)).scale;
+  else if (_prepareHeadless)
+    pixelsPerPoint = _screenshotScale;
+  if (!(pixelsPerPoint > 0)) return;
+  if (!_ahead) _ahead = std::make_unique<RasterAhead>(_assets);
+  _ahead->Prepare(needs, pixelsPerPoint);
+}
+
+void Graphics::FrameDrawn() {
+  if (_frameDrawn) return;
+  _frameDrawn = true;
+  if (!_prepareAfterFirstFrame.empty()) PrepareAhead(std::exchange(_prepareAfterFirstFrame, {}));
+}
+
 void Graphics::softwareThreads(int threads) {
   _softwareThreads = std::max(threads, 0);
   _blitter.reset();
@@ -123,6 +150,7 @@ SDL_Surface* Graphics::RenderOffscreen() {
   if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
   _offTextures->EndFrame();
+  FrameDrawn();
   return _offSurface;
 }
 
@@ -132,6 +160,7 @@ void Graphics::Render() {
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
     SDL_RenderPresent(_renderer);
     _windowTextures->EndFrame();
+    FrameDrawn();
   }
   if (!_screenshots.empty()) SaveScreenshots();
 }

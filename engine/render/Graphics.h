@@ -12,6 +12,7 @@
 #include "engine/core/Installed.h"
 #include "engine/core/Math.h"
 #include "engine/core/Viewport.h"
+#include "engine/render/RasterAhead.h"
 #include "engine/render/SpriteAssets.h"
 
 struct SDL_Window;
@@ -74,6 +75,16 @@ class Graphics : public Installed<Graphics> {
   int AddOverlay(std::function<void(Painter&)> draw);
   void RemoveOverlay(int id);
 
+  // Rasterises `needs` ahead of their first draw at the pixel density they will be drawn at
+  // (see RasterAhead). Headless nothing is drawn frame by frame, so nothing is made unless
+  // prepareHeadless(true) (benchmarks of drawn frames); it is made at the screenshot scale.
+  // Asked before the first frame is drawn, it starts once that frame is out, so the first
+  // frame never shares the machine with it. Only where there are threads for it.
+  void PrepareAhead(const std::vector<PictureNeed>& needs);
+  void prepareHeadless(bool on) { _prepareHeadless = on; }
+  // Pictures still being made ahead.
+  int preparing() const { return _ahead ? _ahead->pending() : 0; }
+
   SpriteAssets& assets() { return _assets; }
   // Textures of the off-screen renderer; nullptr until it exists.
   TextureCache* offscreenTextures() { return _offTextures.get(); }
@@ -84,11 +95,16 @@ class Graphics : public Installed<Graphics> {
   void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();
   void PublishViewport();
+  void FrameDrawn();
 
   World& _world;
   Viewport& _published;
   Vec2 _logical;
   SpriteAssets _assets;
+  std::unique_ptr<RasterAhead> _ahead;  // uses _assets: declared after it, so it goes first
+  bool _prepareHeadless = false;
+  bool _frameDrawn = false;
+  std::vector<PictureNeed> _prepareAfterFirstFrame;
   bool _videoStarted = false;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;

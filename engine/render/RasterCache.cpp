@@ -56,6 +56,12 @@ RasterCache::RasterCache(fs::path folder) : _folder(std::move(folder)) {
   RemoveStaleTemps(_folder, ".rgba");
 }
 
+RasterCache::RasterCache(RasterCache&& other) noexcept
+    : _folder(std::move(other._folder)),
+      _writeFailed(other._writeFailed.load()),
+      _hits(other._hits.load()),
+      _stores(other._stores.load()) {}
+
 fs::path RasterCache::DefaultFolder(std::string_view appName) {
   return UserFolders::For(UserFolders::Kind::Cache, appName);
 }
@@ -143,7 +149,7 @@ void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surfac
     ++_stores;
     return;
   }
-  _writeFailed = true;
+  if (_writeFailed.exchange(true)) return;
   spdlog::warn("Picture cache: cannot write to {} ({}); pictures are rasterised at every launch", _folder.string(),
                reason);
 }

@@ -4,6 +4,7 @@
 // new size or an upgraded library misses and is rasterised afresh. The cache only saves time:
 // a missing, read-only or damaged cache never stops a picture from drawing.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,8 @@ class RasterCache {
   // An empty folder turns the cache off: Get() always rasterises. Temporary files left by a
   // launch killed while storing are removed.
   explicit RasterCache(std::filesystem::path folder = {});
+  RasterCache(RasterCache&& other) noexcept;
+  RasterCache& operator=(RasterCache&&) = delete;
 
   // $XDG_CACHE_HOME/APP, else HOME/.cache/APP (see UserFolders); empty (no cache) with no home.
   static std::filesystem::path DefaultFolder(std::string_view appName);
@@ -30,7 +33,7 @@ class RasterCache {
   // The picture `path` made from `source` at `width` x `height` pixels: read from the cache when
   // it holds one made from the same bytes at that size, else made by `rasterise` and stored.
   // The caller owns the surface; nullptr only when `rasterise` gives nullptr (nothing is stored
-  // then). Main thread.
+  // then). Any thread: pictures made ahead on a worker share the cache with the draws.
   SDL_Surface* Get(std::string_view path, std::span<const unsigned char> source, int width, int height,
                    const std::function<SDL_Surface*()>& rasterise);
 
@@ -45,9 +48,9 @@ class RasterCache {
   void Write(const std::filesystem::path& file, Header header, SDL_Surface* surface);
 
   std::filesystem::path _folder;
-  bool _writeFailed = false;  // reported once; later stores are not tried
-  int _hits = 0;
-  int _stores = 0;
+  std::atomic<bool> _writeFailed{false};  // reported once; later stores are not tried
+  std::atomic<int> _hits{0};
+  std::atomic<int> _stores{0};
 };
 
 }  // namespace engine

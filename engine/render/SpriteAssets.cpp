@@ -61,6 +61,42 @@ float Length(std::string_view text) {
 SpriteAssets::SpriteAssets(std::filesystem::path root, RasterCache rasters)
     : _root(std::move(root)), _rasters(std::move(rasters)) {}
 
+SpriteAssets::~SpriteAssets() {
+  for (auto& [key, surface] : _prepared) SDL_FreeSurface(surface);
+}
+
+namespace {
+
+std::string PreparedKey(std::string_view path, int width, int height) {
+  std::string key(path);
+  key += '@' + std::to_string(width) + 'x' + std::to_string(height);
+  return key;
+}
+
+}  // namespace
+
+void SpriteAssets::KeepPrepared(std::string_view path, int width, int height, SDL_Surface* surface) {
+  if (!surface) return;
+  std::lock_guard lock(_preparedLock);
+  auto [it, added] = _prepared.emplace(PreparedKey(path, width, height), surface);
+  if (!added) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* SpriteAssets::TakePrepared(std::string_view path, int width, int height) {
+  std::lock_guard lock(_preparedLock);
+  if (_prepared.empty()) return nullptr;
+  auto it = _prepared.find(PreparedKey(path, width, height));
+  if (it == _prepared.end()) return nullptr;
+  SDL_Surface* surface = it->second;
+  _prepared.erase(it);
+  return surface;
+}
+
+bool SpriteAssets::HasPrepared(std::string_view path, int width, int height) const {
+  std::lock_guard lock(_preparedLock);
+  return _prepared.count(PreparedKey(path, width, height)) != 0;
+}
+
 const PictureFile& SpriteAssets::Get(std::string_view path) {
   auto it = _files.find(std::string(path));
   if (it == _files.end()) it = _files.emplace(std::string(path), Load(path)).first;
@@ -136,6 +172,11 @@ PictureFile SpriteAssets::Read(const std::filesystem::path& root, std::string_vi
     problem = "not found (looked for " + svg.string() + " and .png)";
   }
   return file;
+}
+
+PictureFile SpriteAssets::ReadQuietly(const std::filesystem::path& root, std::string_view path) {
+  std::string problem;
+  return Read(root, path, problem);
 }
 
 std::string SpriteAssets::Check(const std::filesystem::path& root, std::string_view path) {

@@ -2,6 +2,7 @@
 // there is no SVG. Holds the file bytes and native size; textures are made per renderer.
 #pragma once
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/RasterCache.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -23,6 +26,9 @@ struct PictureFile {
 class SpriteAssets {
  public:
   explicit SpriteAssets(std::filesystem::path root, RasterCache rasters = RasterCache());
+  ~SpriteAssets();
+  SpriteAssets(const SpriteAssets&) = delete;
+  SpriteAssets& operator=(const SpriteAssets&) = delete;
 
   // Loaded on first use. A missing or unreadable picture is logged once per path and stays
   // Missing; callers draw a placeholder for it.
@@ -31,9 +37,19 @@ class SpriteAssets {
   // SVG pictures rasterised earlier, shared by every renderer's textures.
   RasterCache& rasters() { return _rasters; }
 
+  // Rasters made ahead of their first draw, by path and pixel size, waiting for a texture cache
+  // to take them. Any thread. Keep takes ownership (a second one of the same size is freed);
+  // Take hands the surface over, or gives nullptr when none was made.
+  void KeepPrepared(std::string_view path, int width, int height, SDL_Surface* surface);
+  SDL_Surface* TakePrepared(std::string_view path, int width, int height);
+  bool HasPrepared(std::string_view path, int width, int height) const;
+
   // Pictures outside this size (or not finite) are refused as damaged.
   static constexpr float kMinPoints = 1;
   static constexpr float kMaxPoints = 8192;
+
+  // The picture as Get() loads it, without the log line for a missing one. Any thread.
+  static PictureFile ReadQuietly(const std::filesystem::path& root, std::string_view path);
 
   // Loads `path` below `root` as the game does and draws it; returns what is wrong with it, or
   // an empty text. For --check-data.
@@ -51,6 +67,8 @@ class SpriteAssets {
   std::filesystem::path _root;
   RasterCache _rasters;
   std::unordered_map<std::string, PictureFile> _files;
+  mutable std::mutex _preparedLock;
+  std::unordered_map<std::string, SDL_Surface*> _prepared;  // by PreparedKey
 };
 
 }  // namespace engine

@@ -76,6 +76,13 @@ float TextureCache::BucketScale(float scale, int* step) {
   return std::pow(kBucketBase, static_cast<float>(k));
 }
 
+TextureCache::RasterSize TextureCache::SvgRasterSize(Vec2 nativeSize, int step) {
+  float scale = std::pow(kBucketBase, static_cast<float>(std::clamp(step, kMinStep, kMaxStep)));
+  scale = std::min(scale, kMaxRasterSide / std::max(nativeSize.x, nativeSize.y));
+  return {std::max(1, static_cast<int>(std::ceil(nativeSize.x * scale))),
+          std::max(1, static_cast<int>(std::ceil(nativeSize.y * scale)))};
+}
+
 SDL_Texture* TextureCache::Find(const std::string& key) {
   auto it = _entries.find(key);
   if (it == _entries.end()) return nullptr;
@@ -88,10 +95,8 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   if (file.kind == PictureKind::Missing) return Placeholder();
   std::string key(path);
   int step = 0;
-  float scale = 1;
   if (file.kind == PictureKind::Svg) {
-    scale = BucketScale(std::max(pixelSize.x / file.nativeSize.x, pixelSize.y / file.nativeSize.y), &step);
-    scale = std::min(scale, kMaxRasterSide / std::max(file.nativeSize.x, file.nativeSize.y));
+    BucketScale(std::max(pixelSize.x / file.nativeSize.x, pixelSize.y / file.nativeSize.y), &step);
     key += '#';
     key += std::to_string(step);
   }
@@ -100,12 +105,13 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
   SDL_Surface* surface = nullptr;
   if (file.kind == PictureKind::Svg) {
-    const int w = std::max(1, static_cast<int>(std::ceil(file.nativeSize.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(file.nativeSize.y * scale)));
-    surface = _assets.rasters().Get(path, file.bytes, w, h, [&] {
-      ++_rasterisations;
-      return IMG_LoadSizedSVG_RW(rw, w, h);
-    });
+    const RasterSize size = SvgRasterSize(file.nativeSize, step);
+    surface = _assets.TakePrepared(path, size.width, size.height);
+    if (!surface)
+      surface = _assets.rasters().Get(path, file.bytes, size.width, size.height, [&] {
+        ++_rasterisations;
+        return IMG_LoadSizedSVG_RW(rw, size.width, size.height);
+      });
   } else {
     surface = IMG_Load_RW(rw, 0);
   }

@@ -50,6 +50,12 @@ class TextureCache {
 
   // Scale rounded up to the next power of 1.25 (exponent returned through `step`).
   static float BucketScale(float scale, int* step = nullptr);
+  // The pixel size an SVG of `nativeSize` points is rasterised at for bucket `step`.
+  struct RasterSize {
+    int width = 0;
+    int height = 0;
+  };
+  static RasterSize SvgRasterSize(Vec2 nativeSize, int step);
 
  private:
   struct Entry {

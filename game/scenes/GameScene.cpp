@@ -19,6 +19,7 @@
 #include "game/run/RewardBoxBot.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/MetaScreens.h"
+#include "game/scenes/PicturesAhead.h"
 #include "game/scenes/RewardBoxScreen.h"
 #include "game/scenes/RunScreens.h"
 #include "game/scenes/SharedObjects.h"
@@ -138,6 +139,9 @@ void BuildGameScene(const GameSceneOptions& options) {
   BuildHud(*gm);
   BuildRunScreens(*gm);
   BuildRewardBoxScreen(*gm);
+  // A run started straight into the play scene (no home screen first) still has the pictures of
+  // its later stages and screens made ahead; those already made are skipped.
+  PreparePlayScenePictures();
   if (options.autoplay) controller->AddComponent<AutoPlayer>();
   if (options.autoplay) controller->AddComponent<RewardBoxBot>();
 }

@@ -22,6 +22,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/scenes/MetaScreens.h"
 #include "game/scenes/PanelKit.h"
+#include "game/scenes/PicturesAhead.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/SharedObjects.h"
 #include "game/scenes/UiKit.h"
@@ -158,6 +159,8 @@ void BuildHomeScene() {
 
   BuildMetaScreens();
   BuildPowerUpsWindow(46);
+  // While the home screen is up, the play scene's pictures are made ahead of the first run.
+  PreparePlayScenePictures();
 }
 
 }  // namespace

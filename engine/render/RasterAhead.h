@@ -1,0 +1,59 @@
+// Pictures rasterised ahead of their first draw: the sizes a picture will be drawn at are made
+// a step at a time (on a worker where there are threads, one step a frame where there are not)
+// and handed to the texture caches through SpriteAssets, so no frame waits for the rasteriser.
+#pragma once
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/BackgroundTask.h"
+
+namespace engine {
+
+class SpriteAssets;
+
+// A picture the game will draw, at the largest size it is drawn at, in logical points.
+struct PictureNeed {
+  std::string path;
+  Vec2 largestPoints;
+  // False for a picture drawn at one size only (a background): only that size is made.
+  bool grows = true;
+};
+
+class RasterAhead {
+ public:
+  // Pictures smaller than this many pixels a side are left to their first draw.
+  static constexpr int kSmallestSide = 4;
+  // Size buckets made below the largest (down to kSmallestSide): enough for a picture that
+  // grows in from nothing or a particle that shrinks away.
+  static constexpr int kStepsDown = 20;
+
+  explicit RasterAhead(SpriteAssets& assets) : _assets(assets) {}
+  // Calls off the steps still to come and waits for the one being made.
+  ~RasterAhead();
+  RasterAhead(const RasterAhead&) = delete;
+  RasterAhead& operator=(const RasterAhead&) = delete;
+
+  // Queues every size bucket of each SVG in `needs` from one above its largest size (at
+  // `pixelsPerPoint`) down to kSmallestSide, smallest first, each picture in the order given.
+  // Sizes already made or queued are skipped; missing or damaged pictures are left to their
+  // draw, which reports them. Main thread; cheap (the files are read by the worker).
+  void Prepare(const std::vector<PictureNeed>& needs, float pixelsPerPoint);
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  // Steps still queued or running.
+  int pending() const;
+
+ private:
+  struct Job;
+  struct Queue;
+  SpriteAssets& _assets;
+  std::shared_ptr<Queue> _queue;
+  BackgroundTask _worker;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RasterAhead.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+
+using namespace engine;
+using namespace testing_support;
+
+constexpr const char* kArrow = "Sprites/arrow";
+constexpr float kLargestScale = 2.5f;
+
+class RasterAheadTest : public RenderTest {
+ protected:
+  // A sprite that grows in from nothing to kLargestScale, drawn off-screen every frame; the
+  // last frame's pixels.
+  SurfacePtr GrowIn() {
+    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x1d2336);
+    Object* o = CreateObject("Arrow");
+    o->AddComponent<SpriteRenderer>(kArrow);
+    SDL_Surface* frame = nullptr;
+    for (int i = 1; i <= 60; ++i) {
+      const float s = kLargestScale * static_cast<float>(i) / 60;
+      o->localScale = {s, s, 1};
+      frame = graphics().RenderOffscreen();
+    }
+    return SurfacePtr(SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0));
+  }
+  // The arrow at its largest, in logical points: native points / 100 per unit, 80 points a unit.
+  std::vector<PictureNeed> Needs() {
+    const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
+    return {{kArrow, native * (0.8f * kLargestScale)}};
+  }
+  void WaitUntilMade() {
+    for (int i = 0; i < 20000 && graphics().preparing() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(graphics().preparing(), 0);
+  }
+  int Rasterisations() { return graphics().offscreenTextures()->rasterisations(); }
+};
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                    static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+TEST_F(RasterAheadTest, APictureMadeAheadGrowsInWithoutTheRasteriserAndDrawsTheSame) {
+  const SurfacePtr drawnAsNeeded = GrowIn();
+  ASSERT_GT(Rasterisations(), 3) << "the arrow passes through several size buckets";
+
+  Restart(450, 800);
+  graphics().prepareHeadless(true);
+  graphics().RenderOffscreen();
+  graphics().PrepareAhead(Needs());
+  WaitUntilMade();
+  const SurfacePtr madeAhead = GrowIn();
+  EXPECT_EQ(Rasterisations(), 0) << "every size the arrow grew through was made ahead";
+  EXPECT_TRUE(SamePixels(madeAhead.get(), drawnAsNeeded.get()));
+}
+
+TEST_F(RasterAheadTest, MakesEverySizeBucketDownToAFewPixelsAndSkipsWhatItCannotMake) {
+  graphics().prepareHeadless(true);
+  graphics().RenderOffscreen();
+  graphics().PrepareAhead({{kArrow, {8, 8}}, {"Sprites/missing", {100, 100}}, {"Sprites/broken", {100, 100}}});
+  WaitUntilMade();
+  const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
+  int top = 0;
+  TextureCache::BucketScale(8 / std::min(native.x, native.y), &top);  // the taller way fits 8 points
+  for (int step = top + 1; step > top - 3; --step) {
+    const auto size = TextureCache::SvgRasterSize(native, step);
+    const bool wanted = std::max(size.width, size.height) >= RasterAhead::kSmallestSide;
+    EXPECT_EQ(graphics().assets().HasPrepared(kArrow, size.width, size.height), wanted)
+        << size.width << "x" << size.height;
+  }
+  const auto above = TextureCache::SvgRasterSize(native, top + 2);
+  EXPECT_FALSE(graphics().assets().HasPrepared(kArrow, above.width, above.height)) << "nothing above one bucket up";
+}
+
+TEST_F(RasterAheadTest, WaitsForTheFirstFrame) {
+  graphics().prepareHeadless(true);
+  graphics().PrepareAhead(Needs());
+  EXPECT_EQ(graphics().preparing(), 0) << "nothing is made before the first frame is out";
+  graphics().RenderOffscreen();
+  WaitUntilMade();
+  const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
+  const auto drawn = TextureCache::SvgRasterSize(native, 0);
+  EXPECT_TRUE(graphics().assets().HasPrepared(kArrow, drawn.width, drawn.height));
+}
+
+TEST_F(RasterAheadTest, NothingIsMadeHeadlessUnlessAskedAndQuittingDoesNotWaitForTheRest) {
+  graphics().RenderOffscreen();
+  graphics().PrepareAhead(Needs());
+  EXPECT_EQ(graphics().preparing(), 0) << "headless frames are not drawn";
+  graphics().prepareHeadless(true);
+  graphics().PrepareAhead({{kArrow, {4000, 4000}}});
+  eng.reset();  // calls off the queued sizes; the sanitiser build checks nothing leaks
+  SUCCEED();
+}
+
+}  // namespace
