@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/detail/Box2DAccess.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
@@ -46,7 +47,7 @@ void BM_EngineFrame300Objects(benchmark::State& state) {
   engine::Engine eng;
   BuildFrameScene();
   for (int i = 0; i < kWarmUpFrames; ++i) eng.Frame();
-  b2World& world = eng.physics().world();
+  b2World& world = engine::Box2DAccess::World(eng.physics());
   double contacts = 0;
   for (auto _ : state) {
     eng.Frame();

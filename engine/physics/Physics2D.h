@@ -74,7 +74,6 @@ class Physics2D : public Installed<Physics2D> {
   // component code runs then: a body or fixture made or destroyed in the step is a caller bug.
   // A release build logs it and degrades: nothing is made (nullptr), and what is destroyed
   // goes right after the step.
-  b2World& world() { return *_world; }
   b2Body* CreateBody(const b2BodyDef& def);
   void DestroyBody(b2Body* body);
   b2Fixture* CreateFixture(b2Body& body, const b2FixtureDef& def);
@@ -85,6 +84,7 @@ class Physics2D : public Installed<Physics2D> {
   void Remove(Collider2D* collider);
 
  private:
+  friend struct Box2DAccess;  // engine/physics/detail/Box2DAccess.h
   void StepOnce();
   void SyncFromObjects();
   void WriteToObjects();

@@ -1,7 +1,9 @@
-# Fails when an include crosses the layers (README, "Engine layers"): an engine module including
-# a module it may not, or a file above the engine including what only the engine may see (a
-# module's detail/ headers, SDL, Box2D or SQLite; Box2D's and SQLite's headers sit on the system
-# path, so only this scan keeps them out). Run as: cmake -DROOT=<source> -P CheckIncludes.cmake
+# Fails when an include crosses the layers (README, "Engine layers"). The build already refuses a
+# header outside a target's row (it is not found); this scan covers what the compiler cannot
+# see: a path with `..`, which the compiler resolves from the including file's own folder, and
+# the libraries only the engine links, whose headers sit on the system path (SDL, Box2D,
+# SQLite). It also names a crossing by its rule before any build. Run as:
+#   cmake -DROOT=<source> -P CheckIncludes.cmake
 cmake_minimum_required(VERSION 3.20)
 set(bad "")
 
@@ -43,11 +45,18 @@ foreach(module IN LISTS modules)
 endforeach()
 
 foreach(folder game sdk)
-  scan(${folder} "engine/Engine\\.h|engine/.*/detail/|SDL|box2d/|sqlite3")
+  scan(${folder} "engine/Engine\\.h")
+endforeach()
+foreach(folder app game sdk)
+  scan(${folder} "engine/.*/detail/|SDL|box2d/|sqlite3")
 endforeach()
 # Above the engine the layers are sdk <- game <- app.
 scan(sdk "game/|app/")
 scan(game "app/")
+# Every include names its header from an include folder, never by a way up from the file.
+foreach(folder app bench engine fuzz game sdk tests tools)
+  scan(${folder} "([^\">]*/)?\\.\\./")
+endforeach()
 
 if(bad)
   message(FATAL_ERROR "includes that cross the layers:\n${bad}")

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/physics/detail/Box2DAccess.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -25,7 +26,7 @@ class StepContractTest : public PhysicsTest {
   void Drop() {
     Box("floor", {0, 0}, std::nullopt, {4, 0.2f});
     Box("box", {0, 0.5f}, RigidbodyType2D::Dynamic);
-    physics().world().SetContactListener(&listener);
+    engine::Box2DAccess::World(physics()).SetContactListener(&listener);
   }
   InsideStep listener;
 };
