@@ -49,6 +49,7 @@ void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
     const int before = graphics.offscreenTextures()->rasterisations();
     engine::SceneManager::LoadScene("GameScene");
     std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(kPlayFrames));
     for (int i = 0; i < kPlayFrames; ++i) frames.push_back(DrawnFrameMs(session));
     rasterised = graphics.offscreenTextures()->rasterisations() - before;
     worstFrame = static_cast<int>(std::max_element(frames.begin(), frames.end()) - frames.begin());
