@@ -39,7 +39,10 @@ add_link_options(-fexceptions)
 set(SPLINTER_WEB_ROOT /splinter)
 
 function(splinter_web_executable target)
-  target_include_directories(engine_core SYSTEM BEFORE PUBLIC ${SPLINTER_WEB_COMPAT_INCLUDE})
+  # The stand-in <thread> runs its work as a BackgroundTask: that one platform header comes along.
+  splinter_include_root(web-compat engine/platform/BackgroundTask.h)
+  target_include_directories(engine_core SYSTEM BEFORE PUBLIC ${SPLINTER_WEB_COMPAT_INCLUDE}
+    ${SPLINTER_INCLUDE_ROOT}/web-compat)
   # CMake mangles $ on a command line and merges repeated options; a response file keeps both.
   set(rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
   string(APPEND rsp "--preload-file ${CMAKE_SOURCE_DIR}/data@${SPLINTER_WEB_ROOT}/data\n")
