@@ -5,6 +5,7 @@
 // from the game-over view, presses continue after a boss and closes the power-ups window.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/run/ScreenHand.h"
 
 namespace game {
 
@@ -34,10 +35,7 @@ class AutoPlayer : public engine::Component {
   float LandingGap(const Circle& log, float flightSeconds) const;
 
  private:
-  // True while a screen is up (the bot then does not throw).
-  bool ActOnScreens();
-  const void* _screen = nullptr;
-  double _screenSince = 0;
+  ScreenHand _hand;
   double _lastThrow = -1;
   double _waitingSince = -1;
   float _widestGap = 0;
