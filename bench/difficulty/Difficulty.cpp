@@ -3,11 +3,12 @@
 // lines. bench/difficulty.sh runs it for three skills and prints the table.
 //
 //   splinter_difficulty --skill NAME --runs N --seed S [--cap STAGE] --out FILE.jsonl
+#include <spdlog/spdlog.h>
+
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include "bench/GameSession.h"
 #include "bench/difficulty/HumanPlayer.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   int cap = 60;
   std::string out;
-  cli.add_option("--skill", skillName, "steady, casual, novice (people) or reflex (no delay, no error)")->check(CLI::IsMember({"steady", "casual", "novice", "reflex"}));
+  cli.add_option("--skill", skillName, "steady, casual, novice (people) or reflex (no delay, no error)")
+      ->check(CLI::IsMember({"steady", "casual", "novice", "reflex"}));
   cli.add_option("--runs", runs, "runs to play")->check(CLI::Range(1, 100000));
   cli.add_option("--seed", seed, "seed of the game and the bot");
   cli.add_option("--cap", cap, "a run that clears this stage ends there")->check(CLI::Range(1, 1000));
@@ -70,8 +72,11 @@ int main(int argc, char** argv) {
   }
   std::ofstream file(out);
   for (const bench::RunRecord& r : records)
-    file << nlohmann::json{{"skill", skill.name}, {"seed", seed}, {"lastStage", r.lastStage},
-                           {"throws", r.throwsPerStage}, {"seconds", r.secondsPerStage}}
+    file << nlohmann::json{{"skill", skill.name},
+                           {"seed", seed},
+                           {"lastStage", r.lastStage},
+                           {"throws", r.throwsPerStage},
+                           {"seconds", r.secondsPerStage}}
                 .dump()
          << "\n";
   if (!file) {

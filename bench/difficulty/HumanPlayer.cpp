@@ -10,20 +10,12 @@
 #include "game/core/GameManager.h"
 #include "game/knife/Knife.h"
 #include "game/level/Circle.h"
+#include "game/run/AutoPlayer.h"
 #include "game/run/GamePlayManager.h"
 
 namespace bench {
 
 namespace {
-
-// Rim slot angle of a point in the log's own coordinates (0 right, 90 below, 270 above).
-float SlotAngle(engine::Vec3 local) { return engine::Repeat360(-std::atan2(local.y, local.x) * engine::kRadToDeg); }
-
-// Degrees between two rim angles, the shorter way.
-float Gap(float a, float b) {
-  const float d = std::fabs(engine::Repeat360(a - b));
-  return d > 180 ? 360 - d : d;
-}
 
 // Signed turn from `from` to `to`, the shorter way.
 float Turn(float from, float to) {
@@ -140,10 +132,7 @@ void HumanPlayer::Update() {
   const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
 
   const double arrival = now + static_cast<double>(leadSeconds + flight);
-  const float landing = engine::Repeat360(90.0f + PerceivedAngleAt(arrival, now - static_cast<double>(_reaction)));
-  float gap = 180;
-  for (engine::Object* child : log.gameObject().children())
-    if (child->tag == "Knife") gap = std::min(gap, Gap(SlotAngle(child->localPosition), landing));
+  const float gap = game::AutoPlayer::GapToKnives(log, PerceivedAngleAt(arrival, now - static_cast<double>(_reaction)));
   const double waited = now - _waitingSince;
   const float wanted = waited > static_cast<double>(lastResortSeconds) ? 0.0f
                        : waited > static_cast<double>(patienceSeconds) ? tightClearanceDegrees

@@ -22,15 +22,15 @@ struct Skill {
 
 // What one run of the play scene came to: throws per cleared stage, and where it ended.
 struct RunRecord {
-  std::vector<int> throwsPerStage;  // [i]: throws it took to clear stage i + 1
+  std::vector<int> throwsPerStage;      // [i]: throws it took to clear stage i + 1
   std::vector<double> secondsPerStage;  // [i]: game seconds from stage i + 1's start to its clear
-  int lastStage = 0;                // the stage the run ended on (not cleared), or the cap
+  int lastStage = 0;                    // the stage the run ended on (not cleared), or the cap
 };
 
 class HumanPlayer : public engine::Component {
  public:
   Skill skill;
-  int stageCap = 60;                // a run that clears this stage ends there
+  int stageCap = 60;  // a run that clears this stage ends there
   std::vector<RunRecord>* records = nullptr;
   engine::Rng* rng = nullptr;
 

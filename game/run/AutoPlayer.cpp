@@ -24,13 +24,17 @@ float Gap(float a, float b) {
 
 }  // namespace
 
-float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
+float AutoPlayer::GapToKnives(const Circle& log, float logAngle) {
   // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
-  const float landing = engine::Repeat360(90.0f + log.PredictAngle(flightSeconds));
+  const float landing = engine::Repeat360(90.0f + logAngle);
   float gap = 180;
   for (engine::Object* child : log.gameObject().children())
     if (child->tag == "Knife") gap = std::min(gap, Gap(SlotAngle(child->localPosition), landing));
   return gap;
+}
+
+float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
+  return GapToKnives(log, log.PredictAngle(flightSeconds));
 }
 
 void AutoPlayer::Update() {

@@ -33,6 +33,9 @@ class AutoPlayer : public engine::Component {
   void Update() override;
   // Degrees of rim between where a knife thrown now lands and the nearest knife in the log.
   float LandingGap(const Circle& log, float flightSeconds) const;
+  // Degrees of rim between where a knife lands when the log stands at `logAngle` and the
+  // nearest knife in the log.
+  static float GapToKnives(const Circle& log, float logAngle);
 
  private:
   ScreenHand _hand;
