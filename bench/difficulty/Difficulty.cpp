@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -30,9 +31,7 @@ const std::vector<bench::Skill>& Skills() {
   return skills;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App cli{"Splinter difficulty runs"};
   std::string skillName = "casual";
   int runs = 50;
@@ -85,4 +84,17 @@ int main(int argc, char** argv) {
   }
   std::cout << skill.name << " seed " << seed << ": " << records.size() << " runs\n";
   return static_cast<int>(records.size()) == runs ? 0 : 1;
+}
+
+}  // namespace
+
+// A failure the runs cannot recover from (bad data, a file that cannot be read) is said, not
+// left to terminate the program.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "splinter_difficulty: " << e.what() << "\n";
+    return 1;
+  }
 }
