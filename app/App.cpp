@@ -123,6 +123,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
+  cli.add_option("--autoplay-miss", o.autoplayMiss,
+                 "Share (0 to 1) of the bot's throws made without looking, so runs end and continue")
+      ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")
       ->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
@@ -246,8 +249,11 @@ int Run(const AppOptions& options) {
 
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
-  game::RegisterHomeScene();
-  game::RegisterGameScene({options.autoplay, options.startStage});
+  game::RegisterHomeScene({options.autoplay});
+  game::GameSceneOptions play{options.autoplay, options.startStage};
+  play.autoplayGoesHome = options.scene.empty() || options.scene == "HomeScene";
+  play.autoplayMiss = static_cast<float>(options.autoplayMiss);
+  game::RegisterGameScene(play);
   RegisterPlaceholderScene();
   const std::string first =
       options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;

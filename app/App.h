@@ -26,6 +26,7 @@ struct AppOptions {
   std::optional<double> now;  // epoch seconds
   std::string scene;          // empty: the home scene
   bool autoplay = false;
+  double autoplayMiss = 0;  // share of the bot's throws made without looking
   int startStage = 0;
   bool checkData = false;
   std::vector<std::pair<long, std::filesystem::path>> screenshots;  // frame, PNG file
