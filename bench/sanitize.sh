@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 "$root/scripts/deps.sh"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: 200 stages from the home screen"
-cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DSPLINTER_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DSPLINTER_SANITIZE=ON -DSPLINTER_WERROR=ON >/dev/null
 cmake --build "$asan" -j"$jobs" --target splinter >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

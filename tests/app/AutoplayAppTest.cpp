@@ -18,9 +18,9 @@ int Count(const std::string& text, const std::string& pattern) {
 TEST(AutoplayAppTest, FromTheHomeScreenItTakesTheGiftPlaysAndComesBack) {
   SplinterRun run;
   const auto dump = run.dir / "d.json";
-  ASSERT_EQ(run.Run("--seed 7 --autoplay --autoplay-miss 0.2 --now 1800000000 --frames 9000 --dump-state " +
-                    dump.string()),
-            0)
+  ASSERT_EQ(
+      run.Run("--seed 7 --autoplay --autoplay-miss 0.2 --now 1800000000 --frames 9000 --dump-state " + dump.string()),
+      0)
       << run.err();
   const std::string log = run.err() + run.out();
   EXPECT_EQ(Count(log, "Toast: You got \\d+ Oranges"), 1) << "the gift, taken once";
