@@ -249,14 +249,14 @@ int Run(const AppOptions& options) {
 
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
+  const std::string first =
+      options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
   game::RegisterHomeScene({options.autoplay});
   game::GameSceneOptions play{options.autoplay, options.startStage};
-  play.autoplayGoesHome = options.scene.empty() || options.scene == "HomeScene";
+  play.autoplayGoesHome = first == "HomeScene";
   play.autoplayMiss = static_cast<float>(options.autoplayMiss);
   game::RegisterGameScene(play);
   RegisterPlaceholderScene();
-  const std::string first =
-      options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
     return 2;
@@ -276,7 +276,7 @@ int Run(const AppOptions& options) {
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  if (!dumped || !shot) return 1;
+  if (!dumped || !shot || (script && script->failed())) return 1;
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/core/Object.h"
@@ -17,7 +18,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiTree.h"
 
 namespace app {
 
@@ -95,14 +100,57 @@ std::string ParseLine(std::string_view line, ScriptAction& out) {
   return "unknown action \"" + std::string(action) + "\" (expected tap, key or click)";
 }
 
-// The first active object with that name that has an enabled button or toggle.
-engine::Selectable* FindClickable(engine::World& world, const std::string& name) {
+// What a finger on a button's centre would press, or why it cannot.
+struct Reach {
+  engine::Selectable* pressed = nullptr;  // the button, when a finger can press it
+  std::string why;                        // otherwise: what is in the way
+};
+
+// Drawing order of every object under the canvases: later ones are on top.
+std::unordered_map<const engine::Object*, int> DrawOrder(engine::World& world) {
+  std::unordered_map<const engine::Object*, int> order;
+  int next = 0;
+  for (engine::Canvas* canvas : engine::EventSystem::RootCanvases(world))
+    engine::UiTree::Walk(*canvas, [&](const engine::UiNode& node) { order[node.object] = next++; });
+  return order;
+}
+
+// A scripted click presses only what a finger could: a shown, interactable button (or toggle)
+// of that name that is the topmost target at its own centre; of several such, the one drawn on
+// top.
+Reach FindClickable(engine::World& world, const std::string& name) {
+  const auto order = DrawOrder(world);
+  Reach best;
+  int bestOrder = -1;
+  std::string firstWhy;
   for (engine::Object* o : world.Objects()) {
     if (o->name != name || !o->activeInHierarchy()) continue;
+    engine::Selectable* button = nullptr;
     for (engine::Selectable* s : o->GetComponents<engine::Selectable>())
-      if (s->enabled()) return s;
+      if (s->enabled()) button = s;
+    if (!button) continue;
+    const auto node = engine::UiTree::NodeOf(*o);
+    std::string why;
+    if (!node || !order.count(o)) {
+      why = "is not on a shown canvas";
+    } else if (!button->IsInteractable()) {
+      why = "is not interactable";
+    } else {
+      const engine::Rect bounds = node->Bounds();
+      const engine::Vec2 centre{bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
+      engine::Selectable* top = engine::EventSystem::SelectableAt(world, centre);
+      if (top != button) {
+        const engine::Graphic* hit = engine::EventSystem::Raycast(world, centre);
+        why = hit ? "is under \"" + hit->gameObject().name + "\"" : "takes no press at its centre";
+      } else if (order.at(o) > bestOrder) {
+        bestOrder = order.at(o);
+        best.pressed = button;
+      }
+    }
+    if (firstWhy.empty()) firstWhy = why;
   }
-  return nullptr;
+  if (!best.pressed) best.why = firstWhy.empty() ? "no shown button" : firstWhy;
+  return best;
 }
 
 }  // namespace
@@ -175,14 +223,20 @@ void ScriptRunner::Fire(engine::Engine& engine, const ScriptAction& action) {
       input.InjectKey(action.key, false);
       input.ApplyInjectedNow();
       return;
-    case ScriptAction::Kind::Click:
-      if (engine::Selectable* s = FindClickable(engine.world(), action.target)) {
+    case ScriptAction::Kind::Click: {
+      const Reach reach = FindClickable(engine.world(), action.target);
+      if (reach.pressed) {
         spdlog::debug("Script line {}: click {}", action.line, action.target);
-        s->OnClick();
-      } else {
-        spdlog::error("Script line {}: no active button named \"{}\"", action.line, action.target);
+        reach.pressed->OnClick();
+        return;
       }
+      // A finger could not press it, so neither does the script: the run stops and fails.
+      spdlog::error("Script line {}: cannot click \"{}\": {}", action.line, action.target,
+                    reach.why == "no shown button" ? "no shown button has that name" : "it " + reach.why);
+      _failed = true;
+      engine.Quit();
       return;
+    }
   }
 }
 

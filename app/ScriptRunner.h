@@ -1,7 +1,10 @@
 // Timed input for test runs (--script FILE). One action a line:
 //   at 1.5 tap 0.5 0.8      press at (0.5, 0.8) of the screen on that frame, release on the next
 //   at 2.0 key back         press and release the back key (Escape) on that frame
-//   at 3.0 click PlayButton run the click of the active button (or toggle) with that name
+//   at 3.0 click PlayButton press the button (or toggle) with that name as a finger would: it
+//                           must be shown, interactable and the topmost target at its centre
+//                           (of several, the one on top); otherwise the run stops and fails,
+//                           naming what is in the way
 // Blank lines and lines starting with # are skipped. An action fires on the first frame whose
 // game time reaches its seconds; actions due on the same frame fire in file order.
 #pragma once
@@ -54,12 +57,15 @@ class ScriptRunner {
   // Fires the actions due at this frame's game time.
   void OnFrame(engine::Engine& engine);
   bool finished() const { return _next >= _actions.size(); }
+  // A click found nothing a finger could press; the run was stopped.
+  bool failed() const { return _failed; }
 
  private:
   void Fire(engine::Engine& engine, const ScriptAction& action);
 
   std::vector<ScriptAction> _actions;
   size_t _next = 0;
+  bool _failed = false;
   engine::Event<>::Connection _frames;
 };
 
