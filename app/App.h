@@ -32,6 +32,8 @@ struct AppOptions {
   std::vector<std::pair<long, std::filesystem::path>> screenshots;  // frame, PNG file
   std::filesystem::path script;                                     // timed taps, keys and clicks
   std::filesystem::path dumpState;                                  // JSON state written at exit
+  bool record = false;                                              // --record given
+  std::filesystem::path recordFile;  // the recording; empty with --record: kept in memory (browser)
   // Profile values set before the first scene, in command-line order.
   std::vector<std::pair<std::string, int>> prefs;              // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT

@@ -28,7 +28,8 @@ class ScriptClickTest : public testing_support::UiTest {
     build();
     Outcome out;
     for (Object* o : world().Objects())
-      if (auto* b = o->GetComponent<Button>()) b->onClick.AddListener([&out, o] { out.pressed = o->name + "@" + o->parent()->name; });
+      if (auto* b = o->GetComponent<Button>())
+        b->onClick.AddListener([&out, o] { out.pressed = o->name + "@" + o->parent()->name; });
     Script s = ScriptRunner::Parse("at 0 click Close\n", "test");
     ScriptRunner runner(std::move(s.actions));
     runner.Attach(*eng);
@@ -46,7 +47,10 @@ TEST_F(ScriptClickTest, PressesOnlyWhatAFingerCould) {
     bool failed;
   };
   const Case cases[] = {
-      {"one shown button", [](ScriptClickTest& t) { t.MakeButton("Close", t.MakeCanvas("Panel"), {100, 600, 200, 80}); },
+      {"one shown button",
+       [](ScriptClickTest& t) {
+         t.MakeButton("Close", t.MakeCanvas("Panel"), {100, 600, 200, 80});
+       },
        "Close@Panel", false},
       {"not interactable",
        [](ScriptClickTest& t) {
