@@ -196,54 +196,81 @@ bool LoadDesignData() {
 
 }  // namespace
 
-int Run(const AppOptions& options) {
+namespace {
+
+void ConfigureLogging(const AppOptions& options) {
   spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
   if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
-  if (!LoadDesignData()) return 2;
-  if (options.checkData) {
-    const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
-    for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
-    if (!bad.empty()) return 2;
-    std::cout << "data/ and assets/ are valid\n";
-    return 0;
-  }
-  // What the frames use lives on the heap: the browser's frame loop calls back into it after
-  // this function's stack is gone.
-  std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
-  if (!options.script.empty()) {
-    Script parsed = ScriptRunner::Load(options.script);
-    for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
-    if (!parsed.ok()) return 2;
-    script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
-  }
-  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder(kAppName);
+}
+
+// --check-data: the pictures the data names and every picture file, drawn as the game does.
+int CheckData() {
+  const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
+  for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
+  if (!bad.empty()) return 2;
+  std::cout << "data/ and assets/ are valid\n";
+  return 0;
+}
+
+// Reads --script; false (with the messages printed) when it cannot be played.
+bool LoadScript(const AppOptions& options, std::unique_ptr<ScriptRunner>& script) {
+  if (options.script.empty()) return true;
+  Script parsed = ScriptRunner::Load(options.script);
+  for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
+  if (!parsed.ok()) return false;
+  script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
+  return true;
+}
+
+std::filesystem::path CacheFolder(const AppOptions& options) {
+  return options.cache ? *options.cache : engine::RasterCache::DefaultFolder(kAppName);
+}
+
+// What lives for the whole process and must be in place before an engine starts: the sound
+// bank (static; its clips outlive every engine) and the process seed (each generator the
+// engine makes reads it when it is made).
+void PrepareProcessState(const AppOptions& options, const std::filesystem::path& cacheDir) {
   // Only the clips' lengths: their samples are made when a sound device first plays them.
   game::SoundBank::KeepIn(cacheDir);
   game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
+}
+
+std::unique_ptr<engine::Engine> StartEngine(const AppOptions& options, const std::filesystem::path& cacheDir) {
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
   config.appName = kAppName;
   config.windowTitle = kWindowTitle;
   config.rasterCacheDir = cacheDir;
-  auto running = std::make_unique<engine::Engine>(config);
-  engine::Engine& eng = *running;
+  return std::make_unique<engine::Engine>(config);
+}
+
+// After the engine starts: a pinned clock advances with the running engine's game time.
+void PinClock(const AppOptions& options) {
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
+}
+
+// Opens the preference store (process-wide: one profile per process); nullopt when another
+// running game holds it.
+std::optional<std::filesystem::path> OpenProfile(const AppOptions& options) {
   const std::filesystem::path profile =
       options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder(kAppName) : options.profile;
   if (!engine::PlayerPrefs::Open(profile) && engine::PlayerPrefs::InUse()) {
     std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
-    return 2;
+    return std::nullopt;
   }
-  StartServices(options.services, profile);
-  struct ServicesStop {
-    ~ServicesStop() { StopServices(); }
-  } servicesStop;  // before the engine goes, on every way out
+  return profile;
+}
+
+void PresetProfile(const AppOptions& options) {
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
+}
 
+// Registers the scenes and loads the first; false (with a message) for an unknown name.
+bool StartFirstScene(const AppOptions& options) {
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
   game::RegisterHomeScene();
@@ -253,25 +280,65 @@ int Run(const AppOptions& options) {
       options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
-    return 2;
+    return false;
   }
   engine::SceneManager::LoadScene(first);
-  if (script) script->Attach(eng);
-  // Screenshots are asked for at the start of their frame and saved when it is drawn.
-  const auto frames = eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
-    // Sounds are heard from now on, so the rest are made ahead of their first play.
+  return true;
+}
+
+// At the start of each frame: makes sounds ahead once they are heard and asks for the
+// screenshots due (saved when the frame is drawn).
+engine::Event<>::Connection WatchFrames(engine::Engine& eng, const AppOptions& options) {
+  return eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
     if (!e->audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : shots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
   });
-  eng.Run(options.frames);
+}
+
+// After the last frame: writes what was asked for, then takes the scene down while the profile
+// is still open (components save as they go), and closes the profile. Returns the exit code.
+int Finish(engine::Engine& eng, const AppOptions& options) {
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  if (!dumped || !shot) return 1;
-  return 0;
+  return dumped && shot ? 0 : 1;
+}
+
+}  // namespace
+
+// The steps in the order they must run; everything after the engine starts is undone in
+// reverse (the profile closed, then the services stopped, then the engine) on every way out.
+int Run(const AppOptions& options) {
+  ConfigureLogging(options);
+  if (!LoadDesignData()) return 2;
+  if (options.checkData) return CheckData();
+  // What the frames use lives on the heap: the browser's frame loop calls back into it after
+  // this function's stack is gone.
+  std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
+  if (!LoadScript(options, script)) return 2;
+  const std::filesystem::path cacheDir = CacheFolder(options);
+  PrepareProcessState(options, cacheDir);
+  const std::unique_ptr<engine::Engine> running = StartEngine(options, cacheDir);
+  engine::Engine& eng = *running;
+  PinClock(options);
+  const std::optional<std::filesystem::path> profile = OpenProfile(options);
+  if (!profile) return 2;
+  StartServices(options.services, *profile);
+  struct ServicesStop {
+    ~ServicesStop() { StopServices(); }
+  } servicesStop;  // before the engine goes, on every way out
+  PresetProfile(options);
+  if (!StartFirstScene(options)) {
+    engine::PlayerPrefs::Close();
+    return 2;
+  }
+  if (script) script->Attach(eng);
+  const engine::Event<>::Connection frames = WatchFrames(eng, options);
+  eng.Run(options.frames);
+  return Finish(eng, options);
 }
 
 int Main(int argc, const char* const* argv) {
