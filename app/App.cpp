@@ -11,8 +11,10 @@
 #include "app/DataCheck.h"
 #include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
+#include "app/QuitSignals.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "app/UserFiles.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -107,6 +109,17 @@ CLI::Validator Moment() {
       "EPOCH_SECONDS");
 }
 
+// The files written at exit, checked now so a pipe no one reads cannot hang the game at the end.
+std::string RefuseBlockingOutputs(const AppOptions& o) {
+  if (!o.dumpState.empty())
+    if (const std::string why = RefuseBlockingOutput(o.dumpState); !why.empty())
+      return "--dump-state " + o.dumpState.string() + " " + why;
+  for (const auto& [frame, file] : o.screenshots)
+    if (const std::string why = RefuseBlockingOutput(file); !why.empty())
+      return "--screenshot " + file.string() + " " + why;
+  return "";
+}
+
 }  // namespace
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
@@ -116,7 +129,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(Whole<long>(0, std::numeric_limits<long>::max()));
   cli.add_option("--seed", o.seed, "Seed every random generator")
       ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
-  cli.add_option("--profile", o.profile, "Profile folder (preference database)");
+  CLI::Option* profileOption = cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption = cli.add_option(
       "--cache", cache, "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
@@ -149,6 +162,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     return {std::nullopt, 2};
   }
   if (cacheOption->count() > 0) o.cache = cache;
+  // An empty folder name would otherwise fall back to the player's real profile.
+  if (profileOption->count() > 0 && o.profile.empty()) {
+    std::cerr << "splinter: --profile expects a folder, got \"\"\n";
+    return {std::nullopt, 2};
+  }
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
     long frame = -1;
@@ -161,6 +179,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
       return {std::nullopt, 2};
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
+  }
+  if (const std::string bad = RefuseBlockingOutputs(o); !bad.empty()) {
+    std::cerr << "splinter: " << bad << "\n";
+    return {std::nullopt, 2};
   }
   std::string adsError;
   if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
@@ -286,10 +308,11 @@ bool StartFirstScene(const AppOptions& options) {
   return true;
 }
 
-// At the start of each frame: makes sounds ahead once they are heard and asks for the
-// screenshots due (saved when the frame is drawn).
+// At the start of each frame: ends the run after a quit signal, makes sounds ahead once they are
+// heard and asks for the screenshots due (saved when the frame is drawn).
 engine::Event<>::Connection WatchFrames(engine::Engine& eng, const AppOptions& options) {
   return eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
+    if (QuitSignalled()) e->Quit();
     if (!e->audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : shots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
@@ -321,6 +344,7 @@ int Run(const AppOptions& options) {
   if (!LoadScript(options, script)) return 2;
   const std::filesystem::path cacheDir = CacheFolder(options);
   PrepareProcessState(options, cacheDir);
+  CatchQuitSignals();  // before the engine, so SDL leaves ours in place
   const std::unique_ptr<engine::Engine> running = StartEngine(options, cacheDir);
   engine::Engine& eng = *running;
   PinClock(options);
