@@ -45,7 +45,7 @@ std::string ReadBoundedFile(const std::filesystem::path& file, std::string_view 
   // Not blocking, so opening a pipe with no writer returns at once.
   const Fd in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (in.fd < 0) return unreadable();
-  struct stat st{};
+  struct stat st {};
   if (::fstat(in.fd, &st) != 0) return unreadable();
   if (S_ISDIR(st.st_mode)) return "is a folder, not a " + kind;
   if (S_ISREG(st.st_mode)) {
@@ -72,7 +72,7 @@ std::string ReadBoundedFile(const std::filesystem::path& file, std::string_view 
 }
 
 std::string RefuseBlockingOutput(const std::filesystem::path& file) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return "is a pipe, not a file";
   return "";
 }

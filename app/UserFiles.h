@@ -8,9 +8,9 @@
 
 namespace app {
 
-// Reads a whole file of at most `limitBytes` into `text`; `what` names it in the reason ("script"). A regular file, or a pipe that
-// already has a writer (a shell's `<(...)`), is read; anything else is refused. Returns why it
-// was refused, or empty.
+// Reads a whole file of at most `limitBytes` into `text`; `what` names it in the reason ("script"). A regular file, or
+// a pipe that already has a writer (a shell's `<(...)`), is read; anything else is refused. Returns why it was refused,
+// or empty.
 std::string ReadBoundedFile(const std::filesystem::path& file, std::string_view what, size_t limitBytes,
                             std::string& text);
 

@@ -43,10 +43,6 @@ void Component::StopCoroutine(RoutineHandle handle) {
   if (Scheduler* jobs = Jobs()) jobs->Stop(handle);
 }
 
-void Component::StopAllCoroutines() {
-  if (Scheduler* jobs = Jobs()) jobs->StopAll(this);
-}
-
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
   _methods[std::move(name)] = std::move(method);
 }

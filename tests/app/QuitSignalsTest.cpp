@@ -32,8 +32,8 @@ wait $p
     const int status = std::system(cmd.c_str());
     const std::string said = run.Read(profile.string() + ".out");
     ASSERT_TRUE(WIFEXITED(status)) << signal;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "SIG" << signal << " (137: it did not end; 143/130: the signal killed it): "
-                                      << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "SIG" << signal
+                                      << " (137: it did not end; 143/130: the signal killed it): " << said;
     EXPECT_EQ(run.ReadJson(dump)["Level"], 7) << signal;
     EXPECT_TRUE(fs::exists(profile / "prefs.db")) << signal;
     EXPECT_FALSE(fs::exists(profile / "prefs.db-wal")) << signal << ": the profile was not closed";

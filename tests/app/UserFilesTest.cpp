@@ -18,9 +18,9 @@ class UserFilesTest : public ::testing::Test {
  protected:
   // Runs the game under `timeout`, so a file that makes it wait shows as exit 124.
   int RunBounded(const std::string& args) const {
-    const std::string cmd = "timeout 30 bash -c \"" + std::string(SPLINTER_BINARY) + " --headless --cache '' --profile " +
-                            (run.dir / "profile").string() + " " + args + "\" 2>" + (run.dir / "err.txt").string() +
-                            " >/dev/null";
+    const std::string cmd = "timeout 30 bash -c \"" + std::string(SPLINTER_BINARY) +
+                            " --headless --cache '' --profile " + (run.dir / "profile").string() + " " + args +
+                            "\" 2>" + (run.dir / "err.txt").string() + " >/dev/null";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -53,9 +53,9 @@ TEST_F(UserFilesTest, FilesThatWouldHangOrExhaustTheGameAreRefused) {
 // A pipe that already has a writer, as a shell's <(...) gives, is still read as a script.
 TEST_F(UserFilesTest, AScriptFromAShellPipeIsPlayed) {
   const fs::path dump = run.dir / "state.json";
-  ASSERT_EQ(RunBounded("--frames 60 --dump-state " + dump.string() +
-                       " --script <(printf 'at 0.2 click OnPlayClick\\\\n')"),
-            0)
+  ASSERT_EQ(
+      RunBounded("--frames 60 --dump-state " + dump.string() + " --script <(printf 'at 0.2 click OnPlayClick\\\\n')"),
+      0)
       << run.err();
   EXPECT_EQ(run.ReadJson(dump)["scene"], "GameScene") << run.err();
 }
