@@ -56,7 +56,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) { InvokeRepe
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
   auto fn = FindMethod(method);
-  if (!fn) {
+  if (!ENGINE_EXPECT(fn, "Invoke of a method that was never registered (a misspelt name?)")) {
     spdlog::error("Invoke: no method named \"{}\" on {}", method, _object ? _object->name : "?");
     return;
   }
