@@ -68,7 +68,7 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
 
 TEST(ScriptParseTest, UnreadableFileOrFolderIsOneError) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/nonexistent/run.txt", "/nonexistent/run.txt: cannot read the script"},
+      {"/nonexistent/run.txt", "/nonexistent/run.txt: cannot read the script: No such file or directory"},
       {SPLINTER_SOURCE_DIR, std::string(SPLINTER_SOURCE_DIR) + ": is a folder, not a script"},
   };
   for (const auto& [file, message] : cases) {
