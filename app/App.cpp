@@ -5,11 +5,14 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "app/DataCheck.h"
 #include "app/GameStateDump.h"
+#include "app/InputRecorder.h"
 #include "app/PlaceholderScene.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptRunner.h"
@@ -117,6 +120,9 @@ std::string RefuseBlockingOutputs(const AppOptions& o) {
   for (const auto& [frame, file] : o.screenshots)
     if (const std::string why = RefuseBlockingOutput(file); !why.empty())
       return "--screenshot " + file.string() + " " + why;
+  if (!o.recordFile.empty())
+    if (const std::string why = RefuseBlockingOutput(o.recordFile); !why.empty())
+      return "--record " + o.recordFile.string() + " " + why;
   return "";
 }
 
@@ -136,6 +142,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
+  cli.add_option("--autoplay-miss", o.autoplayMiss,
+                 "Share (0 to 1) of the bot's throws made without looking, so runs end and continue")
+      ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")
       ->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
@@ -143,6 +152,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
   cli.add_option("--script", o.script, "Timed taps, key presses and button clicks, one a line");
   cli.add_option("--dump-state", o.dumpState, "Write the state as JSON to FILE at exit");
+  CLI::Option* recordOption =
+      cli.add_option("--record", o.recordFile, "Write the game's input as a --script FILE that replays it")
+          ->expected(0, 1);
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
@@ -167,6 +179,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     std::cerr << "splinter: --profile expects a folder, got \"\"\n";
     return {std::nullopt, 2};
   }
+  o.record = recordOption->count() > 0;
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
     long frame = -1;
@@ -234,13 +247,52 @@ int CheckData() {
   return 0;
 }
 
-// Reads --script; false (with the messages printed) when it cannot be played.
-bool LoadScript(const AppOptions& options, std::unique_ptr<ScriptRunner>& script) {
+// Reads --script and its settings; false (with the messages printed) when it cannot be played.
+bool LoadScript(const AppOptions& options, std::unique_ptr<ScriptRunner>& script, ScriptSettings& settings) {
   if (options.script.empty()) return true;
   Script parsed = ScriptRunner::Load(options.script);
   for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
   if (!parsed.ok()) return false;
   script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
+  settings = parsed.settings;
+  return true;
+}
+
+// A script's settings (a recording's) fill in what the command line left out.
+AppOptions WithScriptSettings(AppOptions o, const ScriptSettings& s) {
+  if (!o.seed) o.seed = s.seed;
+  if (!o.now) o.now = s.now;
+  if (o.scene.empty()) o.scene = s.scene;
+  if (o.startStage == 0) o.startStage = s.startStage;
+  o.autoplay = o.autoplay || s.autoplay;
+  o.prefs.insert(o.prefs.begin(), s.prefs.begin(), s.prefs.end());  // the command line's go last
+  o.prefTexts.insert(o.prefTexts.begin(), s.prefTexts.begin(), s.prefTexts.end());
+  return o;
+}
+
+// A recorded run is replayable: it gets a seed and a clock pinned at its start when it has none.
+void MakeReplayable(AppOptions& o) {
+  if (!o.seed) o.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+  if (!o.now)
+    o.now = std::floor(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+// --record: opens the recording (and makes the run replayable); false (with a message) when it
+// cannot be written.
+bool OpenRecorder(AppOptions& options, std::unique_ptr<InputRecorder>& recorder) {
+#ifndef __EMSCRIPTEN__
+  if (options.record && options.recordFile.empty()) {
+    std::cerr << "splinter: --record needs a FILE to write the recording to\n";
+    return false;
+  }
+#endif
+  if (!options.record) return true;
+  MakeReplayable(options);
+  recorder = std::make_unique<InputRecorder>(options.recordFile);
+  if (!recorder->ok()) {
+    std::cerr << "splinter: " << options.recordFile.string() << ": cannot be written\n";
+    return false;
+  }
   return true;
 }
 
@@ -259,14 +311,14 @@ void PrepareProcessState(const AppOptions& options, const std::filesystem::path&
   engine::Random::Reset();
 }
 
-std::unique_ptr<engine::Engine> StartEngine(const AppOptions& options, const std::filesystem::path& cacheDir) {
+engine::EngineConfig EngineConfigFor(const AppOptions& options, const std::filesystem::path& cacheDir) {
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
   config.appName = kAppName;
   config.windowTitle = kWindowTitle;
   config.rasterCacheDir = cacheDir;
-  return std::make_unique<engine::Engine>(config);
+  return config;
 }
 
 // After the engine starts: a pinned clock advances with the running engine's game time.
@@ -291,21 +343,47 @@ void PresetProfile(const AppOptions& options) {
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
 }
 
+std::string FirstScene(const AppOptions& options) {
+  return options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
+}
+
 // Registers the scenes and loads the first; false (with a message) for an unknown name.
 bool StartFirstScene(const AppOptions& options) {
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
-  game::RegisterHomeScene();
-  game::RegisterGameScene({options.autoplay, options.startStage});
+  const std::string first = FirstScene(options);
+  game::RegisterHomeScene({options.autoplay});
+  game::GameSceneOptions play{options.autoplay, options.startStage};
+  play.autoplayGoesHome = first == "HomeScene";
+  play.autoplayMiss = static_cast<float>(options.autoplayMiss);
+  game::RegisterGameScene(play);
   RegisterPlaceholderScene();
-  const std::string first =
-      options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
     return false;
   }
   engine::SceneManager::LoadScene(first);
   return true;
+}
+
+// Starts the recording with what a replay needs (the run's settings and the profile as it is
+// now) and hooks it to the frames after the script, so the script's input is recorded on its
+// frame.
+void StartRecording(InputRecorder& recorder, ScriptRunner* script, engine::Engine& eng, const AppOptions& options,
+                    const engine::EngineConfig& config) {
+  ScriptSettings start;
+  start.seed = options.seed;
+  start.now = options.now;
+  start.scene = FirstScene(options);
+  start.startStage = options.startStage;
+  start.autoplay = options.autoplay;
+  engine::PlayerPrefs::Entries profileNow = engine::PlayerPrefs::All();
+  start.prefs = std::move(profileNow.ints);
+  start.prefTexts = std::move(profileNow.strings);
+  recorder.Start(start, config.width, config.height);
+  recorder.Attach(eng);
+  if (script) script->onClick = [r = &recorder](const ScriptAction& click) { r->Clicked(click); };
+  engine::Page::OnRecording([r = &recorder] { return r->text(); });
 }
 
 // At the start of each frame: ends the run after a quit signal, makes sounds ahead once they are
@@ -321,31 +399,36 @@ engine::Event<>::Connection WatchFrames(engine::Engine& eng, const AppOptions& o
 
 // After the last frame: writes what was asked for, then takes the scene down while the profile
 // is still open (components save as they go), and closes the profile. Returns the exit code.
-int Finish(engine::Engine& eng, const AppOptions& options) {
+int Finish(engine::Engine& eng, const AppOptions& options, const ScriptRunner* script) {
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  return dumped && shot ? 0 : 1;
+  return dumped && shot && !(script && script->failed()) ? 0 : 1;
 }
 
 }  // namespace
 
 // The steps in the order they must run; everything after the engine starts is undone in
 // reverse (the profile closed, then the services stopped, then the engine) on every way out.
-int Run(const AppOptions& options) {
-  ConfigureLogging(options);
+int Run(const AppOptions& given) {
+  ConfigureLogging(given);
   if (!LoadDesignData()) return 2;
-  if (options.checkData) return CheckData();
+  if (given.checkData) return CheckData();
   // What the frames use lives on the heap: the browser's frame loop calls back into it after
   // this function's stack is gone.
   std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
-  if (!LoadScript(options, script)) return 2;
+  ScriptSettings scripted;
+  if (!LoadScript(given, script, scripted)) return 2;
+  AppOptions options = WithScriptSettings(given, scripted);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!OpenRecorder(options, recorder)) return 2;
   const std::filesystem::path cacheDir = CacheFolder(options);
   PrepareProcessState(options, cacheDir);
   CatchQuitSignals();  // before the engine, so SDL leaves ours in place
-  const std::unique_ptr<engine::Engine> running = StartEngine(options, cacheDir);
+  const engine::EngineConfig config = EngineConfigFor(options, cacheDir);
+  const auto running = std::make_unique<engine::Engine>(config);
   engine::Engine& eng = *running;
   PinClock(options);
   const std::optional<std::filesystem::path> profile = OpenProfile(options);
@@ -360,9 +443,10 @@ int Run(const AppOptions& options) {
     return 2;
   }
   if (script) script->Attach(eng);
+  if (recorder) StartRecording(*recorder, script.get(), eng, options, config);
   const engine::Event<>::Connection frames = WatchFrames(eng, options);
   eng.Run(options.frames);
-  return Finish(eng, options);
+  return Finish(eng, options, script.get());
 }
 
 int Main(int argc, const char* const* argv) {
