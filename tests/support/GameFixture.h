@@ -40,7 +40,7 @@ inline void LoadDesignDataOnce() {
 inline std::filesystem::path TestFolder() {
   std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::replace(test.begin(), test.end(), '/', '_');  // "Case/0" of a parameterised test: one folder
-  const std::filesystem::path own =
+  std::filesystem::path own =
       std::filesystem::temp_directory_path() / ("splinter-test-" + std::to_string(::getpid()) + "-" + test);
   if (GTEST_FLAG_GET(internal_run_death_test).empty()) return own;
   return std::filesystem::temp_directory_path() /
