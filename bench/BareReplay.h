@@ -48,12 +48,12 @@ inline bool SameFixtures(const std::vector<FixtureRecord>& a, const std::vector<
         x.restitution != y.restitution || x.filter.categoryBits != y.filter.categoryBits ||
         x.filter.maskBits != y.filter.maskBits || x.filter.groupIndex != y.filter.groupIndex)
       return false;
-    if (x.type == b2Shape::e_circle &&
-        (x.circle.m_radius != y.circle.m_radius || x.circle.m_p.x != y.circle.m_p.x || x.circle.m_p.y != y.circle.m_p.y))
+    if (x.type == b2Shape::e_circle && (x.circle.m_radius != y.circle.m_radius || x.circle.m_p.x != y.circle.m_p.x ||
+                                        x.circle.m_p.y != y.circle.m_p.y))
       return false;
-    if (x.type == b2Shape::e_polygon &&
-        (x.polygon.m_count != y.polygon.m_count ||
-         std::memcmp(x.polygon.m_vertices, y.polygon.m_vertices, sizeof(b2Vec2) * static_cast<size_t>(x.polygon.m_count))))
+    if (x.type == b2Shape::e_polygon && (x.polygon.m_count != y.polygon.m_count ||
+                                         std::memcmp(x.polygon.m_vertices, y.polygon.m_vertices,
+                                                     sizeof(b2Vec2) * static_cast<size_t>(x.polygon.m_count))))
       return false;
   }
   return true;
@@ -102,7 +102,7 @@ struct Replay {
   b2Vec2 gravity{0, 0};
   std::vector<BodyRecord> records;
   std::vector<std::vector<ReplayOp>> frames;  // the calls before each step
-  std::vector<int> bodies, contacts;         // the game's world after each step
+  std::vector<int> bodies, contacts;          // the game's world after each step
   int slots = 0;
 };
 
@@ -141,7 +141,8 @@ class ReplayRecorder {
       if (old == _seen.end()) {
         const int slot = _replay.slots++;
         _replay.records.push_back(r);
-        ops.push_back({.kind = ReplayOp::kCreate, .slot = slot, .record = static_cast<int>(_replay.records.size() - 1)});
+        ops.push_back(
+            {.kind = ReplayOp::kCreate, .slot = slot, .record = static_cast<int>(_replay.records.size() - 1)});
         now.emplace(b, Seen{slot, std::move(r)});
         continue;
       }
@@ -149,7 +150,8 @@ class ReplayRecorder {
       const BodyRecord& was = old->second.last;
       if (!SameFixtures(was.fixtures, r.fixtures)) {
         _replay.records.push_back(r);
-        ops.push_back({.kind = ReplayOp::kReshape, .slot = slot, .record = static_cast<int>(_replay.records.size() - 1)});
+        ops.push_back(
+            {.kind = ReplayOp::kReshape, .slot = slot, .record = static_cast<int>(_replay.records.size() - 1)});
       }
       if (was.type != r.type) ops.push_back({.kind = ReplayOp::kType, .slot = slot, .type = r.type});
       if (was.enabled != r.enabled) ops.push_back({.kind = ReplayOp::kEnabled, .slot = slot, .flag = r.enabled});

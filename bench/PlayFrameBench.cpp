@@ -24,9 +24,8 @@ void BM_IdlePlayFrame(benchmark::State& state) {
   engine::SceneManager::LoadScene("GameScene");
   session.Frames(120);  // the log has scaled in and turns
   for (auto _ : state) session.engine().Frame();
-  state.counters["vs_0c0cc47"] = benchmark::Counter(kIdleFrameAt0c0cc47Us * 1e-6,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["vs_0c0cc47"] = benchmark::Counter(
+      kIdleFrameAt0c0cc47Us * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_IdlePlayFrame)->Unit(benchmark::kMicrosecond);
 
@@ -36,9 +35,8 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     engine::SceneManager::LoadScene("GameScene");
     session.Frames(36'000);
   }
-  state.counters["vs_0c0cc47"] = benchmark::Counter(kTenMinutesAt0c0cc47S,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["vs_0c0cc47"] = benchmark::Counter(
+      kTenMinutesAt0c0cc47S, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TenMinutesOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

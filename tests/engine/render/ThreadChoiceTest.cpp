@@ -1,6 +1,6 @@
-#include "engine/render/ThreadChoice.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/ThreadChoice.h"
 
 using engine::ThreadChoice;
 
