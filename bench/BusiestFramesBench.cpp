@@ -9,12 +9,15 @@
 // The stretch's steps are recorded once (bench/BareReplay.h); then each iteration plays it in
 // the game afresh (played up to the moment untimed) and right after it replays the recording
 // on a bare b2World, so the pair shares the machine's load. Reported, as medians over the
-// iterations: `frame_us` the game's frame, `bare_us` the bare program's frame, `ratio` their
-// quotient (the pair's own), `box2d_us` Box2D's own step inside the game's frame (its
-// profile), and the bodies and contacts each world had at the end (alike when the bare
-// program does the same work). CPU-bound: wall time of the main thread.
+// iterations: `frame_us` the game's frame (wall time: it includes waiting for the disk, as
+// profile writes commit), `frame_cpu_us` its CPU time, `bare_us` the bare program's frame (CPU
+// time), `ratio` the game's CPU time over the bare program's (each pair's own), `box2d_us`
+// Box2D's own step inside the game's frame (its profile), the most bodies the game's world
+// held, the mean contacts of each world, and the steps after which the two held different
+// numbers of bodies (0 when the bare program followed the game).
 //   splinter_bench --benchmark_filter=BusiestFrames
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,21 +87,35 @@ long FindMoment(const Moment& moment) {
   return -1;
 }
 
+// This thread's CPU seconds: the game's frames also wait for the disk (profile writes), which
+// the bare program never does.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Took {
+  double wall = 0, cpu = 0;
+};
+
 // Kept apart so a profiler can take the timed frames alone (callgrind --toggle-collect).
-[[gnu::noinline]] double TimedGameFrames(bench::GameSession& session, int frames, double* box2dMs) {
+[[gnu::noinline]] Took TimedGameFrames(bench::GameSession& session, int frames, double* box2dMs) {
   const b2World& world = session.engine().physics().world();
   const auto start = Clock::now();
+  const double cpu = ThreadCpuSeconds();
   for (int i = 0; i < frames; ++i) {
     session.engine().Frame();
     *box2dMs += static_cast<double>(world.GetProfile().step);
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(), ThreadCpuSeconds() - cpu};
 }
 
-[[gnu::noinline]] double TimedBareFrames(bench::BareReplay& bare) {
+[[gnu::noinline]] Took TimedBareFrames(bench::BareReplay& bare) {
   const auto start = Clock::now();
+  const double cpu = ThreadCpuSeconds();
   for (size_t i = 1; i < bare.FrameCount(); ++i) bare.Frame(i);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(), ThreadCpuSeconds() - cpu};
 }
 
 double Median(std::vector<double> v) {
@@ -127,26 +144,28 @@ void BM_BusiestFrames(benchmark::State& state) {
     endStage = game::GameManager::Stage();
     endBodies = session->engine().physics().BodyCount();
   }
-  std::vector<double> game, bare, ratio, box2d;
+  std::vector<double> game, gameCpu, bare, ratio, box2d;
   for (auto _ : state) {
     auto session = NewRun();
     session->Frames(static_cast<int>(first));
     double box2dMs = 0;
-    const double g = TimedGameFrames(*session, moment.frames, &box2dMs) / moment.frames;
+    const Took g = TimedGameFrames(*session, moment.frames, &box2dMs);
     if (game::GameManager::Stage() != endStage || session->engine().physics().BodyCount() != endBodies) {
       state.SkipWithError("a run took another path than the recorded one");
       break;
     }
     session.reset();
     bench::BareReplay program(replay);
-    const double b = TimedBareFrames(program) / moment.frames;
-    state.SetIterationTime(g * moment.frames);
-    game.push_back(g * 1e6);
-    bare.push_back(b * 1e6);
-    ratio.push_back(g / b);
+    const Took b = TimedBareFrames(program);
+    state.SetIterationTime(g.wall);
+    game.push_back(g.wall * 1e6 / moment.frames);
+    gameCpu.push_back(g.cpu * 1e6 / moment.frames);
+    bare.push_back(b.cpu * 1e6 / moment.frames);
+    ratio.push_back(g.cpu / b.cpu);
     box2d.push_back(box2dMs * 1e3 / moment.frames);
   }
   state.counters["frame_us"] = Median(game);
+  state.counters["frame_cpu_us"] = Median(gameCpu);
   state.counters["bare_us"] = Median(bare);
   state.counters["ratio"] = Median(ratio);
   state.counters["box2d_us"] = Median(box2d);
