@@ -17,8 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHomeFrames = 120;  // two seconds on the home screen, paced as a window paces them
-constexpr int kPlayFrames = 480;  // eight seconds of play, as fast as they go
+constexpr int kHomeFrames = 120;      // two seconds on the home screen, paced as a window paces them
+constexpr int kPlayFrames = 480;      // eight seconds of play
+constexpr int kPacedPlayFrames = 60;  // the first second at 60 frames a second, the rest as fast as they go
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 
 double DrawnFrameMs(bench::GameSession& session) {
@@ -34,7 +35,7 @@ void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
   const bool ahead = state.range(0) != 0;
   const bool home = state.range(1) != 0;
   double worst = 0, homeWorst = 0, median = 0, afterFirst = 0;
-  int rasterised = 0, worstFrame = 0;
+  int rasterised = 0, rasterisedAfterFirst = 0, worstFrame = 0;
   for (auto _ : state) {
     game::GameSceneOptions options;
     options.autoplay = true;
@@ -54,8 +55,16 @@ void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
     const int before = rasterisations();
     engine::SceneManager::LoadScene("GameScene");
     std::vector<double> frames;
-    for (int i = 0; i < kPlayFrames; ++i) frames.push_back(DrawnFrameMs(session));
+    int afterFirstFrame = 0;
+    for (int i = 0; i < kPlayFrames; ++i) {
+      // The first second paced as a window paces it, so the worker has the time it has there.
+      const auto start = Clock::now();
+      frames.push_back(DrawnFrameMs(session));
+      if (i == 0) afterFirstFrame = rasterisations();
+      if (i < kPacedPlayFrames) std::this_thread::sleep_until(start + kFrame);
+    }
     rasterised = rasterisations() - before;
+    rasterisedAfterFirst = rasterisations() - afterFirstFrame;
     worstFrame = static_cast<int>(std::max_element(frames.begin(), frames.end()) - frames.begin());
     afterFirst = *std::max_element(frames.begin() + 1, frames.end());
     std::sort(frames.begin(), frames.end());
@@ -67,7 +76,8 @@ void BM_FirstSecondsOfPlayWorstFrame(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["home_worst_ms"] = homeWorst;
   state.counters["rasterised_in_play"] = rasterised;
-  state.counters["worst_at_frame"] = worstFrame;  // 0: the frame that builds the play scene
+  state.counters["rasterised_after_first"] = rasterisedAfterFirst;  // on the frames after the first
+  state.counters["worst_at_frame"] = worstFrame;                    // 0: the frame that builds the play scene
 }
 BENCHMARK(BM_FirstSecondsOfPlayWorstFrame)
     ->ArgNames({"ahead", "home"})
