@@ -1,8 +1,9 @@
 // How many threads draw each frame, chosen from how long frames actually took: the free
 // cores can be a poor guess on a busy machine, where threads that lose their core for a moment
 // hold up the frame. Frames drawn on the free cores are timed against frames drawn on the
-// caller alone; the faster kind is used, and the other is tried one frame in kTryEvery so the
-// choice follows the machine.
+// caller alone; the faster kind is used, and the other is tried now and then so the choice
+// follows the machine: kTryEvery frames after a change, and half as often after each try that
+// loses again (down to one in kMostBetweenTries), as a try of the slower kind costs its frame.
 #pragma once
 
 namespace engine {
@@ -10,6 +11,7 @@ namespace engine {
 class ThreadChoice {
  public:
   static constexpr int kTryEvery = 8;
+  static constexpr int kMostBetweenTries = 256;
 
   // `free`: the threads the machine has room for now. Returns the threads to draw this frame.
   int Next(int free);
@@ -19,7 +21,9 @@ class ThreadChoice {
  private:
   // Running means of the frames of each kind; 0 until one is timed.
   double _manyMs = 0, _oneMs = 0;
-  unsigned _frame = 0;
+  int _between = kTryEvery;  // frames from one try to the next
+  int _untilTry = kTryEvery;
+  bool _trying = false;  // this frame tries the slower kind
 };
 
 }  // namespace engine

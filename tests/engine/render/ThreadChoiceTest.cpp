@@ -32,8 +32,8 @@ TEST(ThreadChoiceTest, DrawsOnWhicheverKindOfFrameCameOutFaster) {
   constexpr int kTries = 64 / ThreadChoice::kTryEvery;
   const Case cases[] = {
       {"threads help", {6, 1.0, 2.0}, 2, kTries + 1},
-      {"threads lose their cores", {6, 2.4, 2.0}, 64 - kTries - 2, 64 - kTries + 1},
-      {"a tie goes to one thread", {6, 2.0, 2.0}, 64 - kTries - 2, 64 - kTries + 1},
+      {"threads lose their cores", {6, 2.4, 2.0}, 64 - kTries - 1, 62},
+      {"a tie goes to one thread", {6, 2.0, 2.0}, 64 - kTries - 1, 62},
       {"no free core", {1, 1.0, 2.0}, 64, 64},
   };
   for (const Case& c : cases) {
@@ -44,13 +44,26 @@ TEST(ThreadChoiceTest, DrawsOnWhicheverKindOfFrameCameOutFaster) {
   }
 }
 
-TEST(ThreadChoiceTest, FollowsTheMachineWhenItGetsBusy) {
+// A try of the slower kind costs its frame: while tries keep losing they come ever less often.
+TEST(ThreadChoiceTest, TriesThatKeepLosingComeRarely) {
+  ThreadChoice choice;
+  const int onMany = 1024 - FramesOnOne(choice, {6, 3.0, 1.0}, 1024);
+  EXPECT_GE(onMany, 4) << "the other kind is still tried";
+  EXPECT_LE(onMany, 16) << "a try every " << ThreadChoice::kTryEvery << " frames would be " << 1024 / 8;
+}
+
+TEST(ThreadChoiceTest, FollowsTheMachine) {
   ThreadChoice choice;
   FramesOnOne(choice, {6, 1.0, 2.0}, 64);
   // Other programs take the cores: frames on six threads now take three times as long.
   FramesOnOne(choice, {6, 3.0, 2.0}, 3 * ThreadChoice::kTryEvery);
   EXPECT_GE(FramesOnOne(choice, {6, 3.0, 2.0}, 64), 64 - 64 / ThreadChoice::kTryEvery - 1)
-      << "within a few tries of one thread, the choice has moved to it";
+      << "within a few frames the choice has moved to one thread";
+  FramesOnOne(choice, {6, 3.0, 2.0}, 1024);  // the tries have grown rare
+  // The cores come back: one try that wins brings the next ones soon.
+  FramesOnOne(choice, {6, 1.0, 2.0}, ThreadChoice::kMostBetweenTries + 4 * ThreadChoice::kTryEvery);
+  EXPECT_LE(FramesOnOne(choice, {6, 1.0, 2.0}, 64), 64 / ThreadChoice::kTryEvery + 1)
+      << "back on the free threads within one long wait and a few tries";
 }
 
 }  // namespace
