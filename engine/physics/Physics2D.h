@@ -26,6 +26,7 @@
 // Handlers run after the step, so they may destroy, re-parent, instantiate, switch colliders
 // and change body types freely; those changes apply at once.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,8 @@ class Physics2D : public Installed<Physics2D> {
   bool _inStep = false;
   std::vector<b2Body*> _deferredBodies;
   std::vector<b2Fixture*> _deferredFixtures;
+  // Called right before and right after each b2World::Step; set through Box2DAccess.
+  std::function<void(b2World&)> _beforeStep, _afterStep;
 };
 
 }  // namespace engine
