@@ -54,7 +54,7 @@ inline bool SameFixtures(const std::vector<FixtureRecord>& a, const std::vector<
       return false;
     if (x.type == b2Shape::e_polygon && (x.polygon.m_count != y.polygon.m_count ||
                                          std::memcmp(x.polygon.m_vertices, y.polygon.m_vertices,
-                                                     sizeof(b2Vec2) * static_cast<size_t>(x.polygon.m_count))))
+                                                     sizeof(b2Vec2) * static_cast<size_t>(x.polygon.m_count)) != 0))
       return false;
   }
   return true;
