@@ -66,6 +66,8 @@ class Audio : public Installed<Audio> {
   void WaitForDevice();
 
   bool IsSilent() const { return _backend->IsSilent(); }
+  // True while sounds may reach a speaker: a device plays them or is still being opened.
+  bool WillSound() const { return _device == Device::Wanted || _device == Device::Opening || !IsSilent(); }
   // While the application is in the background every voice holds where it is.
   void Pause(bool paused);
   float MasterVolume() const { return _master; }

@@ -141,7 +141,8 @@ TEST(SoftLimiterTest, QuietPassesLoudStaysUnderTheCeiling) {
   EXPECT_NEAR(after.back(), 0.3f, 0.003f) << "back to full gain";
 }
 
-const Voice kMusic{"music_main", AudioBus::Music, true};
+// A loud stretch of the loudest theme: the boss fight's full drive, lead on top.
+const Voice kMusic{"music_boss#14", AudioBus::Music, true};
 const std::vector<Voice> kEffects = {{"knife_throw", AudioBus::Effects},
                                      {"wood_hit", AudioBus::Effects},
                                      {"apple_splat", AudioBus::Effects},
