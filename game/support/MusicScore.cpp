@@ -81,13 +81,7 @@ void Play(Tape& t, const ScoreNote& n, float at) {
            .q = 1.2f});
       break;
     case Instrument::Tom:
-      mix({.length = 0.5f,
-           .hz = hz,
-           .endHz = hz * 0.6f,
-           .glide = 0.2f,
-           .decay = 0.16f,
-           .release = 0.15f,
-           .gain = v});
+      mix({.length = 0.5f, .hz = hz, .endHz = hz * 0.6f, .glide = 0.2f, .decay = 0.16f, .release = 0.15f, .gain = v});
       mix({.length = 0.05f,
            .wave = Wave::Noise,
            .decay = 0.01f,

@@ -11,7 +11,7 @@
 namespace game {
 
 struct Chord {
-  float bass;                 // MIDI note of the bass
+  float bass;                // MIDI note of the bass
   std::vector<float> notes;  // the voicing, low to high
 };
 
@@ -27,8 +27,8 @@ class MusicWriter {
   void Steps(Instrument instrument, int bar, std::string_view pattern, float pitch = 60, float velocity = 1,
              float pan = 0);
   // `pattern` over `bars` bars from `bar`.
-  void Repeat(Instrument instrument, int bar, int bars, std::string_view pattern, float pitch = 60,
-              float velocity = 1, float pan = 0);
+  void Repeat(Instrument instrument, int bar, int bars, std::string_view pattern, float pitch = 60, float velocity = 1,
+              float pan = 0);
   // A melody: note names with their length in sixteenths ("E5:4 G5:2 -:2 A5:8"; '-' rests),
   // from `bar`, moved by `transpose` semitones.
   void Line(Instrument instrument, int bar, std::string_view melody, float velocity = 1, float pan = 0,
