@@ -31,18 +31,19 @@ constexpr ThemeEntry kThemes[] = {
 
 // Piece `piece` of the theme covers frames [first, next piece's first): whole frames that add
 // up to the theme's length.
-size_t FirstFrame(const MusicScore& score, int piece) {
-  const auto total = static_cast<size_t>(std::lround(score.length() * Synth::kSampleRate));
+size_t FirstFrame(Theme theme, int piece) {
+  const auto total = static_cast<size_t>(std::lround(Meter(theme).lengthSeconds() * Synth::kSampleRate));
   return total * static_cast<size_t>(piece) / kThemePieces;
 }
 
 template <size_t kTheme, int kPiece>
 Synth::Tape RenderPiece(float /*pitch*/, uint32_t seed) {
-  const MusicScore& score = ThemeScore(kThemes[kTheme].theme);
-  const size_t first = FirstFrame(score, kPiece);
-  const size_t frames = FirstFrame(score, kPiece + 1) - first;
+  const Theme theme = kThemes[kTheme].theme;
+  const size_t first = FirstFrame(theme, kPiece);
+  const size_t frames = FirstFrame(theme, kPiece + 1) - first;
   Synth::Tape tape(static_cast<float>(static_cast<double>(frames) / Synth::kSampleRate), 2, seed);
-  score.Render(tape, first);
+  // A tape being measured holds no samples: the score is not even written for it.
+  if (!tape.samples.empty()) ThemeScore(theme).Render(tape, first);
   return tape;
 }
 

@@ -13,9 +13,8 @@ using I = Instrument;
 
 // A warm, unhurried home screen: electric piano, soft marimba and a brushed groove in F major.
 MusicScore Home() {
-  constexpr float kTempo = 92;
-  MusicScore score(36 * 4 * 60.0f / kTempo);
-  MusicWriter w(score, kTempo, 0x484f4d45u);
+  MusicScore score(kHomeMeter.lengthSeconds());
+  MusicWriter w(score, kHomeMeter.tempo, 0x484f4d45u);
   const Chord f{41, {53, 57, 60, 64}}, dm{38, {53, 57, 60, 62}}, bb{46, {50, 53, 57, 62}}, c{36, {52, 55, 60, 64}};
   const Chord gm{43, {53, 58, 62, 65}}, c7{36, {52, 55, 58, 64}}, am{45, {55, 57, 60, 64}};
   const std::array<Chord, 4> verse{f, dm, bb, c};
@@ -72,9 +71,8 @@ MusicScore Home() {
 
 // The run: a bright, driving groove in A minor with a plucked arpeggio and a singing lead.
 MusicScore Play() {
-  constexpr float kTempo = 124;
-  MusicScore score(48 * 4 * 60.0f / kTempo);
-  MusicWriter w(score, kTempo, 0x504c4159u);
+  MusicScore score(kPlayMeter.lengthSeconds());
+  MusicWriter w(score, kPlayMeter.tempo, 0x504c4159u);
   const Chord am{45, {57, 60, 64}}, f{41, {57, 60, 65}}, c{48, {55, 60, 64}}, g{43, {55, 59, 62}};
   const Chord dm{38, {57, 62, 65}}, e{40, {56, 59, 64}};
   const std::array<Chord, 4> verse{am, f, c, g};
@@ -143,9 +141,8 @@ MusicScore Play() {
 
 // The boss: D minor at 140 with a four-on-the-floor pulse, a sixteenth bass, brass stabs and toms.
 MusicScore Boss() {
-  constexpr float kTempo = 140;
-  MusicScore score(56 * 4 * 60.0f / kTempo);
-  MusicWriter w(score, kTempo, 0x424f5353u);
+  MusicScore score(kBossMeter.lengthSeconds());
+  MusicWriter w(score, kBossMeter.tempo, 0x424f5353u);
   const Chord dm{38, {50, 53, 57}}, bb{34, {50, 53, 58}}, gm{43, {50, 55, 58}}, a{33, {49, 52, 57}};
   const Chord c{36, {52, 55, 60}}, eb{39, {51, 55, 58}};
   const std::array<Chord, 4> verse{dm, bb, gm, a};

@@ -1,0 +1,86 @@
+#!/bin/bash
+# The loudness of the game's mix, measured as a player hears it: windowed runs under Xvfb whose
+# sound goes through SDL's disk driver into files, measured with ffmpeg's EBU R128 meter
+# (ebur128=peak=true) and read beside the targets of the portable-platform recommendation
+# (ASWG-R001: -18 LUFS +-2 LU integrated, true peak at most -1 dBTP).
+#
+#   bench/loudness.sh BUILD_DIR [SECONDS]
+#
+# Runs side by side, each with the same seed and script (SECONDS of play, 200 by default, in
+# real time): the whole mix (home screen, settings, the gift, then autoplay through stages,
+# bosses, a lost run with its continue offer and a video, a game over); the same with the effects
+# off (the music alone) and with the music off (the effects alone); the home screen left alone
+# for SECONDS (how long before the music repeats exactly); a run lost at once whose continue
+# offer expires (its ticks); the settings' MUSIC switched off and on again. Installs ffmpeg,
+# Xvfb and numpy when missing. Keeps the recordings when KEEP=DIR is set.
+set -euo pipefail
+
+build=${1:?usage: bench/loudness.sh BUILD_DIR [SECONDS]}
+seconds=${2:-200}
+game="$build/splinter"
+[ -x "$game" ] || { echo "no game at $game (build it first)" >&2; exit 2; }
+[[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -ge 60 ] || { echo "SECONDS: a whole number, 60 or more" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+missing=()
+command -v ffmpeg >/dev/null || missing+=(ffmpeg)
+command -v xvfb-run >/dev/null || missing+=(xvfb xauth)
+python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
+command -v g++ >/dev/null || missing+=(g++)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing ${missing[*]}" >&2
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=${KEEP:-$work}
+mkdir -p "$out"
+
+python3 - "$work" "$seconds" <<'EOF'
+import sys
+work, seconds = sys.argv[1], int(sys.argv[2])
+with open(work + "/run.txt", "w") as f:
+    for line in ("at 3 click OpenSettingUI", "at 6 click CloseSettingUI", "at 8 click OnGiftClick",
+                 "at 15 click OnPlayClick"):
+        print(line, file=f)
+    # Taps among the bot's throws end a run now and then: a continue offer, a video, a game over.
+    for start in range(90, seconds - 10, 60):
+        for i in range(30):
+            print("at %.2f tap 0.5 0.8" % (start + i * 0.07), file=f)
+with open(work + "/offer.txt", "w") as f:
+    for i in range(60):
+        print("at %.2f tap 0.5 0.8" % (1 + i * 0.05), file=f)
+with open(work + "/switch.txt", "w") as f:
+    print("at 4 click OpenSettingUI\nat 6 click musicToggle\nat 13 click musicToggle", file=f)
+EOF
+
+# record NAME FRAMES FLAGS...: a windowed run whose mix goes to $out/NAME.raw (32-bit float).
+record() {
+  local name=$1 frames=$2
+  shift 2
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/$name.raw" \
+    xvfb-run -a -s "-screen 0 720x1280x24" "$game" --seed 5 --frames "$frames" \
+    --profile "$work/profile-$name" --cache "$work/cache" "$@" >"$work/$name.log" 2>&1
+}
+
+frames=$((seconds * 60))
+# Fills the sound cache first, so every run's music starts with its scene.
+record warmup 600
+record mix "$frames" --autoplay --script "$work/run.txt" &
+record music "$frames" --autoplay --script "$work/run.txt" --pref GameSound=0 --pref sound_enabled=0 &
+record effects "$frames" --autoplay --script "$work/run.txt" --pref music_enabled=0 &
+record home "$frames" --pref GameSound=0 --pref sound_enabled=0 &
+record offer 1200 --scene GameScene --script "$work/offer.txt" --pref music_enabled=0 &
+record switch 1200 --script "$work/switch.txt" --pref GameSound=0 --pref sound_enabled=0 &
+wait
+
+# The themes as made, for their own repeat.
+g++ -std=c++20 -O2 -I"$root" "$root/tools/SynthDump.cpp" "$root"/engine/audio/Synth*.cpp "$root/engine/core/Contract.cpp" \
+  "$root/game/support/SoundRecipes.cpp" "$root"/game/support/Music[RSTW]*.cpp $(pkg-config --cflags --libs spdlog fmt) \
+  -o "$work/SynthDump"
+"$work/SynthDump" "$work/themes" >/dev/null 2>&1
+
+python3 "$root/bench/loudness.py" "$out" "$work/themes"
