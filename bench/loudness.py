@@ -62,11 +62,15 @@ def FirstExactRepeat(mono, minLag, block):
     n = 1 << int(np.ceil(np.log2(len(rest) + block)))
     corr = np.fft.irfft(np.fft.rfft(rest, n) * np.conj(np.fft.rfft(ref, n)), n)[: len(rest) - block + 1]
     energy = np.sum(ref.astype(np.float64) ** 2)
-    for at in np.argsort(-corr)[:64]:
-        if corr[at] < 0.99 * energy:
+    tried = []
+    for at in np.argsort(-corr)[:20000]:
+        if corr[at] < 0.9 * energy or len(tried) >= 64:
             break
+        if any(abs(int(at) - t) < 400 for t in tried):  # one try for each peak
+            continue
+        tried.append(int(at))
         if np.max(np.abs(rest[at:at + block] - ref)) < 1e-6:
-            return minLag + int(at)
+            return minLag + min(t for t in tried if np.max(np.abs(rest[t:t + block] - ref)) < 1e-6)
     return None
 
 

@@ -25,7 +25,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 missing=()
 command -v ffmpeg >/dev/null || missing+=(ffmpeg)
 command -v xvfb-run >/dev/null || missing+=(xvfb xauth)
-python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
+/usr/bin/python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
 command -v g++ >/dev/null || missing+=(g++)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing ${missing[*]}" >&2
@@ -39,7 +39,7 @@ trap 'rm -rf "$work"' EXIT
 out=${KEEP:-$work}
 mkdir -p "$out"
 
-python3 - "$work" "$seconds" <<'EOF'
+/usr/bin/python3 - "$work" "$seconds" <<'EOF'
 import sys
 work, seconds = sys.argv[1], int(sys.argv[2])
 with open(work + "/run.txt", "w") as f:
@@ -50,9 +50,9 @@ with open(work + "/run.txt", "w") as f:
     for start in range(90, seconds - 10, 60):
         for i in range(30):
             print("at %.2f tap 0.5 0.8" % (start + i * 0.07), file=f)
-with open(work + "/offer.txt", "w") as f:
-    for i in range(60):
-        print("at %.2f tap 0.5 0.8" % (1 + i * 0.05), file=f)
+with open(work + "/offer.txt", "w") as f:  # with seed 5 the run is lost at about 10.4 s
+    for i in range(80):
+        print("at %.2f tap 0.5 0.8" % (1 + i * 0.12), file=f)
 with open(work + "/switch.txt", "w") as f:
     print("at 4 click OpenSettingUI\nat 6 click musicToggle\nat 13 click musicToggle", file=f)
 EOF
@@ -73,7 +73,7 @@ record mix "$frames" --autoplay --script "$work/run.txt" &
 record music "$frames" --autoplay --script "$work/run.txt" --pref GameSound=0 --pref sound_enabled=0 &
 record effects "$frames" --autoplay --script "$work/run.txt" --pref music_enabled=0 &
 record home "$frames" --pref GameSound=0 --pref sound_enabled=0 &
-record offer 1200 --scene GameScene --script "$work/offer.txt" --pref music_enabled=0 &
+record offer 1500 --scene GameScene --script "$work/offer.txt" --pref music_enabled=0 &
 record switch 1200 --script "$work/switch.txt" --pref GameSound=0 --pref sound_enabled=0 &
 wait
 
@@ -83,4 +83,4 @@ g++ -std=c++20 -O2 -I"$root" "$root/tools/SynthDump.cpp" "$root"/engine/audio/Sy
   -o "$work/SynthDump"
 "$work/SynthDump" "$work/themes" >/dev/null 2>&1
 
-python3 "$root/bench/loudness.py" "$out" "$work/themes"
+/usr/bin/python3 "$root/bench/loudness.py" "$out" "$work/themes"

@@ -77,11 +77,11 @@ class Audio : public Installed<Audio> {
   float MasterVolume() const { return _master; }
   // 0..1; applies at once to every playing voice.
   void MasterVolume(float volume);
-  // The gain staging of the mix: one effect stays under the knee of the master's limiter, the
-  // busiest moment of play (music, throw, hit, apple and last hit at once) goes only about 2 dB
-  // over full scale before the limiter takes it in, and the music sits well under the effects.
-  static constexpr float kEffectsBusVolume = 0.56f;  // -5 dB
-  static constexpr float kMusicBusVolume = 0.5f;     // -6 dB, on a track made 11 dB under the effects
+  // The gain staging of the mix, set from measuring it (bench/loudness.sh): a run of play at
+  // about -18 LUFS, the music alone -23 to -25 LUFS, a burst of throwing some 9 LU over it. One
+  // effect stays under the knee of the master's limiter, which takes in the busiest moments.
+  static constexpr float kEffectsBusVolume = 0.47f;  // -6.6 dB
+  static constexpr float kMusicBusVolume = 0.5f;     // -6 dB
   float BusVolume(AudioBus bus) const;
   // 0..1; applies at once to the bus's playing voices.
   void BusVolume(AudioBus bus, float volume);
