@@ -50,27 +50,22 @@ def Rms(x):
 
 def FirstExactRepeat(mono, minLag, block):
     """The smallest lag (in frames, at least minLag) at which a block of the sound comes back
-    sample for sample; None when it does not within the sound."""
-    start = int(2 * RATE)
+    sample for sample; None when it does not within the sound. The block is taken 5 s after the
+    sound starts, past the fade it comes in with."""
+    start = int(np.argmax(np.abs(mono) > 0)) + 5 * RATE
     ref = mono[start:start + block]
     if len(ref) < block or not np.any(ref):
         return None
     rest = mono[start + minLag:]
     if len(rest) < block:
         return None
-    # Candidates from an FFT cross-correlation, then checked exactly.
-    n = 1 << int(np.ceil(np.log2(len(rest) + block)))
-    corr = np.fft.irfft(np.fft.rfft(rest, n) * np.conj(np.fft.rfft(ref, n)), n)[: len(rest) - block + 1]
-    energy = np.sum(ref.astype(np.float64) ** 2)
-    tried = []
-    for at in np.argsort(-corr)[:20000]:
-        if corr[at] < 0.9 * energy or len(tried) >= 64:
-            break
-        if any(abs(int(at) - t) < 400 for t in tried):  # one try for each peak
-            continue
-        tried.append(int(at))
-        if np.max(np.abs(rest[at:at + block] - ref)) < 1e-6:
-            return minLag + min(t for t in tried if np.max(np.abs(rest[t:t + block] - ref)) < 1e-6)
+    # Where the first samples match exactly, narrowed a sample at a time, then the whole block.
+    at = np.nonzero(rest[: len(rest) - block + 1] == ref[0])[0]
+    for k in range(1, 32):
+        at = at[rest[at + k] == ref[k]]
+    for candidate in at:
+        if np.array_equal(rest[candidate:candidate + block], ref):
+            return minLag + int(candidate)
     return None
 
 
@@ -134,14 +129,33 @@ def Main():
     for t in ticks:  # the longest run of sounds a second apart
         chain = chain + [t] if chain and abs(t - chain[-1] - 1.0) < 0.06 else [t]
         best = chain if len(chain) > len(best) else best
+    # The first tick comes with the sound of the lost run, so it has no quiet before it: it is
+    # looked for where it belongs, a second before the next.
+    if best:
+        at = int((best[0] - 1.0) * RATE)
+        if at > 0 and Rms(offer[at:at + RATE // 50]) > -45:
+            best = [best[0] - 1.0] + best
     good &= Check("expired offer: ticks a second apart", len(best), len(best) == 10, "10")
 
-    switch = Load(raw("switch"))
-    on_before, off, on_after = Rms(switch[int(3 * RATE):int(5.5 * RATE)]), Rms(
-        switch[int(7 * RATE):int(12.5 * RATE)]), Rms(switch[int(15 * RATE):int(19.5 * RATE)])
-    good &= Check("MUSIC off in the settings: level", off, off < -90, "silence", " dBFS")
-    good &= Check("MUSIC on again: level", on_after, on_after > -45 and abs(on_after - on_before) < 6,
-                  "as before (%.1f dBFS)" % on_before, " dBFS")
+    # MUSIC is switched off 6 s into the run and on again 7 s later: the silence between and the
+    # level on either side, wherever the recording's clock starts.
+    switch = Load(raw("switch")).mean(axis=1)
+    hop = RATE // 10
+    levels = [Rms(switch[i:i + hop]) for i in range(0, len(switch) - hop, hop)]
+    sounding = [i for i, db in enumerate(levels) if db > -200]
+    silent = []
+    if sounding:
+        run = []
+        for i in range(sounding[0], len(levels)):
+            run = run + [i] if levels[i] <= -200 else []
+            silent = run if len(run) > len(silent) else silent
+    off = len(silent) / 10.0
+    good &= Check("MUSIC off in the settings: silent for", off, 6.5 <= off <= 7.5, "the 7 s it is off", " s")
+    if silent:
+        before = Rms(switch[(sounding[0] + 20) * hop:silent[0] * hop])
+        after = Rms(switch[(silent[-1] + 20) * hop:])
+        good &= Check("MUSIC on again: level", after, abs(after - before) < 3, "as before (%.1f dBFS)" % before,
+                      " dBFS")
     print("all within the targets" if good else "some figures are out of their targets")
     return 0 if good else 1
 

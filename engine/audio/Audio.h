@@ -81,7 +81,7 @@ class Audio : public Installed<Audio> {
   // about -18 LUFS, the music alone -23 to -25 LUFS, a burst of throwing some 9 LU over it. One
   // effect stays under the knee of the master's limiter, which takes in the busiest moments.
   static constexpr float kEffectsBusVolume = 0.47f;  // -6.6 dB
-  static constexpr float kMusicBusVolume = 0.5f;     // -6 dB
+  static constexpr float kMusicBusVolume = 0.45f;    // -6.9 dB
   float BusVolume(AudioBus bus) const;
   // 0..1; applies at once to the bus's playing voices.
   void BusVolume(AudioBus bus, float volume);

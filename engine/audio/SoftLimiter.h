@@ -9,7 +9,7 @@ namespace engine {
 
 class SoftLimiter {
  public:
-  static constexpr float kKnee = 0.5f;      // -6 dBFS
+  static constexpr float kKnee = 0.5f;  // -6 dBFS
   // About -1.6 dBFS: peaks between the samples, which a true-peak meter finds, stay under -1 dB.
   static constexpr float kCeiling = 0.83f;
   static constexpr float kReleaseSeconds = 0.12f;

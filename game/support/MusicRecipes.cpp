@@ -24,7 +24,7 @@ struct ThemeEntry {
 };
 
 // Measured alone (EBU R128) the themes come out at about -19, -18 and -17 LUFS; on the music bus
-// that is -25, -24 and -23 LUFS in the mix: the home screen calmest, the boss fight loudest.
+// that is about -26, -25 and -24 LUFS in the mix: the home screen calmest, the boss fight loudest.
 constexpr ThemeEntry kThemes[] = {
     {"music_home", Theme::Home, 0.49f},
     {"music_play", Theme::Play, 0.405f},

@@ -7,7 +7,7 @@
 
 namespace game {
 
-inline constexpr int kThemePieces = 32;
+inline constexpr int kThemePieces = 64;
 
 // Registers every piece of every theme; called by RegisterSoundRecipes.
 void RegisterMusicRecipes();

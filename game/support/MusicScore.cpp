@@ -265,17 +265,19 @@ void MusicScore::Add(ScoreNote note) {
 }
 
 void MusicScore::Render(engine::Synth::Tape& tape, size_t fromFrame) const {
-  // In double, so a note ringing over a join starts on the same frame in both pieces.
-  const double from = static_cast<double>(fromFrame) / Synth::kSampleRate;
-  const double to = static_cast<double>(fromFrame + tape.Frames()) / Synth::kSampleRate;
+  // Notes start on whole frames, counted from the score's start, so a note ringing over a join
+  // starts on the same frame in both pieces.
+  const auto from = static_cast<long>(fromFrame);
+  const auto to = static_cast<long>(fromFrame + tape.Frames());
+  const long loop = std::lround(static_cast<double>(_length) * Synth::kSampleRate);
   for (const ScoreNote& n : _notes) {
-    const double end = static_cast<double>(n.start + n.length + Tail(n.instrument));
+    const long first = std::lround(static_cast<double>(n.start) * Synth::kSampleRate);
+    const long end = first + std::lround(static_cast<double>(n.length + Tail(n.instrument)) * Synth::kSampleRate);
     // The note itself, and its tail where it rings past the loop's end into the start.
-    for (const double shift : {0.0, -static_cast<double>(_length)}) {
-      const double start = static_cast<double>(n.start) + shift;
-      if (start < to && end + shift > from) {
+    for (const long shift : {0L, -loop}) {
+      if (first + shift < to && end + shift > from) {
         tape.seed = n.seed;
-        Play(tape, n, static_cast<float>(start - from));
+        Play(tape, n, static_cast<float>(static_cast<double>(first + shift - from) / Synth::kSampleRate));
       }
     }
   }

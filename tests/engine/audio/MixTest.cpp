@@ -73,8 +73,7 @@ struct Voice {
 
 // The real mixer on SDL's disk driver, which writes what the sound card would get to a file, as
 // fast as it is mixed. The voices start together; `seconds` of the mix are read back.
-Recording Record(const std::vector<Voice>& voices, double seconds,
-                 const std::shared_ptr<AudioClip>& extra = nullptr) {
+Recording Record(const std::vector<Voice>& voices, double seconds, const std::shared_ptr<AudioClip>& extra = nullptr) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("splinter-mix-" + std::to_string(::getpid()) + ".raw");
   Recording out;
@@ -225,10 +224,10 @@ double LoudnessDb(const Recording& r) {
   return -0.691 + 10 * std::log10(std::max(sum / frames, 1e-12));
 }
 
-// Over the loudest music, a burst of throwing stands 6 to 12 LU louder: heard clearly, without
-// the music sinking to a faint bed.
+// Over the run's music, a burst of throwing stands 6 to 12 LU louder: heard clearly, without the
+// music sinking to a faint bed.
 TEST(MixTest, AThrowingBurstStandsSixToTwelveLoudnessUnitsOverTheMusic) {
-  const Recording music = Record({kMusic}, 3.0);
+  const Recording music = Record({{"music_play#12", AudioBus::Music, true}}, 3.0);  // the run's groove, 17 s in
   if (music.samples.empty()) GTEST_SKIP() << "the mixer does not open here";
   const Recording burst = RecordClip(ThrowingBurst(), 3.0);
   const double over = LoudnessDb(burst) - LoudnessDb(music);
