@@ -92,7 +92,9 @@ Recording Record(const std::vector<Voice>& voices, double seconds, const std::sh
     // Held while they start, so all begin in the same mix.
     audio.Pause(true);
     for (const Voice& v : voices) EXPECT_NE(audio.Play(GameClip(v.clip), 1, false, v.loop, v.clip, v.bus), 0u);
-    if (extra) EXPECT_NE(audio.Play(extra, 1, false, false, extra->name()), 0u);
+    if (extra) {
+      EXPECT_NE(audio.Play(extra, 1, false, false, extra->name()), 0u);
+    }
     const auto frames = static_cast<size_t>(seconds * out.rate);
     const VoiceId marker = audio.Play(AudioClip::FromSamples("marker", std::vector<int16_t>(frames), out.rate, 1), 1,
                                       false, false, "marker");

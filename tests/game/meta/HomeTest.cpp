@@ -172,8 +172,8 @@ TEST_F(HomeTest, TheMusicSwitchSilencesOnlyTheMusicAndTheIconsFollowTheSwitches)
   Seconds(2.0);
   const std::vector<std::string> home{"music_home"};
   ASSERT_EQ(MusicHeard(eng->audio()), home);
-  game::SettingUI& settings = *game::SettingUI::intance;
-  ASSERT_TRUE(settings.musicToggle->isOn());
+  game::SettingUI& panel = *game::SettingUI::intance;
+  ASSERT_TRUE(panel.musicToggle->isOn());
   Click("OpenSettingUI");
   size_t mark = Mark();
   Click("musicToggle");
@@ -181,7 +181,7 @@ TEST_F(HomeTest, TheMusicSwitchSilencesOnlyTheMusicAndTheIconsFollowTheSwitches)
   EXPECT_TRUE(MusicHeard(eng->audio()).empty()) << "the music stops at once";
   EXPECT_EQ(PlayedSince(mark, "button_click"), 1) << "the effects still sound";
   EXPECT_TRUE(GameManager::Sound());
-  EXPECT_EQ(settings.musicIcon->sprite(), "Sprites/UI/music_off");
+  EXPECT_EQ(panel.musicIcon->sprite(), "Sprites/UI/music_off");
 
   engine::SceneManager::LoadScene("HomeScene");
   Seconds(2.0);
