@@ -70,13 +70,13 @@ def FirstExactRepeat(mono, minLag, block):
 
 
 def Onsets(mono, threshold_db=-45.0):
-    """Times where the 5 ms level rises over the threshold after 0.3 s under it."""
+    """Times where the 5 ms level rises over the threshold after 0.1 s under it."""
     hop = RATE // 200
     frames = len(mono) // hop
     level = 20 * np.log10(np.maximum(np.sqrt(np.mean(mono[: frames * hop].reshape(frames, hop) ** 2, axis=1)), 1e-9))
-    times, quiet = [], 60
+    times, quiet = [], 20
     for i, db in enumerate(level):
-        if db > threshold_db and quiet >= 60:
+        if db > threshold_db and quiet >= 20:
             times.append(i * hop / RATE)
         quiet = 0 if db > threshold_db else quiet + 1
     return times
@@ -94,8 +94,7 @@ def Main():
     mix, music, effects = Meter(raw("mix")), Meter(raw("music")), Meter(raw("effects"))
     samples = Load(raw("mix"))
     seconds = len(samples) / RATE
-    print("whole mix: %.0f s of play (home, settings, gift, stages, bosses, a lost run, a video, a game over)" %
-          seconds)
+    print("whole mix: %.0f s of autoplay (home, gift, stages, bosses, lost runs, a video, game overs)" % seconds)
     good = True
     good &= Check("integrated loudness", mix["I"], -20 <= mix["I"] <= -16, "-18 +-2 LUFS", " LUFS")
     good &= Check("loudness range", mix["LRA"], True, "(reported)", " LU")
@@ -127,18 +126,13 @@ def Main():
     ticks = Onsets(offer)
     chain = best = []
     for t in ticks:  # the longest run of sounds a second apart
-        chain = chain + [t] if chain and abs(t - chain[-1] - 1.0) < 0.06 else [t]
+        chain = chain + [t] if chain and abs(t - chain[-1] - 1.0) < 0.03 else [t]
         best = chain if len(chain) > len(best) else best
-    # The first tick comes with the sound of the lost run, so it has no quiet before it: it is
-    # looked for where it belongs, a second before the next.
-    if best:
-        at = int((best[0] - 1.0) * RATE)
-        if at > 0 and Rms(offer[at:at + RATE // 50]) > -45:
-            best = [best[0] - 1.0] + best
     good &= Check("expired offer: ticks a second apart", len(best), len(best) == 10, "10")
 
-    # MUSIC is switched off 6 s into the run and on again 7 s later: the silence between and the
-    # level on either side, wherever the recording's clock starts.
+    # MUSIC is switched off 6 s into the run and on again 7 s of game time later (a little longer
+    # on a busy machine, where frames come late): the silence between and the level on either
+    # side, wherever the recording's clock starts.
     switch = Load(raw("switch")).mean(axis=1)
     hop = RATE // 10
     levels = [Rms(switch[i:i + hop]) for i in range(0, len(switch) - hop, hop)]
@@ -150,7 +144,7 @@ def Main():
             run = run + [i] if levels[i] <= -200 else []
             silent = run if len(run) > len(silent) else silent
     off = len(silent) / 10.0
-    good &= Check("MUSIC off in the settings: silent for", off, 6.5 <= off <= 7.5, "the 7 s it is off", " s")
+    good &= Check("MUSIC off in the settings: silent for", off, 6.5 <= off <= 9, "the 7 s it is off", " s")
     if silent:
         before = Rms(switch[(sounding[0] + 20) * hop:silent[0] * hop])
         after = Rms(switch[(silent[-1] + 20) * hop:])

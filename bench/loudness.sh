@@ -6,10 +6,10 @@
 #
 #   bench/loudness.sh BUILD_DIR [SECONDS]
 #
-# Runs side by side, each with the same seed and script (SECONDS of play, 200 by default, in
-# real time): the whole mix (home screen, settings, the gift, then autoplay through stages,
-# bosses, a lost run with its continue offer and a video, a game over); the same with the effects
-# off (the music alone) and with the music off (the effects alone); the home screen left alone
+# Runs side by side (SECONDS of play, 200 by default, in real time): the whole mix, autoplay with
+# a share of careless throws from the home screen on (the gift, stages, bosses, lost runs with
+# their continue offer and a video, game overs and back home); the same with the effects off (the
+# music alone) and with the music off (the effects alone); the home screen left alone
 # for SECONDS (how long before the music repeats exactly); a run lost at once whose continue
 # offer expires (its ticks); the settings' MUSIC switched off and on again. Installs ffmpeg,
 # Xvfb and numpy when missing. Keeps the recordings when KEEP=DIR is set.
@@ -39,17 +39,9 @@ trap 'rm -rf "$work"' EXIT
 out=${KEEP:-$work}
 mkdir -p "$out"
 
-/usr/bin/python3 - "$work" "$seconds" <<'EOF'
+/usr/bin/python3 - "$work" <<'EOF'
 import sys
-work, seconds = sys.argv[1], int(sys.argv[2])
-with open(work + "/run.txt", "w") as f:
-    for line in ("at 3 click OpenSettingUI", "at 6 click CloseSettingUI", "at 8 click OnGiftClick",
-                 "at 15 click OnPlayClick"):
-        print(line, file=f)
-    # Taps among the bot's throws end a run now and then: a continue offer, a video, a game over.
-    for start in range(90, seconds - 10, 60):
-        for i in range(30):
-            print("at %.2f tap 0.5 0.8" % (start + i * 0.07), file=f)
+work = sys.argv[1]
 with open(work + "/offer.txt", "w") as f:  # with seed 5 the run is lost at about 10.4 s
     for i in range(80):
         print("at %.2f tap 0.5 0.8" % (1 + i * 0.12), file=f)
@@ -69,9 +61,10 @@ record() {
 frames=$((seconds * 60))
 # Fills the sound cache first, so every run's music starts with its scene.
 record warmup 600
-record mix "$frames" --autoplay --script "$work/run.txt" &
-record music "$frames" --autoplay --script "$work/run.txt" --pref GameSound=0 --pref sound_enabled=0 &
-record effects "$frames" --autoplay --script "$work/run.txt" --pref music_enabled=0 &
+play=(--autoplay --autoplay-miss 0.03)
+record mix "$frames" "${play[@]}" &
+record music "$frames" "${play[@]}" --pref GameSound=0 --pref sound_enabled=0 &
+record effects "$frames" "${play[@]}" --pref music_enabled=0 &
 record home "$frames" --pref GameSound=0 --pref sound_enabled=0 &
 record offer 1500 --scene GameScene --script "$work/offer.txt" --pref music_enabled=0 &
 record switch 1200 --script "$work/switch.txt" --pref GameSound=0 --pref sound_enabled=0 &

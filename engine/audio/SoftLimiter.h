@@ -10,8 +10,9 @@ namespace engine {
 class SoftLimiter {
  public:
   static constexpr float kKnee = 0.5f;  // -6 dBFS
-  // About -1.6 dBFS: peaks between the samples, which a true-peak meter finds, stay under -1 dB.
-  static constexpr float kCeiling = 0.83f;
+  // -2.5 dBFS: peaks between the samples, which a true-peak meter finds, stay under -1 dB even
+  // where the limiter works hardest (measured by bench/loudness.sh).
+  static constexpr float kCeiling = 0.75f;
   static constexpr float kReleaseSeconds = 0.12f;
 
   explicit SoftLimiter(int sampleRate);

@@ -226,9 +226,10 @@ MusicScore Boss() {
 }  // namespace
 
 const MusicScore& ThemeScore(Theme theme) {
-  static const MusicScore home = Home();
-  static const MusicScore play = Play();
-  static const MusicScore boss = Boss();
+  // Never destroyed: the sound worker may still be reading one while the process exits.
+  static const MusicScore& home = *new MusicScore(Home());
+  static const MusicScore& play = *new MusicScore(Play());
+  static const MusicScore& boss = *new MusicScore(Boss());
   switch (theme) {
     case Theme::Home:
       return home;
