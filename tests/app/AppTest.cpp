@@ -271,10 +271,10 @@ TEST_F(AppBinaryTest, AHeadlessRunMakesNoSound) {
 
 // On SDL's dummy drivers a window and a sound device open without hardware: the home theme's
 // first piece is made first once the device opens and kept, and a later launch reads it instead
-// of making it.
+// of making it. Five seconds, so a slow (sanitised, busy) build has made it by then.
 TEST_F(AppBinaryTest, ASoundDeviceMakesTheMusicOnceAndLaterLaunchesReadIt) {
   const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SPLINTER_BINARY) +
-                          " --frames 60 --profile " + (run.dir / "profile").string() + " --cache " +
+                          " --frames 300 --profile " + (run.dir / "profile").string() + " --cache " +
                           (run.dir / "cache").string() + " 2>" + (run.dir / "err.txt").string() + " >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();
   if (run.err().find("Audio: no sound device") != std::string::npos)
