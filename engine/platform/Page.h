@@ -9,7 +9,8 @@
 namespace engine::Page {
 
 void OnDumpState(std::function<std::string()> dump);
-// Called after each drawn frame; the first one tells the page the game is on screen.
+// Called after each drawn frame; the first one tells the page the game is on screen, and the
+// page hears of each scene once it is drawn.
 void FrameDrawn();
 // Vibrates the phone where the platform can; false where it cannot (the caller shows it
 // another way).

@@ -6,7 +6,7 @@
 Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
 127.0.0.1, then: the home screen appears (not blank, the title and the play button drawn), ten
 touches on the play scene score, hiding the page pauses the game and showing it resumes it,
-Escape is the back key (twice quits, and the page says so), a preset apple count survives a
+Escape is the back key (twice quits to the end screen, whose button plays again), a preset apple count survives a
 reload, apples credited just before the tab closes or the page reloads are kept, a damaged
 stored profile is moved aside, a bad parameter shows its message; on a phone (touch, pixel
 ratio 3) the canvas is sharp and letterboxed, audio starts with the first touch, the rate link
@@ -260,9 +260,15 @@ def main():
             browser.key("Escape")
             browser.pump(0.3)
             browser.key("Escape")
-            text = browser.wait_for("window.splinter.quit && document.getElementById('message').textContent",
-                                    timeout=10)
-            checks.check("back twice quits and the page says so", "Reload" in text, repr(text))
+            browser.wait_for("window.splinter.quit", timeout=10)
+            shown = browser.evaluate("[getComputedStyle(document.getElementById('end')).display, "
+                                     "getComputedStyle(canvas).visibility, document.getElementById('end').innerText]")
+            checks.check("back twice quits to the page's end screen, the game's last frame hidden",
+                         shown[0] == "flex" and shown[1] == "hidden" and "Play again" in shown[2], repr(shown))
+            browser.evaluate("document.getElementById('again').click()")
+            browser.pump(0.5)
+            again = browser.wait_for("window.splinter.ready && !window.splinter.quit && window.splinter.scene", timeout=60)
+            checks.check("the end screen's button plays again", again == "GameScene", repr(again))
 
             browser.navigate(base + "/?pref=Player%27s%20Apple%3D123")
             browser.wait_for("window.splinter.ready", timeout=60)

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine::Page {
 
@@ -20,11 +21,22 @@ void OnDumpState(std::function<std::string()> dump) { Dump() = std::move(dump); 
 
 void FrameDrawn() {
   static bool told = false;
-  if (told) return;
-  told = true;
-  EM_ASM({
-    if (window.splinter && window.splinter.onReady) window.splinter.onReady();
-  });
+  if (!told) {
+    told = true;
+    EM_ASM({
+      if (window.splinter && window.splinter.onReady) window.splinter.onReady();
+    });
+  }
+  // The page keeps the screen awake while a run is played: it hears of each scene once drawn.
+  static std::string shown;
+  std::string scene = SceneManager::GetActiveSceneName();
+  if (scene == shown) return;
+  shown = std::move(scene);
+  EM_ASM(
+      {
+        if (window.splinter && window.splinter.onScene) window.splinter.onScene(UTF8ToString($0));
+      },
+      shown.c_str());
 }
 
 bool Vibrate(int milliseconds) {

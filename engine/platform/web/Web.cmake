@@ -6,6 +6,10 @@ if(NOT SPLINTER_WEB_PREFIX)
 endif()
 set(SPLINTER_WEB_LINK_EXTRA "" CACHE STRING "More emcc link options, e.g. -sASSERTIONS=2 -sEXCEPTION_DEBUG=1")
 set(_web ${SPLINTER_WEB_PREFIX})
+# A phone downloads every byte of the code: it is compiled and linked (wasm-opt) for size.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Fonts made smaller for the page (see scripts/web) are packed in place of the installed ones.
+set(SPLINTER_WEB_FONT_DIR "" CACHE PATH "Folder of font files packed in place of the same-named installed ones")
 
 function(splinter_web_library target)
   cmake_parse_arguments(L "" "" "LIBS;DEFINES" ${ARGN})
@@ -38,6 +42,21 @@ add_link_options(-fexceptions)
 # The page's files: the game's data, art and fonts, packed at fixed paths in the .data file.
 set(SPLINTER_WEB_ROOT /splinter)
 
+# What every page of ours is linked with, the game's and the bare SDL page it is measured against.
+set(SPLINTER_WEB_PAGE_LINK_OPTIONS -Oz -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # SDL's renderer uses no WebGL extension; enabling every one the browser offers, as
+  # emscripten does by default, takes a round trip to the GPU each at start-up.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
+
+# The bare SDL page (tools/web/bare): the same toolchain, SDL and link options with nothing of
+# the game, the anchor the page's start and frame cost are measured against.
+function(splinter_web_bare_page)
+  add_executable(bare tools/web/bare/bare.cpp)
+  target_link_libraries(bare PRIVATE SDL2::SDL2)
+  target_link_options(bare PRIVATE ${SPLINTER_WEB_PAGE_LINK_OPTIONS})
+  set_target_properties(bare PROPERTIES SUFFIX ".js")
+endfunction()
+
 function(splinter_web_executable target)
   target_include_directories(engine_core SYSTEM BEFORE PUBLIC ${SPLINTER_WEB_COMPAT_INCLUDE})
   # CMake mangles $ on a command line and merges repeated options; a response file keeps both.
@@ -47,16 +66,17 @@ function(splinter_web_executable target)
   file(STRINGS ${CMAKE_SOURCE_DIR}/assets/fonts.txt font_files)
   foreach(font IN LISTS font_files)
     if(font)
-      string(APPEND rsp "--preload-file ${font}@${font}\n")
+      get_filename_component(font_name ${font} NAME)
+      set(packed ${font})
+      if(SPLINTER_WEB_FONT_DIR AND EXISTS ${SPLINTER_WEB_FONT_DIR}/${font_name})
+        set(packed ${SPLINTER_WEB_FONT_DIR}/${font_name})
+      endif()
+      string(APPEND rsp "--preload-file ${packed}@${font}\n")
     endif()
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "${rsp}")
   target_link_options(${target} PRIVATE
-    "@${CMAKE_BINARY_DIR}/web-link.rsp"
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    # SDL's renderer uses no WebGL extension; enabling every one the browser offers, as
-    # emscripten does by default, takes a round trip to the GPU each at start-up.
-    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    "@${CMAKE_BINARY_DIR}/web-link.rsp" ${SPLINTER_WEB_PAGE_LINK_OPTIONS}
     -sEXPORTED_RUNTIME_METHODS=["ccall","cwrap","UTF8ToString"]
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
     --pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js ${SPLINTER_WEB_LINK_EXTRA})
