@@ -156,6 +156,86 @@ def check_profile_durability(checks, browser, base):
     checks.check("the fresh profile is stored in place of the damaged one", len(again) == 1, repr(again))
 
 
+WORKER_SETTLED = """(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration || registration.installing || registration.waiting || !registration.active) return null;
+  return registration.active.state === 'activated' && (await caches.keys()).join(' ');
+})()"""
+
+
+def loaded_versions(browser):
+    """The versions the page asked for its game files with (the ?v= of each)."""
+    return sorted(set(browser.evaluate(
+        "performance.getEntriesByType('resource').map((e) => new URL(e.name))"
+        ".filter((u) => /splinter\\.(js|wasm|data)$/.test(u.pathname)).map((u) => u.searchParams.get('v'))")))
+
+
+def restamp(site, marker):
+    """Makes the site in SITE a new build: its code and data both changed, stamped afresh."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(site, "splinter.js"), "a", encoding="utf-8") as f:
+        f.write(f"\nwindow.splinterBuild = '{marker}';\n")
+    with open(os.path.join(site, "splinter.data"), "ab") as f:
+        f.write(marker.encode())  # past the last file's bytes: read by nothing
+    shutil.copy(os.path.join(here, "..", "..", "web", "index.html"), os.path.join(site, "index.html"))
+    return subprocess.run([sys.executable, os.path.join(here, "stamp_site.py"), site,
+                           os.path.join(here, "..", "..", "web", "sw.js")],
+                          capture_output=True, text=True, check=True).stdout.strip()
+
+
+def check_installed_and_offline(checks, page):
+    # A copy of the site, so its files can be changed as a new build would change them.
+    site = os.path.join(tempfile.mkdtemp(prefix="splinter-site-"), "site")
+    shutil.copytree(page, site)
+    server, base = driver.serve(site)
+    port = server.server_address[1]
+    with driver.Chromium() as browser:
+        browser.navigate(base + "/?seed=3&pref=Player%27s%20Apple%3D77")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.evaluate("window.splinter.profileSaved()")
+        first = browser.evaluate("window.splinter.version")
+        caches = browser.wait_for(WORKER_SETTLED, timeout=60)
+        errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        checks.check("the page can be installed (Chromium reports no installability errors)", errors == [],
+                     repr(errors))
+
+        server.shutdown()
+        server.server_close()
+        browser.navigate(base + "/")
+        ready = browser.wait_for("window.splinter.ready", timeout=60)
+        apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+        checks.check("with the network gone a reload plays from the kept files and keeps the profile",
+                     ready and apples == 77 and caches == f"splinter-{first}", f"Apple {apples}, caches {caches!r}")
+
+        # A new build on the host: the page still open and the next one are each one build whole.
+        second = restamp(site, "next")
+        server, base = driver.serve(site, port)
+        browser.navigate(base + "/")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        during = (browser.evaluate("window.splinter.version"), browser.evaluate("window.splinterBuild || null"),
+                  loaded_versions(browser))
+        browser.wait_for(WORKER_SETTLED + ".then((k) => k && k.includes('%s') && k)" % second, timeout=60)
+        # What the open page asks for once the new build has taken over is still of its own build.
+        late = browser.evaluate("fetch('splinter.data?v=' + window.splinter.version).then((r) => r.arrayBuffer())"
+                                ".then((b) => new TextDecoder().decode(b.slice(-4)))")
+        browser.navigate(base + "/")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        after = (browser.evaluate("window.splinter.version"), browser.evaluate("window.splinterBuild || null"),
+                 loaded_versions(browser))
+        kept = browser.evaluate("caches.open('splinter-%s').then((c) => c.match('splinter.data'))"
+                                ".then((r) => r.arrayBuffer()).then((b) => new TextDecoder().decode(b.slice(-4)))"
+                                % second)
+        apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+        checks.check("an update swaps code and data together",
+                     during in ((first, None, [first]), (second, "next", [second])) and
+                     (late == "next") == (during[0] == second) and
+                     after == (second, "next", [second]) and kept == "next" and apples == 77,
+                     f"builds {first} then {second}: while updating {during} (data asked for later ends "
+                     f"{late!r}), after {after}, kept data ends {kept!r}, Apple {apples}")
+    server.shutdown()
+    shutil.rmtree(os.path.dirname(site), ignore_errors=True)
+
+
 def check_page_extras(checks, base, shot_dir):
     # A phone: touch only, 390 x 844 points at 3 pixels a point; audio waits for a gesture.
     phone = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
@@ -187,10 +267,35 @@ def check_page_extras(checks, base, shot_dir):
         checks.check("the rate link opens in a new tab",
                      opened and "/store/apps/details?id=" in opened[0] and opened[1] == "_blank", repr(opened))
 
+        manners = browser.evaluate(
+            "Promise.all([document.querySelector('meta[name=viewport]').content, "
+            "fetch(document.querySelector('link[rel=icon]').href).then((r) => r.status), "
+            "getComputedStyle(canvas).touchAction, window.splinter.awake || false])")
+        checks.check("the viewport lets the player zoom, the canvas takes its own touches, a favicon is served",
+                     manners is not None and not re.search(r"user-scalable\s*=\s*no|maximum-scale", manners[0])
+                     and manners[1] == 200 and manners[2] == "none", repr(manners))
+
         browser.tap(0.5, 0.7)  # play
         scene = browser.wait_for("(() => { const s = window.splinter.dumpState().scene; "
                                  "return s === 'GameScene' ? s : null; })()", timeout=10)
         checks.check("a touch on the phone plays", scene == "GameScene", repr(scene))
+        awake = browser.wait_for("window.splinter.awake", timeout=5)
+        checks.check("the screen is kept awake while playing, and not on the home screen",
+                     manners is not None and manners[3] is False and awake is True, f"home {manners and manners[3]}, playing {awake}")
+
+        # Turned sideways the phone is asked to hold it upright, and the game waits.
+        browser.console.clear()
+        browser.send("Emulation.setDeviceMetricsOverride", {**phone, "width": 844, "height": 390})
+        browser.pump(0.5)
+        turned = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        shot = browser.screenshot(os.path.join(shot_dir, "landscape.png"))
+        browser.send("Emulation.setDeviceMetricsOverride", phone)
+        browser.pump(0.5)
+        upright = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        said = [text for _, text in browser.console if "Application paused" in text]
+        checks.check("a phone held sideways is asked to turn upright and the game waits until it is",
+                     turned == "flex" and upright == "none" and len(said) == 2 and said[0].endswith("true"),
+                     f"sideways {turned}, upright {upright}, {said!r}")
 
     with driver.Chromium(extra_args=["--disable-webgl"]) as browser:
         browser.navigate(base + "/")
@@ -284,6 +389,7 @@ def main():
             text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
         check_page_extras(checks, base, os.path.dirname(shot))
+        check_installed_and_offline(checks, page)
     except driver.DriverError as e:
         checks.check("browser session", False, str(e))
     finally:
