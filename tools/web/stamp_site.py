@@ -17,7 +17,7 @@ import shutil
 import subprocess
 import sys
 
-SITE_FILES = ["index.html", "splinter.js", "splinter.wasm", "splinter.data", "splinter-play.js",
+SITE_FILES = ["index.html", "splinter.js", "splinter.wasm", "splinter.data", "splinter-play.json",
               "splinter-play.data", "manifest.webmanifest", "favicon.png", "icon-192.png",
               "icon-512.png", "icon-maskable-512.png", "comfortaa-bold.ttf"]
 

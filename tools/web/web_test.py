@@ -183,6 +183,64 @@ def restamp(site, marker):
                           capture_output=True, text=True, check=True).stdout.strip()
 
 
+SCENE = "(() => { const s = window.splinter.dumpState().scene; return s === 'GameScene' ? s : null; })()"
+
+
+def check_split_download(checks, base):
+    # The play scene's art is held back on its way: the home screen works without it, PLAY waits
+    # for it with the loading bar, then plays. Where it never comes the page says which. No
+    # service worker here: it would fetch the art on its own.
+    no_worker = "delete Navigator.prototype.serviceWorker;"
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker)
+        held = []
+        browser.handlers["Fetch.requestPaused"] = lambda params: held.append(params["requestId"])
+        browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*splinter-play.data*"}]})
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.pump(0.5)
+        # The home screen answers: its rate button opens the store (recorded here, no site opened).
+        browser.evaluate("window.open = (url, target) => { window.opened = [url, target]; return null; }")
+        browser.tap(0.166, 0.797)
+        shop = browser.wait_for("window.opened", timeout=5) is not None
+        browser.pump(0.5)
+        browser.tap(0.5, 0.745)  # PLAY
+        browser.pump(1.5)
+        waiting = (browser.evaluate("window.splinter.dumpState().scene"),
+                   browser.evaluate("getComputedStyle(document.getElementById('loading')).display"), len(held))
+        for request in held:
+            browser.send("Fetch.continueRequest", {"requestId": request})
+        scene = browser.wait_for(SCENE, timeout=30)
+        browser.pump(1.5)
+        for _ in range(6):
+            browser.tap(0.5, 0.8)
+            browser.pump(0.45)
+        state = browser.evaluate("window.splinter.dumpState()") or {}
+        unmade = [text for _, text in browser.console if "sprite \"" in text]
+        checks.check("the home screen works before the play scene's art has come, and PLAY waits for it, then plays",
+                     shop and waiting == ("HomeScene", "block", 1) and scene == "GameScene"
+                     and state.get("score", 0) > 0 and not unmade,
+                     f"rate button answered {shop}, while held {waiting}, then {scene}, score {state.get('score')}, {unmade!r}")
+
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker)
+        asked = []
+
+        def refuse(params):
+            asked.append(params["requestId"])
+            browser.send("Fetch.failRequest", {"requestId": params["requestId"], "errorReason": "ConnectionFailed"})
+        browser.handlers["Fetch.requestPaused"] = refuse
+        browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*splinter-play.data*"}]})
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        said = browser.wait_for("getComputedStyle(note).display === 'block' && note.textContent", timeout=30)
+        browser.tap(0.39, 0.797)
+        shop = browser.wait_for("window.splinter.dumpState().panels.shopUIParent", timeout=5)
+        checks.check("art that never comes is asked for again, the page says which and the home screen plays on",
+                     said and "splinter-play.data" in said and len(asked) >= 2 and shop,
+                     f"{said!r} after {len(asked)} tries, shop {shop}")
+
+
 def check_installed_and_offline(checks, page):
     # A copy of the site, so its files can be changed as a new build would change them.
     site = os.path.join(tempfile.mkdtemp(prefix="splinter-site-"), "site")
@@ -389,6 +447,7 @@ def main():
             text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
         check_page_extras(checks, base, os.path.dirname(shot))
+        check_split_download(checks, base)
         check_installed_and_offline(checks, page)
     except driver.DriverError as e:
         checks.check("browser session", False, str(e))

@@ -39,6 +39,11 @@ void FrameDrawn() {
       shown.c_str());
 }
 
+bool SceneDataReady(const std::string& sceneName) {
+  if (sceneName == "HomeScene") return true;
+  return EM_ASM_INT({ return Module.splinterPlayData ? Module.splinterPlayData.waitFor() : 1; }) != 0;
+}
+
 bool Vibrate(int milliseconds) {
   return EM_ASM_INT({ return navigator.vibrate ? (navigator.vibrate($0) ? 1 : 0) : 0; }, milliseconds) != 0;
 }
