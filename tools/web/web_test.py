@@ -10,7 +10,12 @@ Escape is the back key (twice quits to the end screen, whose button plays again)
 reload, apples credited just before the tab closes or the page reloads are kept, a damaged
 stored profile is moved aside, a bad parameter shows its message; on a phone (touch, pixel
 ratio 3) the canvas is sharp and letterboxed, audio starts with the first touch, the rate link
-opens a new tab and a touch plays; without WebGL or WebAssembly the page says so.
+opens a new tab, zoom is allowed, a favicon is served, a touch plays, the screen is kept awake
+while playing and a phone held sideways is asked to turn upright; without WebGL or WebAssembly
+the page says so. The home screen works while the play scene's art is held back, PLAY waits for
+it and then plays, and art that never comes is retried and named. The page is installable
+(Chromium's own check), a reload with the network gone plays with the profile kept, and a new
+build replaces code and data together.
 Ends with "N passed, N failed".
 """
 import os
