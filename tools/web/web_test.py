@@ -295,6 +295,16 @@ def check_installed_and_offline(checks, page):
                      after == (second, "next", [second]) and kept == "next" and apples == 77,
                      f"builds {first} then {second}: while updating {during} (data asked for later ends "
                      f"{late!r}), after {after}, kept data ends {kept!r}, Apple {apples}")
+
+        # A damaged entry of the kept files: the page still plays, and the entry is put right.
+        browser.evaluate("caches.open('splinter-%s').then((c) => c.put('splinter.js', new Response('garbage')))" % second)
+        browser.navigate(base + "/")
+        ready = browser.wait_for("window.splinter.ready", timeout=60)
+        size = browser.wait_for("caches.open('splinter-%s').then((c) => c.match('splinter.js'))"
+                                ".then((r) => r.arrayBuffer()).then((b) => b.byteLength > 1000 && b.byteLength)"
+                                % second, timeout=10)
+        checks.check("a damaged kept file is fetched again and put right", ready and
+                     size == os.path.getsize(os.path.join(site, "splinter.js")), f"ready {ready}, kept size {size}")
     server.shutdown()
     shutil.rmtree(os.path.dirname(site), ignore_errors=True)
 
