@@ -1,15 +1,14 @@
 #include "game/run/AutoPlayer.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/knife/Knife.h"
 #include "game/level/Circle.h"
-#include "game/meta/PowerUps.h"
 #include "game/run/GamePlayManager.h"
 
 namespace game {
@@ -26,56 +25,24 @@ float Gap(float a, float b) {
 
 }  // namespace
 
-float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
+float AutoPlayer::GapToKnives(const Circle& log, float logAngle) {
   // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
-  const float landing = engine::Repeat360(90.0f + log.PredictAngle(flightSeconds));
+  const float landing = engine::Repeat360(90.0f + logAngle);
   float gap = 180;
   for (engine::Object* child : log.gameObject().children())
     if (child->tag == "Knife") gap = std::min(gap, Gap(SlotAngle(child->localPosition), landing));
   return gap;
 }
 
-namespace {
-
-bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeInHierarchy(); }
-
-}  // namespace
-
-bool AutoPlayer::ActOnScreens() {
-  GamePlayManager& gm = *GamePlayManager::instance;
-  PowerUps* powerUps = PowerUps::instance.get();
-  // The screen on top, and what a player presses on it.
-  const void* screen = nullptr;
-  std::function<void()> press;
-  if (powerUps && Shown(powerUps->uiPanel)) {
-    screen = powerUps->uiPanel.get();
-    press = [powerUps] { powerUps->ClosePanel(); };
-  } else if (Shown(gm.ContinueButton)) {
-    screen = gm.ContinueButton.get();
-    press = [&gm] { gm.BossFightEndContinue(); };
-  } else if (Shown(gm.adsShowView) && !gm.usedAdContinue) {
-    screen = gm.adsShowView.get();
-    press = [&gm] { gm.OnShowAds(); };
-  } else if (Shown(gm.gameOverView)) {
-    screen = gm.gameOverView.get();
-    press = [&gm] { gm.RestartGame(); };
-  }
-  const double now = engine::Time::timeAsDouble();
-  if (screen != _screen) {
-    _screen = screen;
-    _screenSince = now;
-  }
-  if (!screen) return false;
-  if (now - _screenSince >= static_cast<double>(readSeconds)) {
-    _screen = nullptr;
-    press();
-  }
-  return true;
+float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
+  return GapToKnives(log, log.PredictAngle(flightSeconds));
 }
 
 void AutoPlayer::Update() {
   GamePlayManager* gm = GamePlayManager::instance.get();
-  if (!gm || ActOnScreens()) return;
+  _hand.readSeconds = readSeconds;
+  _hand.goHomeAfterGameOver = goHomeAfterGameOver;
+  if (!gm || _hand.Act()) return;
   if (GameManager::isGameOver || !gm->currentKnife || !gm->currentCircle) return;
   Knife& knife = *gm->currentKnife;
   const Circle& log = *gm->currentCircle;
@@ -91,6 +58,12 @@ void AutoPlayer::Update() {
   const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
   const double now = engine::Time::timeAsDouble();
   if (_waitingSince < 0) _waitingSince = now;
+  if (missChance > 0 && engine::Random::value() < missChance) {
+    _lastThrow = now;
+    _waitingSince = -1;
+    gm->Throw();
+    return;
+  }
   const float gap = LandingGap(log, flight);
   const double waited = now - _waitingSince;
   if (waited <= static_cast<double>(patienceSeconds)) _widestGap = std::max(_widestGap, gap);

@@ -5,6 +5,7 @@
 // from the game-over view, presses continue after a boss and closes the power-ups window.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/run/ScreenHand.h"
 
 namespace game {
 
@@ -28,16 +29,20 @@ class AutoPlayer : public engine::Component {
   float minIntervalSeconds = 0.22f;
   // How long the bot looks at a screen before it presses a button on it.
   float readSeconds = 1.0f;
+  // After a game over: home (where the home bot takes the gift and plays again) or restart.
+  bool goHomeAfterGameOver = false;
+  // Chance that a throw is made at once, without looking (soak runs that must lose now and then).
+  float missChance = 0;
 
   void Update() override;
   // Degrees of rim between where a knife thrown now lands and the nearest knife in the log.
   float LandingGap(const Circle& log, float flightSeconds) const;
+  // Degrees of rim between where a knife lands when the log stands at `logAngle` and the
+  // nearest knife in the log.
+  static float GapToKnives(const Circle& log, float logAngle);
 
  private:
-  // True while a screen is up (the bot then does not throw).
-  bool ActOnScreens();
-  const void* _screen = nullptr;
-  double _screenSince = 0;
+  ScreenHand _hand;
   double _lastThrow = -1;
   double _waitingSince = -1;
   float _widestGap = 0;
