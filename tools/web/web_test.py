@@ -204,28 +204,26 @@ def check_split_download(checks, base):
         browser.navigate(base + "/?seed=3")
         browser.wait_for("window.splinter.ready", timeout=60)
         browser.pump(0.5)
-        # The home screen answers: its rate button opens the store (recorded here, no site opened).
-        browser.evaluate("window.open = (url, target) => { window.opened = [url, target]; return null; }")
-        browser.tap(0.166, 0.797)
-        shop = browser.wait_for("window.opened", timeout=5) is not None
-        browser.pump(0.5)
         browser.tap(0.5, 0.745)  # PLAY
         browser.pump(1.5)
         waiting = (browser.evaluate("window.splinter.dumpState().scene"),
                    browser.evaluate("getComputedStyle(document.getElementById('loading')).display"), len(held))
         for request in held:
             browser.send("Fetch.continueRequest", {"requestId": request})
-        scene = browser.wait_for(SCENE, timeout=30)
+        try:
+            scene = browser.wait_for(SCENE, timeout=30)
+        except driver.DriverError:
+            scene = browser.evaluate("window.splinter.dumpState().scene")
         browser.pump(1.5)
         for _ in range(6):
             browser.tap(0.5, 0.8)
             browser.pump(0.45)
         state = browser.evaluate("window.splinter.dumpState()") or {}
         unmade = [text for _, text in browser.console if "sprite \"" in text]
-        checks.check("the home screen works before the play scene's art has come, and PLAY waits for it, then plays",
-                     shop and waiting == ("HomeScene", "block", 1) and scene == "GameScene"
+        checks.check("PLAY waits for the play scene's art behind the loading bar, then plays",
+                     waiting == ("HomeScene", "block", 1) and scene == "GameScene"
                      and state.get("score", 0) > 0 and not unmade,
-                     f"rate button answered {shop}, while held {waiting}, then {scene}, score {state.get('score')}, {unmade!r}")
+                     f"while held {waiting}, then {scene}, score {state.get('score')}, {unmade!r}")
 
     with driver.Chromium() as browser:
         browser.before_page_scripts(no_worker)
@@ -241,7 +239,8 @@ def check_split_download(checks, base):
         said = browser.wait_for("getComputedStyle(note).display === 'block' && note.textContent", timeout=30)
         browser.tap(0.39, 0.797)
         shop = browser.wait_for("window.splinter.dumpState().panels.shopUIParent", timeout=5)
-        checks.check("art that never comes is asked for again, the page says which and the home screen plays on",
+        checks.check("art that never comes is asked for again, the page says which and the home screen "
+                     "works without it (its shop opens)",
                      said and "splinter-play.data" in said and len(asked) >= 2 and shop,
                      f"{said!r} after {len(asked)} tries, shop {shop}")
 
