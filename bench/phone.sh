@@ -22,7 +22,12 @@ lighthouse=1
 version=12.2.3
 tools=${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/splinter-lighthouse/$version
 if ((lighthouse)) && [ ! -x "$tools/node_modules/.bin/lighthouse" ]; then
-  command -v npm >/dev/null || { echo "bench/phone.sh: npm is missing (apt-get install npm)" >&2; exit 2; }
+  if ! command -v npm >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
+  fi
   mkdir -p "$tools"
   npm install --no-audit --no-fund --prefix "$tools" "lighthouse@$version" >/dev/null
 fi
