@@ -9,10 +9,12 @@
 #include <limits>
 
 #include "app/DataCheck.h"
+#include "app/DataFolder.h"
 #include "app/GameStateDump.h"
 #include "app/PlaceholderScene.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "app/WindowRecord.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -107,6 +109,28 @@ CLI::Validator Moment() {
       "EPOCH_SECONDS");
 }
 
+// WxH, each side within the sizes a window record may hold.
+CLI::Validator WindowSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const size_t x = text.find('x');
+        int w = 0, h = 0;
+        const char* last = text.data() + text.size();
+        const auto [wEnd, wEc] = std::from_chars(text.data(), text.data() + std::min(x, text.size()), w);
+        const auto [hEnd, hEc] =
+            x == std::string::npos ? std::from_chars(last, last, h) : std::from_chars(text.data() + x + 1, last, h);
+        const bool read = x != std::string::npos && wEc == std::errc() && hEc == std::errc() &&
+                          wEnd == text.data() + x && hEnd == last;
+        if (!read || w < WindowRecord::kMinWidth || h < WindowRecord::kMinHeight || w > WindowRecord::kMaxSide ||
+            h > WindowRecord::kMaxSide)
+          return "expected WIDTHxHEIGHT from " + std::to_string(WindowRecord::kMinWidth) + "x" +
+                 std::to_string(WindowRecord::kMinHeight) + " to " + std::to_string(WindowRecord::kMaxSide) + "x" +
+                 std::to_string(WindowRecord::kMaxSide) + ", got \"" + text + "\"";
+        return "";
+      },
+      "WxH");
+}
+
 }  // namespace
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
@@ -139,6 +163,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
+  cli.add_option("--data", o.data, "Folder holding data/ and assets/ (default: beside the install)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in borderless fullscreen (F11 or Alt+Enter toggles)");
+  std::string window;
+  CLI::Option* windowOption = cli.add_option("--window", window, "Start with the window WxH")->check(WindowSize());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -149,6 +177,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     return {std::nullopt, 2};
   }
   if (cacheOption->count() > 0) o.cache = cache;
+  if (windowOption->count() > 0) {
+    const size_t x = window.find('x');
+    o.windowSize = std::pair{std::stoi(window.substr(0, x)), std::stoi(window.substr(x + 1))};
+  }
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
     long frame = -1;
@@ -179,13 +211,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
 
 namespace {
 
-std::filesystem::path SourceDir() { return SPLINTER_SOURCE_DIR; }
-
-// Loads and checks the design data; prints what is wrong and returns false on a fault.
-bool LoadDesignData() {
+// Loads and checks the design data under `root`; prints what is wrong and returns false on a fault.
+bool LoadDesignData(const std::filesystem::path& root) {
   try {
-    game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json");
-    game::LevelData::Current() = game::LevelData::Load(SourceDir() / "data" / "levels.json", SourceDir() / "assets");
+    game::GameSettings::Current() = game::GameSettings::Load(root / "data" / "config.json");
+    game::LevelData::Current() = game::LevelData::Load(root / "data" / "levels.json", root / "assets");
   } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
     std::cerr << "splinter: bad design data: " << e.what() << "\n";
     return false;
@@ -199,9 +229,10 @@ bool LoadDesignData() {
 int Run(const AppOptions& options) {
   spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
   if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
-  if (!LoadDesignData()) return 2;
+  const std::optional<std::filesystem::path> root = FindDataFolder(options.data);
+  if (!root || !LoadDesignData(*root)) return 2;
   if (options.checkData) {
-    const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
+    const std::vector<std::string> bad = CheckPictures(*root / "assets", game::LevelData::Current());
     for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
     if (!bad.empty()) return 2;
     std::cout << "data/ and assets/ are valid\n";
@@ -228,6 +259,7 @@ int Run(const AppOptions& options) {
   config.appName = kAppName;
   config.windowTitle = kWindowTitle;
   config.rasterCacheDir = cacheDir;
+  config.assetsDir = *root / "assets";
   auto running = std::make_unique<engine::Engine>(config);
   engine::Engine& eng = *running;
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
@@ -243,6 +275,9 @@ int Run(const AppOptions& options) {
   } servicesStop;  // before the engine goes, on every way out
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
+  std::optional<engine::ScreenRect> windowSize;
+  if (options.windowSize) windowSize = engine::ScreenRect{0, 0, options.windowSize->first, options.windowSize->second};
+  WindowRecord::Restore(eng.graphics(), windowSize, options.fullscreen);
 
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
@@ -265,6 +300,7 @@ int Run(const AppOptions& options) {
       if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
   });
   eng.Run(options.frames);
+  WindowRecord::Keep(eng.graphics());
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();

@@ -125,7 +125,7 @@ struct PauseSpy : Component {
   void OnApplicationPause(bool paused) override { calls.push_back(paused); }
 };
 
-// Minimised or hidden, or the phone's app left: paused until the window or the app comes back.
+// Minimised, hidden or out of focus, or the phone's app left: paused until the window or the app comes back.
 // Each change is told once, however many events say it.
 TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
   auto* spy = CreateObject("spy")->AddComponent<PauseSpy>();
@@ -142,7 +142,8 @@ TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
          Window(SDL_WINDOWEVENT_RESTORED);
        },
        "shown and restored", false},
-      {[&] { Window(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost", false},
+      {[&] { Window(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost to another window", true},
+      {[&] { Window(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back", false},
       {[&] { Window(SDL_WINDOWEVENT_HIDDEN); }, "hidden", true},
       {[&] { Window(SDL_WINDOWEVENT_SHOWN); }, "shown", false},
       {[&] {
@@ -163,7 +164,7 @@ TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
     Poll();
     EXPECT_EQ(eng->applicationPaused(), s.paused) << s.what;
   }
-  EXPECT_EQ(spy->calls, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_EQ(spy->calls, (std::vector<bool>{true, false, true, false, true, false, true, false}));
 }
 
 }  // namespace
