@@ -68,8 +68,8 @@ WindowPlacement WindowRecord::Fit(const std::optional<WindowPlacement>& stored, 
     w.y = screen->y + (screen->height - w.height) / 2;
   }
   if (w.width > screen->width || w.height > screen->height) {
-    const double shrink = std::min(static_cast<double>(screen->width) / w.width,
-                                   static_cast<double>(screen->height) / w.height);
+    const double shrink =
+        std::min(static_cast<double>(screen->width) / w.width, static_cast<double>(screen->height) / w.height);
     w.width = std::max(1, static_cast<int>(std::floor(w.width * shrink)));
     w.height = std::max(1, static_cast<int>(std::floor(w.height * shrink)));
   }

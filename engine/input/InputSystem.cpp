@@ -302,6 +302,9 @@ void InputSystem::HandleController(const SDL_Event& e) {
     _controllers.erase(found);
     return;
   }
+  // SDL lets go of a leaving controller's buttons and stick with events of their own; they are
+  // no player's presses.
+  if (!SDL_GameControllerGetAttached(pad.handle)) return;
   if (e.type == SDL_CONTROLLERAXISMOTION) {
     StickMoved(pad, e.caxis.axis, e.caxis.value);
     return;

@@ -97,6 +97,7 @@ std::vector<std::pair<Selectable*, Rect>> EventSystem::FocusTargets(World& world
 
 // Keys move the focus on key down; Return presses on key down, as a finger's click would.
 void EventSystem::ProcessFocus(World& world, const InputSystem& input) {
+  if (!_focused) _focusShown = false;  // its button went, with its scene: play starts without a ring
   const bool playKeys = _playKeysOwner && _playKeysOwner->isActiveAndEnabled() && !_focusShown;
   std::optional<FocusMove> move;
   if (input.KeyDown(KeyCode::Tab)) move = FocusMove::Next;

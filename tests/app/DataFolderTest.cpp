@@ -1,9 +1,8 @@
-#include "app/DataFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "app/DataFolder.h"
 #include "tests/app/SplinterRun.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,9 @@
-#include "app/WindowRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <ostream>
 
+#include "app/WindowRecord.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/WindowPlacement.h"
 
@@ -35,17 +34,23 @@ TEST(WindowRecordTest, AStoredWindowOpensWhereItWasOrAsNearAsTheScreensAllow) {
       {"a window that fits stays", WindowPlacement{{100, 200, 540, 960}, false}, {{100, 200, 540, 960}, false}},
       {"fullscreen is kept", WindowPlacement{{100, 200, 540, 960}, true}, {{100, 200, 540, 960}, true}},
       {"on the second screen", WindowPlacement{{1000, 50, 450, 800}, false}, {{1000, 50, 450, 800}, false}},
-      {"negative size: the default size where it was", WindowPlacement{{100, 200, -540, -960}, false},
+      {"negative size: the default size where it was",
+       WindowPlacement{{100, 200, -540, -960}, false},
        {{100, 200, 450, 800}, false}},
-      {"a billion wide: the default size", WindowPlacement{{0, 0, 1'000'000'000, 800}, false},
+      {"a billion wide: the default size",
+       WindowPlacement{{0, 0, 1'000'000'000, 800}, false},
        {{0, 0, 450, 800}, false}},
-      {"taller than its screen: shrunk to fit, same shape", WindowPlacement{{1000, 0, 900, 1600}, false},
+      {"taller than its screen: shrunk to fit, same shape",
+       WindowPlacement{{1000, 0, 900, 1600}, false},
        {{1000, 0, 607, 1080}, false}},
-      {"hanging over the bottom edge: pulled in", WindowPlacement{{300, 1000, 540, 960}, false},
+      {"hanging over the bottom edge: pulled in",
+       WindowPlacement{{300, 1000, 540, 960}, false},
        {{300, 540, 540, 960}, false}},
-      {"on a monitor that is gone: centred on the first", WindowPlacement{{5000, 3000, 450, 800}, false},
+      {"on a monitor that is gone: centred on the first",
+       WindowPlacement{{5000, 3000, 450, 800}, false},
        {{225, 350, 450, 800}, false}},
-      {"at the ends of int: centred on the first", WindowPlacement{{INT_MAX, INT_MIN, 450, 800}, false},
+      {"at the ends of int: centred on the first",
+       WindowPlacement{{INT_MAX, INT_MIN, 450, 800}, false},
        {{225, 350, 450, 800}, false}},
   };
   for (const Case& c : cases) {

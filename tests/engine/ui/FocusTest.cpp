@@ -45,8 +45,7 @@ TEST(FocusNavigatorTest, MovesThroughTheButtonsAsAPlayerExpects) {
       {"nothing above: stays", 1, M::Up, 1},
       {"a focus past the list counts as none", 9, M::Left, 1},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(FocusNavigator::Move(kScreen, c.from, c.move), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(FocusNavigator::Move(kScreen, c.from, c.move), c.expected) << c.what;
   EXPECT_EQ(FocusNavigator::Move({}, none, M::Next), none) << "a screen without buttons";
 }
 
