@@ -123,9 +123,17 @@ CLI::Validator WindowSize() {
                           wEnd == text.data() + x && hEnd == last;
         if (!read || w < WindowRecord::kMinWidth || h < WindowRecord::kMinHeight || w > WindowRecord::kMaxSide ||
             h > WindowRecord::kMaxSide)
-          return "expected WIDTHxHEIGHT from " + std::to_string(WindowRecord::kMinWidth) + "x" +
-                 std::to_string(WindowRecord::kMinHeight) + " to " + std::to_string(WindowRecord::kMaxSide) + "x" +
-                 std::to_string(WindowRecord::kMaxSide) + ", got \"" + text + "\"";
+          return std::string("expected WIDTHxHEIGHT from ")
+              .append(std::to_string(WindowRecord::kMinWidth))
+              .append("x")
+              .append(std::to_string(WindowRecord::kMinHeight))
+              .append(" to ")
+              .append(std::to_string(WindowRecord::kMaxSide))
+              .append("x")
+              .append(std::to_string(WindowRecord::kMaxSide))
+              .append(", got \"")
+              .append(text)
+              .append("\"");
         return "";
       },
       "WxH");

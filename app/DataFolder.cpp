@@ -38,7 +38,7 @@ std::optional<fs::path> FindDataFolder(const std::vector<fs::path>& candidates, 
   for (const fs::path& root : candidates) {
     const std::string fault = Fault(root);
     if (fault.empty()) return root;
-    error += " " + root.string() + " (" + fault + ")";
+    error.append(" ").append(root.string()).append(" (").append(fault).append(")");
   }
   return std::nullopt;
 }

@@ -9,7 +9,7 @@ if [ "${1:-}" = "--fuzz" ]; then
 elif [ "${1:-}" = "--style" ]; then
   packages=(clang-format-14 clang-tidy-14)
 elif [ "${1:-}" = "--package" ]; then
-  packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth xdotool)
+  packages=(dpkg-dev lintian desktop-file-utils appstream xvfb xauth xdotool openbox imagemagick)
 else
 packages=(
   build-essential cmake pkg-config

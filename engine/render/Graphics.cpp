@@ -263,11 +263,18 @@ void Graphics::PublishViewport() {
   _published = Viewport::Fit(_logical, RendererOutput(_renderer), {static_cast<float>(w), static_cast<float>(h)});
 }
 
+// The place is the frame's, title bar included, as a window manager places a new window: the
+// client area's would drift down by the title bar at every launch.
 ScreenRect Graphics::WindowRect() const {
   ScreenRect r;
   if (!_window) return r;
   SDL_GetWindowPosition(_window, &r.x, &r.y);
   SDL_GetWindowSize(_window, &r.width, &r.height);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+    r.x -= left;
+    r.y -= top;
+  }
   return r;
 }
 

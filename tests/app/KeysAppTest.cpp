@@ -14,9 +14,9 @@ TEST(KeysAppTest, KeysAlonePlayARunFromTheHomeScreenAndQuit) {
                                 "at 3.0 key space\nat 3.6 key up\nat 4.2 key return\n"
                                 "at 5.0 key back\nat 5.5 key back\n");
   const auto dump = run.dir / "state.json";
-  ASSERT_EQ(run.Run("--seed 7 --now 1800000000 --frames 900 --script " + script.string() + " --dump-state " +
-                    dump.string()),
-            0)
+  ASSERT_EQ(
+      run.Run("--seed 7 --now 1800000000 --frames 900 --script " + script.string() + " --dump-state " + dump.string()),
+      0)
       << run.err();
   const auto state = run.ReadJson(dump);
   ASSERT_TRUE(state.is_object()) << run.err();
