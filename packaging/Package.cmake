@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it (see scripts/package).
-# The freedesktop layout: the binary in bin/, its data and art in share/splinter/ (the game looks
-# there, ../share/splinter from itself), the menu entry, icons, AppStream metadata and man page in
-# their shared places.
+# Debian's games layout, which is the freedesktop one with games/ for bin/: the binary in games/,
+# its data and art in share/splinter/ (the game looks there, ../share/splinter from itself), the
+# menu entry, icons, AppStream metadata and man page in their shared places.
 include(GNUInstallDirs)
 set(SPLINTER_VERSION 1.0.0)
 set(SPLINTER_RELEASE_DATE 2027-01-02)
@@ -9,7 +9,7 @@ set(SPLINTER_APP_ID com.splinterstudio.splinter)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS splinter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS splinter RUNTIME DESTINATION games)
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/splinter/data FILES_MATCHING PATTERN "*.json")
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/splinter/assets PATTERN "*.md" EXCLUDE)
 install(FILES packaging/${SPLINTER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -42,7 +42,7 @@ add_custom_command(OUTPUT ${man} ${CMAKE_BINARY_DIR}/doc/changelog.gz
   DEPENDS README.md tools/make_manpage.py ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
 add_custom_target(splinter_desktop_files ALL DEPENDS ${icons} ${man})
 install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/splinter)
 
 # The Debian package: library dependencies from dpkg-shlibdeps; the fonts the game draws its text
 # with are files, not libraries, so they are named here.
@@ -52,8 +52,7 @@ set(CPACK_PACKAGE_VERSION ${SPLINTER_VERSION})
 set(CPACK_PACKAGE_CONTACT "Splinter Studio <games@splinterstudio.com>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Splinter Studio <games@splinterstudio.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait arcade game: throw knives into a turning log")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "portrait arcade game: throw knives into a turning log
- A wooden log turns in the middle of the screen in short eased steps; throw
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A wooden log turns in the middle of the screen in short eased steps; throw
  knives up into it. A knife that hits wood sticks and turns with the log; one
  that touches a knife already in the log costs an extra life or ends the run.
  Oranges on the rim buy new knives, keys open reward boxes and every fifth

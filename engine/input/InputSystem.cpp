@@ -95,17 +95,21 @@ std::optional<bool> BackgroundChange(const SDL_Event& e) {
       return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        // A desktop player who turns to another window expects the game to hold, as a phone
-        // holds it in the background.
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
           return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          return false;
+#ifndef __EMSCRIPTEN__
+        // A desktop player who turns to another window expects the game to hold, as a phone
+        // holds it in the background. The page has the browser's own word for that.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           return false;
+#endif
         default:
           return std::nullopt;
       }

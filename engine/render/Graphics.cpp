@@ -63,9 +63,14 @@ void Graphics::OpenWindow(Vec2 size, const std::string& title) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && size.y > static_cast<float>(usable.h) * 0.92f)
     size = size * (static_cast<float>(usable.h) * 0.92f / size.y);
-  _window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
-                       static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    // On the desktop the window opens hidden and shows with its first frame, once it is placed.
+#ifdef __EMSCRIPTEN__
+  const Uint32 hidden = 0;  // the page's canvas
+#else
+  const Uint32 hidden = SDL_WINDOW_HIDDEN;
+#endif
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
+                             static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
   if (!_window) {
     spdlog::error("could not open the window ({}): running without one", SDL_GetError());
     return;
