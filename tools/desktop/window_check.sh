@@ -2,7 +2,7 @@
 # The desktop player's habits on a real X server: under Xvfb (a 900 x 1500 screen) with openbox as
 # the window manager, F11 makes the window the screen's size and F11 again brings it back; a window
 # resized to 540 x 960 opens at that size after a quit and a relaunch; Tab brings up the focus
-# ring. Screenshots of the screen go to OUT (fullscreen.png, windowed.png, ring.png).
+# ring; a hostile window record opens the default window on the screen. Screenshots of the screen go to OUT (fullscreen.png, windowed.png, ring.png).
 # Run: tools/desktop/window_check.sh BINARY OUT   (scripts/package runs it)
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ] || [ "${1:-}" != --inside ]; then
@@ -49,6 +49,22 @@ import -window root "$out/windowed.png"
 key Tab
 key Down
 import -window root "$out/ring.png"
+key Escape
+key Escape
+wait $game
+# A hostile record: no size, a billion high, far off every screen.
+"$binary" --profile "$profile" --cache "" --log-level warn --pref window_width=-540 --pref window_height=1000000000 \
+  --pref window_x=99999 --pref window_y=-99999 &
+game=$!
+sleep 3
+expect "hostile record" "$start" "$(size)"
+position=$(xdotool search --name '^Splinter$' getwindowgeometry | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+read -r x y <<<"$position"
+if ((x < 0 || y < 0 || x >= 900 || y >= 1500)); then
+  echo "window_check: hostile record: the window opened off the screen at $x,$y" >&2
+  exit 1
+fi
+echo "window_check: hostile record: on the screen at $x,$y"
 key Escape
 key Escape
 wait $game

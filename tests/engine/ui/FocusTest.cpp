@@ -47,6 +47,9 @@ TEST(FocusNavigatorTest, MovesThroughTheButtonsAsAPlayerExpects) {
   };
   for (const Case& c : cases) EXPECT_EQ(FocusNavigator::Move(kScreen, c.from, c.move), c.expected) << c.what;
   EXPECT_EQ(FocusNavigator::Move({}, none, M::Next), none) << "a screen without buttons";
+  const std::vector<Rect> farBelow = {{150, 50, 100, 100}, {200, 650, 100, 100}};
+  EXPECT_EQ(FocusNavigator::Move(farBelow, 0, M::Right), 0u) << "a button far below is not to the right";
+  EXPECT_EQ(FocusNavigator::Move(farBelow, 0, M::Down), 1u);
 }
 
 struct PlayOwner : Component {};
