@@ -297,9 +297,11 @@ std::vector<ScreenRect> Graphics::Screens() const {
 void Graphics::Place(const WindowPlacement& placement) {
   if (!_window) return;
   if (_fullscreen.fullscreen()) SetFullscreen(false);
+  // SDL waits a moment for the window system to confirm a move or a resize: only what differs.
   const ScreenRect& r = placement.window;
-  SDL_SetWindowSize(_window, r.width, r.height);
-  SDL_SetWindowPosition(_window, r.x, r.y);
+  const ScreenRect now = WindowRect();
+  if (r.width != now.width || r.height != now.height) SDL_SetWindowSize(_window, r.width, r.height);
+  if (r.x != now.x || r.y != now.y) SDL_SetWindowPosition(_window, r.x, r.y);
   _fullscreen = FullscreenState({r, false});
   if (placement.fullscreen) ToggleFullscreen();
   PublishViewport();
