@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "engine/core/Object.h"
@@ -158,19 +157,19 @@ void EventSystem::Draw(World& world, Painter& painter) {
         if (g == stateTarget) tint = Graphic::Tinted(selectable->StateTint(), tint);
         g->Draw(painter, node, tint);
       }
-      if (selectable && selectable == focused()) DrawRing(painter, node.Bounds());
+      if (selectable && selectable == focused()) DrawRing(painter, node.Bounds(), selectable->roundFocusRing);
     });
   }
 }
 
 // A round button gets a round ring; any other straight sides as bars and the corners as a
 // quarter ring turned into place.
-void EventSystem::DrawRing(Painter& painter, const Rect& around) {
+void EventSystem::DrawRing(Painter& painter, const Rect& around, bool round) {
   constexpr Color kEdge = Color::Hex(0x5a3a00), kGold = Color::Hex(0xffc62e);
   constexpr float corner = 24, w = kRingWidth;
   const Rect r{around.x - kRingGap, around.y - kRingGap, around.w + 2 * kRingGap, around.h + 2 * kRingGap};
   const Color white{1, 1, 1, 1};
-  if (std::fabs(r.w - r.h) < 0.1f * std::max(r.w, r.h)) {
+  if (round) {
     painter.DrawSprite("Sprites/UI/focus_round", r, 0, white);
     return;
   }

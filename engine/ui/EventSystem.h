@@ -71,7 +71,7 @@ class EventSystem : public Installed<EventSystem> {
   void ProcessFocus(World& world, const InputSystem& input);
   // Buttons a finger could press now (shown, interactable, topmost at their centre).
   static std::vector<std::pair<Selectable*, Rect>> FocusTargets(World& world);
-  static void DrawRing(Painter& painter, const Rect& around);
+  static void DrawRing(Painter& painter, const Rect& around, bool round);
 
   std::filesystem::path _fontsList;
   bool _pointerOverUI = false;
