@@ -60,7 +60,7 @@ class FocusRingTest : public testing_support::UiTest {
     UiTest::SetUp();
     canvas = MakeCanvas();
     for (size_t i = 0; i < kScreen.size(); ++i) {
-      buttons.push_back(MakeButton("B" + std::to_string(i), canvas, kScreen[i]));
+      buttons.push_back(MakeButton(std::string("B").append(std::to_string(i)), canvas, kScreen[i]));
       buttons.back()->onClick.AddListener([this, i] { clicked.push_back(i); });
     }
   }
