@@ -65,7 +65,8 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
   } else if (barRef) {
     barRef->AnimateBar(now);
   }
-  RatePromptStep();
+  // The prompt belongs to the end screen: once the player has continued it waits for the next one.
+  if (bossFightEnd && bossFightEnd->activeSelf()) RatePromptStep();
   GameManager::TotalBosses(SaturatingAdd(GameManager::TotalBosses(), 1));
   co_await engine::WaitForSeconds{2.0f};
   if (!ContinueButton || !ContinueButton->activeSelf()) BossFightEndContinue();

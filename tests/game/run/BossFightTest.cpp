@@ -144,6 +144,22 @@ TEST_F(BossFightTest, CompletingALevelShowsTheBoosterFillsEmptiesAndWaits) {
   EXPECT_EQ(LogCount(), 1);
 }
 
+// Continuing at once from a level-up leaves the end screen before its rate step; the prompt must
+// not open over the next log, and is offered at the next boss end.
+TEST_F(BossFightTest, AnEarlyContinueKeepsTheRatePromptForTheNextBossEnd) {
+  GameManager::XP(90);
+  WinBoss();
+  Seconds(0.3);
+  Click("BossFightEndContinue");
+  Seconds(3);
+  EXPECT_FALSE(RatePromptShown()) << "no prompt over the running stage";
+  EXPECT_FALSE(Shown(gm().bossFightEnd));
+  EXPECT_FALSE(Shown(gm().ContinueButton));
+  EXPECT_EQ(GameManager::TotalBosses(), 2) << "the fight still counts";
+  EXPECT_EQ(LogCount(), 1);
+  EXPECT_TRUE(game::RateGame::IsDue()) << "the prompt is still owed";
+}
+
 TEST_F(BossFightTest, PastTheSixthLevelALevelUpShowsContinueButNoBooster) {
   GameManager::XP(690);
   WinBoss();
