@@ -66,13 +66,20 @@ double CUtils::GetActionTime(const std::string& action) { return GetDouble(actio
 
 double CUtils::GetActionDeltaTime(const std::string& action) {
   const double stamp = GetActionTime(action);
-  return stamp == 0 ? 0.0 : GetCurrentTime() - stamp;
+  if (stamp == 0) return 0.0;
+  const double now = GetCurrentTime();
+  if (stamp > now) {
+    SetActionTime(action, now);
+    return 0.0;
+  }
+  return now - stamp;
 }
 
 bool CUtils::IsActionAvailable(const std::string& action, int time, bool availableFirstTime) {
   if (PlayerPrefs::HasKey(action + "_time")) {
-    const double elapsed = std::trunc(GetCurrentTime() - GetActionTime(action));
-    return elapsed >= static_cast<double>(time);
+    // A stored 0 (empty text) reads as the epoch: long past.
+    const double elapsed = GetActionTime(action) == 0 ? GetCurrentTime() : GetActionDeltaTime(action);
+    return std::trunc(elapsed) >= static_cast<double>(time);
   }
   if (availableFirstTime) return true;
   SetActionTime(action);
@@ -89,7 +96,10 @@ void CUtils::ShowInterstitialAd() {
     // offer's countdown, so this one is dropped (no stamp: the next chance may show one).
     const auto* gm = GamePlayManager::instance.get();
     if (gm && gm->adsShowView && gm->adsShowView->activeSelf()) return;
-    if (AdController::instance && AdController::instance->ShowInterstitial()) SetActionTime("show_ads");
+    if (AdController::instance && AdController::instance->ShowInterstitial()) {
+      SetActionTime("show_ads");
+      SetActionTime(kAdShownAction);
+    }
   });
 }
 

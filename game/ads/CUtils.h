@@ -9,6 +9,10 @@ namespace game {
 class CUtils {
  public:
   static inline int adPeriod = 60;  // seconds between interstitials
+  // Stamped only when an ad is actually shown on screen (an interstitial, or a rewarded video
+  // that bought apples); the rewarded-video buttons wait from it. "show_ads" is also stamped by
+  // the analytics readiness check, which holds off interstitials only.
+  static constexpr const char* kAdShownAction = "ad_shown";
 
   static void SetBool(const std::string& key, bool value);
   static bool GetBool(const std::string& key, bool defaultValue);
@@ -27,6 +31,8 @@ class CUtils {
   static void SetActionTime(const std::string& action);
   static void SetActionTime(const std::string& action, double time);
   static double GetActionTime(const std::string& action);  // 0 when absent
+  // Now minus the stamp (0 when absent). A stamp ahead of the clock (a clock set back) counts as
+  // now and is rewritten, so the wait never grows beyond its period.
   static double GetActionDeltaTime(const std::string& action);
   static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime = true);
 

@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AnalyticsReadiness.h"
 #include "game/ads/CUtils.h"
 #include "game/ads/GameConfig.h"
 #include "game/ads/RewardedVideoButton.h"
@@ -111,6 +112,32 @@ TEST_F(PacingTest, TheButtonPaysWithTheBoosterAndStampsTheVideo) {
   EXPECT_FALSE(ads().interstitialShowing());
 }
 
+// The readiness check of a home visit stamps "show_ads" to hold interstitials off; the button
+// waits only for ads actually shown, so a video asked for at once is shown.
+TEST_F(PacingTest, TheButtonWaitsForTheLastAdShownNotTheReadinessCheck) {
+  game::AnalyticsReadiness::OnReadinessChecked(true, "ok");
+  game::RewardedVideoButton* button = Button();
+  Seconds(1.1);
+  ASSERT_TRUE(ads().IsInterstitialLoaded());
+  EXPECT_TRUE(button->IsAvailableToShow());
+  CUtils::ShowInterstitialAd();
+  Seconds(2);
+  EXPECT_FALSE(ads().interstitialShowing()) << "interstitials still wait a minute from the readiness check";
+  button->OnClick();
+  EXPECT_EQ(Toasts(), std::vector<std::string>{}) << "the button refused";
+  EXPECT_TRUE(ads().rewardedShowing());
+  WatchToTheEnd();
+
+  // Once an interstitial has been shown, the button waits for it.
+  engine::WallClock::Advance(std::chrono::seconds(61));
+  Seconds(1.1);
+  CUtils::ShowInterstitialAd();
+  Seconds(2);
+  ASSERT_TRUE(ads().interstitialShowing());
+  engine::WallClock::Advance(std::chrono::seconds(10));
+  EXPECT_FALSE(button->IsAvailableToShow()) << "ten seconds after an interstitial";
+}
+
 TEST_F(PacingTest, TheButtonSaysWhyItWillNotShow) {
   struct Case {
     const char* name;
@@ -122,19 +149,24 @@ TEST_F(PacingTest, TheButtonSaysWhyItWillNotShow) {
       {"nothing loaded", false, std::nullopt, "Ad is not available now, please wait.."},
       {"half a second to go", true, 59.5, "Please wait 0 seconds for the next ad"},
       {"twenty seconds in", true, 20, "Please wait 40 seconds for the next ad"},
-      {"clock set back after the stamp", true, -30, "Please wait 90 seconds for the next ad"},
+      {"clock set back after the stamp: it counts as now", true, -30, "Please wait 60 seconds for the next ad"},
+      {"clock set back a year", true, -31536000.0, "Please wait 60 seconds for the next ad"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     game::RewardedVideoButton* button = Button();
     if (c.loaded) Seconds(1.1);
-    if (c.stampAgoSeconds) CUtils::SetActionTime("show_ads", CUtils::GetCurrentTime() - *c.stampAgoSeconds);
+    if (c.stampAgoSeconds) CUtils::SetActionTime(CUtils::kAdShownAction, CUtils::GetCurrentTime() - *c.stampAgoSeconds);
     button->OnClick();
     EXPECT_EQ(Toasts(), std::vector<std::string>{c.toast});
     EXPECT_FALSE(ads().rewardedShowing());
     EXPECT_EQ(GameManager::Apple(), 0);
+    if (c.stampAgoSeconds) {
+      EXPECT_LE(CUtils::GetActionTime(CUtils::kAdShownAction), CUtils::GetCurrentTime())
+          << "a stamp ahead is rewritten";
+    }
     Seconds(3);  // the toast goes
-    engine::PlayerPrefs::DeleteKey("show_ads_time");
+    engine::PlayerPrefs::DeleteKey(std::string(CUtils::kAdShownAction) + "_time");
     engine::DestroyImmediate(button->gameObject().root());
   }
 }
@@ -165,7 +197,7 @@ TEST_F(PacingTest, TheGroupHidesItsButtonAndCountsDownAfterAReward) {
   EXPECT_EQ(GameManager::Apple(), 0) << "the group pays nothing";
   EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0);
   // Twenty seconds in the background: the countdown catches up with the wall clock.
-  CUtils::SetActionTime("show_ads", CUtils::GetCurrentTime() - 20);
+  CUtils::SetActionTime(CUtils::kAdShownAction, CUtils::GetCurrentTime() - 20);
   eng->SetApplicationPaused(true);
   eng->SetApplicationPaused(false);
   EXPECT_EQ(timer->timeValue, 40);

@@ -209,10 +209,14 @@ TEST_F(SupportTest, ActionStampsAndAvailability) {
   EXPECT_FALSE(CUtils::IsActionAvailable("show_ads", 60));
   engine::WallClock::Advance(std::chrono::seconds(61));
   EXPECT_TRUE(CUtils::IsActionAvailable("show_ads", 60));
-  // A clock set back leaves a negative elapsed time: unavailable until it passes the stamp + period.
+  // A clock set back an hour: the stamp ahead of it counts as now and is rewritten, so the wait is
+  // one period from now, not an hour more.
   engine::WallClock::Advance(std::chrono::seconds(-3600));
   EXPECT_FALSE(CUtils::IsActionAvailable("show_ads", 60));
-  EXPECT_LT(CUtils::GetActionDeltaTime("show_ads"), 0);
+  EXPECT_EQ(CUtils::GetActionDeltaTime("show_ads"), 0);
+  EXPECT_EQ(CUtils::GetActionTime("show_ads"), CUtils::GetCurrentTime());
+  engine::WallClock::Advance(std::chrono::seconds(60));
+  EXPECT_TRUE(CUtils::IsActionAvailable("show_ads", 60));
   engine::PlayerPrefs::SetString("broken_time", "");
   EXPECT_EQ(CUtils::GetActionTime("broken"), 0);
 }
