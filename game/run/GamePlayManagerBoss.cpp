@@ -77,7 +77,7 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
 void GamePlayManager::RatePromptStep() {
   if (!RateGame::instance) return;
   try {
-    if (!CUtils::IsGameRated() && GameManager::NextRateUsQuery() < engine::WallClock::Now() && GameManager::XP() >= 1) {
+    if (!CUtils::IsGameRated() && RateGame::NextQuery() < engine::WallClock::Now() && GameManager::XP() >= 1) {
       if (ContinueButton) ContinueButton->SetActive(true);
       RateGame::instance->ShowPanel();
     }

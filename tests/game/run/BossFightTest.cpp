@@ -85,7 +85,8 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
     bool promptInScene = true;
   };
   for (const Case c : {Case{"default rate time", false, 0, true}, Case{"already rated", true, 0, false},
-                       Case{"query in the future", false, 5, false}, Case{"no rate prompt", false, 0, false, false}}) {
+                       Case{"query in the future", false, 5, false}, Case{"no rate prompt", false, 0, false, false},
+                       Case{"query a year ahead: a day from now", false, 24 * 366, false}}) {
     engine::PlayerPrefs::DeleteAll();
     if (c.rated) game::CUtils::SetRateGame();
     if (c.queryInHours) GameManager::NextRateUsQuery(engine::WallClock::Now() + std::chrono::hours(c.queryInHours));
@@ -96,6 +97,7 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
     EXPECT_EQ(Shown(gm().ContinueButton), c.prompt) << c.name;
     Seconds(3);
     EXPECT_EQ(Shown(gm().bossFightEnd), c.prompt) << c.name << ": the screen waits only for the prompt";
+    EXPECT_LE(GameManager::NextRateUsQuery(), engine::WallClock::Now() + std::chrono::hours(24)) << c.name;
     if (c.prompt) {
       EXPECT_EQ(LogCount(), 0) << c.name;
       Click("BossFightEndContinue");
