@@ -187,7 +187,8 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
 }  // namespace
 
 void BuildRunScreens(GamePlayManager& gm) {
-  Object* canvas = ui::Canvas("RunScreens", 40);
+  // Under the shop (40), settings (42), rate prompt (44) and power-ups (45) that open from them.
+  Object* canvas = ui::Canvas("RunScreens", 30);
   BuildBossBanner(canvas, gm);
   BuildBossEnd(canvas, gm);
   BuildContinueOffer(canvas, gm);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -11,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -318,6 +320,24 @@ TEST_F(GameOverTest, RestartStartsAFreshRunAndHomeGoesHome) {
   Click("BackToHome");
   Frames(2);
   EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "HomeScene");
+}
+
+// The shop and settings opened from the game-over view draw above it, so their close buttons are
+// what a finger at them presses.
+TEST_F(GameOverTest, TheShopAndSettingsOpenAboveTheGameOverView) {
+  StartGame();
+  gm().GameOver();
+  ASSERT_TRUE(Shown(gm().gameOverView));
+  for (const auto& [open, close] :
+       {std::pair{"OpenShop", "CloseShopUI"}, std::pair{"SettingClick", "CloseSettingUI"}}) {
+    Click(open);
+    engine::Object* cross = world().Find(close);
+    ASSERT_NE(cross, nullptr) << close;
+    const engine::Vec2 at = cross->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    engine::Selectable* top = engine::EventSystem::SelectableAt(world(), at);
+    EXPECT_EQ(top ? top->gameObject().name : std::string("nothing"), close) << "the topmost button at " << close;
+    Click(close);
+  }
 }
 
 TEST_F(GameOverTest, ShopAndSettingsButtonsAppearOnceTheirScreensExist) {
