@@ -170,6 +170,27 @@ TEST_F(ToastTest, BackgroundFitsTheMessageAFrameLater) {
   EXPECT_NEAR(Toast::instance->backgroundTransform->sizeDelta.x, label->preferredWidth() + 30, 0.5);
 }
 
+// A message too long for one line at its size is set smaller, so the toast stays on the screen
+// with its rounded ends; the next short message has its own size back.
+TEST_F(ToastTest, ALongMessageStaysInsideTheScreen) {
+  auto* label = Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>();
+  const float size = label->fontSize;
+  Toast::instance->ShowMessage("Please wait 31536058 seconds for the next ad, or try again much later", 1);
+  Seconds(0.4);  // fitted, and grown in
+  const engine::Rect screen =
+      Toast::instance->gameObject().parent()->GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Rect back = Toast::instance->backgroundTransform->ScreenRect();
+  EXPECT_GE(back.x, screen.x + Toast::kScreenMarginPoints - 0.5f) << "left end at " << back.x;
+  EXPECT_LE(back.x + back.w, screen.x + screen.w - Toast::kScreenMarginPoints + 0.5f)
+      << "right end at " << back.x + back.w;
+  EXPECT_LE(label->preferredWidth() + Toast::kPaddingPoints, Toast::instance->backgroundTransform->sizeDelta.x + 0.5f)
+      << "the text fits its background";
+  Toast::instance->ShowMessage("Short", 1);
+  Seconds(2.5);
+  EXPECT_EQ(label->text(), "Short");
+  EXPECT_EQ(label->fontSize, size);
+}
+
 TEST_F(ToastTest, ATapOnAShowingToastStillThrows) {
   Seconds(0.6);  // the first knife is ready
   Toast::instance->ShowMessage("Press again to exit game", 2);
