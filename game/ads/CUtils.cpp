@@ -86,9 +86,23 @@ bool CUtils::IsActionAvailable(const std::string& action, int time, bool availab
   return false;
 }
 
+bool CUtils::InterstitialDue() {
+  return IsActionAvailable("show_ads", adPeriod, true) && AdController::instance &&
+         AdController::instance->IsInterstitialLoaded();
+}
+
 void CUtils::ShowInterstitialAd() {
-  if (!IsActionAvailable("show_ads", adPeriod, true)) return;
-  if (!AdController::instance || !AdController::instance->IsInterstitialLoaded()) return;
+  if (!InterstitialDue()) return;
+  if (GamePlayManager::instance) {
+    GamePlayManager::instance->AfterBossScreens(&AnnounceInterstitial);
+  } else {
+    AnnounceInterstitial();
+  }
+}
+
+void CUtils::AnnounceInterstitial() {
+  // Asked again: a wait for a boss screen may have outlasted the loaded ad.
+  if (!InterstitialDue()) return;
   spdlog::info("AD period: {}", adPeriod);
   if (GamePlayManager::instance) GamePlayManager::instance->PrepareForAd();
   engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {

@@ -37,10 +37,16 @@ class CUtils {
   static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime = true);
 
   // At most one interstitial per adPeriod seconds since the "show_ads" stamp, shown 1.5 s after
-  // the play scene's notice; nothing when none is loaded.
+  // the play scene's notice; nothing when none is loaded. While a boss banner or boss end screen
+  // is up, the notice waits until it has closed.
   static void ShowInterstitialAd();
   static constexpr float kNoticeLeadSeconds = 1.5f;
 
+ private:
+  static bool InterstitialDue();
+  static void AnnounceInterstitial();
+
+ public:
   // Opens the store's details page of this application, or of `id`.
   static void OpenStore();
   static void OpenStore(const std::string& id);

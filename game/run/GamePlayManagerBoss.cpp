@@ -86,6 +86,27 @@ void GamePlayManager::RatePromptStep() {
   }
 }
 
+bool GamePlayManager::BossScreenUp() const {
+  return (bossFightStart && bossFightStart->activeSelf()) || (bossFightEnd && bossFightEnd->activeSelf());
+}
+
+void GamePlayManager::AfterBossScreens(void (*step)()) {
+  if (_waitingOutBossScreens) return;
+  if (!_bossScreenAhead && !BossScreenUp()) {
+    step();
+    return;
+  }
+  _waitingOutBossScreens = true;
+  StartCoroutine(WaitOutBossScreens(step));
+}
+
+engine::Routine GamePlayManager::WaitOutBossScreens(void (*step)()) {
+  co_await engine::NextFrame{};  // the screen a stage change opens is up once it has returned
+  co_await engine::WaitUntil{[this] { return !BossScreenUp(); }};
+  _waitingOutBossScreens = false;
+  step();
+}
+
 void GamePlayManager::ShowBonusPanel() {
   if (GameManager::XP() > 699 || !PowerUps::instance) return;
   const std::string message = PowerUps::instance->GetLevelMessage();

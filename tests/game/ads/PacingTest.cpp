@@ -238,6 +238,40 @@ TEST_F(StageAdvanceAdTest, TheFirstStageAdvanceOfAFreshInstallShowsAnInterstitia
   EXPECT_EQ(GameManager::Stage(), 3);
 }
 
+// An interstitial due at a stage advance that opens the boss banner or the boss end screen waits
+// until that screen has closed, then comes with its notice, and stamps as usual.
+TEST_F(StageAdvanceAdTest, AnInterstitialDueAtABossScreenWaitsUntilItCloses) {
+  struct Case {
+    const char* name;
+    int stage;
+    engine::Ref<engine::Object> game::GamePlayManager::*screen;
+  };
+  for (const Case& c : {Case{"boss banner", 4, &game::GamePlayManager::bossFightStart},
+                        Case{"boss end screen", 5, &game::GamePlayManager::bossFightEnd}}) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::DeleteAll();
+    CUtils::SetRateGame();  // no rate prompt holds the end screen
+    Network();
+    StartGame({false, c.stage});
+    Seconds(1.1);
+    game::GamePlayManager& gm = *game::GamePlayManager::instance;
+    ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+    gm.NextLevel();
+    ASSERT_TRUE((gm.*c.screen)->activeSelf());
+    while ((gm.*c.screen)->activeSelf()) {
+      ASSERT_FALSE(gm.prepareForAd->activeSelf()) << "the notice over the screen";
+      ASSERT_FALSE(AdController::instance->interstitialShowing()) << "the ad over the screen";
+      Frames(1);
+    }
+    Frames(1);
+    EXPECT_TRUE(gm.prepareForAd->activeSelf()) << "the notice once the screen has closed";
+    Seconds(1.6);
+    EXPECT_TRUE(AdController::instance->interstitialShowing());
+    EXPECT_NEAR(CUtils::GetActionTime("show_ads"), CUtils::GetCurrentTime(), 0.5);
+    Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 1);
+  }
+}
+
 // A run lost while the notice is up gets its continue offer; the interstitial due then is dropped
 // rather than covering the offer's countdown, and leaves the stamp alone.
 TEST_F(StageAdvanceAdTest, AnInterstitialDueWhileTheContinueOfferIsUpIsDropped) {
