@@ -111,9 +111,9 @@ void World::ForEachEnabled(Fn&& fn) {
   }
 }
 
-void World::RunUpdates() {
-  ForEachEnabled([](Component& c) {
-    if (c._started) c.Update();
+void World::RunUpdates(bool held) {
+  ForEachEnabled([held](Component& c) {
+    if (c._started && (!held || c.RunsWhileGameHeld())) c.Update();
   });
 }
 

@@ -37,6 +37,10 @@ class AdController : public engine::Component {
   AdController();
   void Awake() override;
   void Start() override;
+  // Holds the game while a full-screen ad or the play scene's notice of one is up.
+  void Update() override;
+  bool RunsWhileGameHeld() const override { return true; }
+  bool FullScreenAdUp() const;
 
   void ShowBanner();
   void HideBanner();

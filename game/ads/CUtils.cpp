@@ -15,6 +15,7 @@
 #include "game/ads/AdController.h"
 #include "game/core/GameSettings.h"
 #include "game/run/GamePlayManager.h"
+#include "game/support/HeldTimer.h"
 #include "game/support/ScreenFader.h"
 
 namespace game {
@@ -105,7 +106,8 @@ void CUtils::AnnounceInterstitial() {
   if (!InterstitialDue()) return;
   spdlog::info("AD period: {}", adPeriod);
   if (GamePlayManager::instance) GamePlayManager::instance->PrepareForAd();
-  engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {
+  // The notice holds the game, so it is timed by frames.
+  HeldTimer::After(kNoticeLeadSeconds, [] {
     // A run lost during the notice has its continue offer up by now; an ad over it would eat the
     // offer's countdown, so this one is dropped (no stamp: the next chance may show one).
     const auto* gm = GamePlayManager::instance.get();

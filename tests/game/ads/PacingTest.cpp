@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
@@ -270,6 +272,32 @@ TEST_F(StageAdvanceAdTest, AnInterstitialDueAtABossScreenWaitsUntilItCloses) {
     EXPECT_NEAR(CUtils::GetActionTime("show_ads"), CUtils::GetCurrentTime(), 0.5);
     Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 1);
   }
+}
+
+// From its notice until the ad closes the run stands still: the next stage's log, due 0.3 s after
+// the skip, comes only once the ad has gone, and game time has not moved meanwhile.
+TEST_F(StageAdvanceAdTest, TheRunHoldsUnderTheNoticeAndTheInterstitial) {
+  Network();
+  StartGame();
+  Seconds(1.1);
+  game::GamePlayManager& gm = *game::GamePlayManager::instance;
+  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+  gm.SkipLevelButtonClick();
+  Frames(2);
+  const double time = engine::Time::timeAsDouble();
+  bool adSeen = false;
+  for (int frame = 0; frame < 60 * 10 && !gm.currentCircle; ++frame) {
+    adSeen |= AdController::instance->interstitialShowing();
+    const bool up = gm.prepareForAd->activeSelf() || AdController::instance->interstitialShowing();
+    if (up) {
+      ASSERT_EQ(engine::Time::timeAsDouble(), time) << "game time moved under the ad, frame " << frame;
+    }
+    Frames(1);
+  }
+  EXPECT_TRUE(adSeen);
+  EXPECT_FALSE(AdController::instance->interstitialShowing()) << "the log came under the ad";
+  EXPECT_TRUE(gm.currentCircle) << "the run goes on once the ad has closed";
+  EXPECT_FALSE(eng->gameHeld());
 }
 
 // A run lost while the notice is up gets its continue offer; the interstitial due then is dropped
