@@ -34,11 +34,6 @@ void SendNamedEvents(std::initializer_list<const char*> names) {
   }
 }
 
-// From the next frame the game holds; the check each frame lets it go once the ad closes.
-void HoldTheGame() {
-  if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->SetGameHeld(true);
-}
-
 }  // namespace
 
 AdController::AdController()
@@ -92,10 +87,19 @@ bool AdController::FullScreenAdUp() const {
          (gm && gm->prepareForAd && gm->prepareForAd->activeInHierarchy());
 }
 
-void AdController::Update() {
-  if (instance.get() != this) return;
-  if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->SetGameHeld(FullScreenAdUp());
+// From the next frame; the check each frame lets it go once the ad and its notice are gone.
+void AdController::HoldTheGame(bool held) {
+  if (held == _holding) return;
+  _holding = held;
+  if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->SetGameHeld(held);
 }
+
+void AdController::Update() {
+  if (instance.get() == this) HoldTheGame(FullScreenAdUp());
+}
+
+// A gateway that goes must not leave the game held.
+void AdController::OnDestroy() { HoldTheGame(false); }
 
 void AdController::RequestBanner() {
   sdk::AdListener banner;
@@ -138,7 +142,7 @@ bool AdController::IsInterstitialLoaded() const { return _interstitial && _inter
 bool AdController::ShowInterstitial() {
   if (IsInterstitialLoaded()) {
     _interstitial->Show();
-    if (interstitialShowing()) HoldTheGame();
+    if (interstitialShowing()) HoldTheGame(true);
     sdk::Analytics::Design().NewAdEvent("show", "interstitial", kNetwork, kPlacement);
     SendNamedEvents({"show_interstitial", "show_ad"});
     return true;
@@ -155,7 +159,7 @@ void AdController::ShowRewardBasedVideo(Callback onReward, Callback onClose) {
   AdRewarded = std::move(onReward);
   AdClosed = std::move(onClose);
   _rewardBasedVideo->Show();
-  if (rewardedShowing()) HoldTheGame();
+  if (rewardedShowing()) HoldTheGame(true);
   sdk::Analytics::Design().NewAdEvent("show", "rewarded_video", kNetwork, kPlacement);
   SendNamedEvents({"show_rewarded", "show_ad"});
   GameManager::TotalAdsShowed(SaturatingAdd(GameManager::TotalAdsShowed(), 1));
