@@ -43,10 +43,6 @@ void Component::StopCoroutine(RoutineHandle handle) {
   if (Scheduler* jobs = Jobs()) jobs->Stop(handle);
 }
 
-void Component::StopAllCoroutines() {
-  if (Scheduler* jobs = Jobs()) jobs->StopAll(this);
-}
-
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
   _methods[std::move(name)] = std::move(method);
 }
@@ -60,7 +56,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) { InvokeRepe
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
   auto fn = FindMethod(method);
-  if (!fn) {
+  if (!ENGINE_EXPECT(fn, "Invoke of a method that was never registered (a misspelt name?)")) {
     spdlog::error("Invoke: no method named \"{}\" on {}", method, _object ? _object->name : "?");
     return;
   }

@@ -46,7 +46,6 @@ class Component {
   // the object is deactivated.
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle handle);
-  void StopAllCoroutines();
 
   // Delayed calls by name: the name must have been registered with RegisterMethod.
   void Invoke(std::string_view method, float delaySeconds);

@@ -211,12 +211,6 @@ Object* World::FindIncludingInactive(std::string_view name) const {
   return nullptr;
 }
 
-Object* World::FindWithTag(std::string_view tag) const {
-  for (auto& o : _objects)
-    if (!o->_destroyed && o->tag == tag && o->activeInHierarchy()) return o.get();
-  return nullptr;
-}
-
 std::vector<Object*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   for (auto& o : _objects)

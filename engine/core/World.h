@@ -55,7 +55,6 @@ class World {
 
   Object* Find(std::string_view name) const;  // active objects only
   Object* FindIncludingInactive(std::string_view name) const;
-  Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType() const {
