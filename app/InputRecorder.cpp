@@ -64,12 +64,12 @@ void InputRecorder::Attach(engine::Engine& engine) {
 }
 
 void InputRecorder::Clicked(const ScriptAction& click) {
-  Line(At(engine::Time::timeAsDouble()) + "click " + click.target);
+  Line(At(engine::Time::realtimeSinceStartup()) + "click " + click.target);
 }
 
 void InputRecorder::OnFrame(engine::Engine& engine) {
   const engine::InputSystem& input = engine.input();
-  const std::string at = At(engine::Time::timeAsDouble());
+  const std::string at = At(engine::Time::realtimeSinceStartup());
   for (const engine::InputSystem::PointerEvent& e : input.pointerEvents()) {
     if (e.button != 0 || e.kind == engine::InputSystem::PointerEvent::Kind::Move) continue;
     const bool down = e.kind == engine::InputSystem::PointerEvent::Kind::Down;

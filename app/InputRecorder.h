@@ -1,8 +1,8 @@
 // --record FILE: writes the input of the game being played as a --script that replays it: the
 // settings the run started with (seed, clock, scene, the profile's values), then each press,
-// release and key at the game time of its frame, and the clicks a script made. The file grows
-// as the game runs, so a game that crashes or is killed keeps what came before. Without a file
-// (the browser) the text is only kept for the page to read.
+// release and key at the time of its frame (frames held under an ad count), and the clicks a script made. The file
+// grows as the game runs, so a game that crashes or is killed keeps what came before. Without a file (the browser) the
+// text is only kept for the page to read.
 #pragma once
 #include <filesystem>
 #include <fstream>

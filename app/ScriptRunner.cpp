@@ -288,7 +288,8 @@ void ScriptRunner::Attach(engine::Engine& engine) {
 }
 
 void ScriptRunner::OnFrame(engine::Engine& engine) {
-  const double now = engine::Time::timeAsDouble() + kTimeSlack;
+  // A finger keeps acting while the game is held under an ad.
+  const double now = engine::Time::realtimeSinceStartup() + kTimeSlack;
   while (_next < _actions.size() && _actions[_next].atSeconds <= now) Fire(engine, _actions[_next++]);
 }
 

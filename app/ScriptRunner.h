@@ -12,7 +12,8 @@
 //   seed 7 | now 1800000000 | scene GameScene | start-stage 5 | autoplay
 //   pref KEY=INT | pref-text KEY=TEXT     (the profile's values before the first scene)
 // Blank lines and lines starting with # are skipped. An action fires on the first frame whose
-// game time reaches its seconds; actions due on the same frame fire in file order.
+// time reaches its seconds (frames since launch, held ones under an ad included); actions due on the same frame fire in
+// file order.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -79,7 +80,7 @@ class ScriptRunner {
   // Runs OnFrame at each start of the engine's frames, after the listeners already there,
   // until the runner or the engine goes.
   void Attach(engine::Engine& engine);
-  // Fires the actions due at this frame's game time.
+  // Fires the actions due at this frame's time.
   void OnFrame(engine::Engine& engine);
   bool finished() const { return _next >= _actions.size(); }
   // A click found nothing a finger could press; the run was stopped.

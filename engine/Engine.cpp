@@ -71,6 +71,8 @@ void Engine::Quit() { _runtime->RequestQuit(); }
 bool Engine::quitRequested() const { return _runtime->quitRequested(); }
 void Engine::SetApplicationPaused(bool paused) { _runtime->SetApplicationPaused(paused); }
 bool Engine::applicationPaused() const { return _runtime->applicationPaused(); }
+void Engine::SetGameHeld(bool held) { _runtime->SetGameHeld(held); }
+bool Engine::gameHeld() const { return _runtime->gameHeld(); }
 
 // The poll's window events reach graphics, which publishes the viewport the next poll maps
 // window coordinates through.
@@ -87,17 +89,18 @@ void Engine::Step() {
     _runtime->tasks().Drain();
     return;
   }
-  _runtime->clock().BeginFrame();
+  const bool held = _runtime->gameHeld();
+  _runtime->clock().BeginFrame(held);
   PollInput();                // 1. input
   _runtime->tasks().Drain();  // 2. events posted from other threads
   onFrameStart.Invoke();
-  _events->Process(world, *_input);                      //    pointer over UI, clicks
-  _physics->Step(static_cast<float>(Time::kFixedStep));  // 3. physics, then contact callbacks
-  world.RunStarts();                                     // 4.
-  world.RunUpdates();                                    // 5.
-  _runtime->scheduler().Tick();                          // 6. routines and delayed calls
-  _tweens->Update(Time::deltaTime());                    // 7.
-  world.EndOfFrame();                                    // 8. destruction, then a pending scene load
+  _events->Process(world, *_input);                                 // pointer over UI, clicks
+  if (!held) _physics->Step(static_cast<float>(Time::kFixedStep));  // 3. physics, then contact callbacks
+  world.RunStarts();                                                // 4.
+  world.RunUpdates(held);                                           // 5.
+  if (!held) _runtime->scheduler().Tick();                          // 6. routines and delayed calls
+  if (!held) _tweens->Update(Time::deltaTime());                    // 7.
+  world.EndOfFrame();                                               // 8. destruction, then a pending scene load
   ApplyPendingLoad();
   _audio->EndFrame();
 }

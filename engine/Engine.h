@@ -59,6 +59,9 @@ class Engine {
   // scripted input wait where they are.
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const;
+  // See Runtime::SetGameHeld; takes effect from the next frame.
+  void SetGameHeld(bool held);
+  bool gameHeld() const;
 
   // Runs once per frame after the main-thread queue, before physics (the harness feeds
   // scripted input and asks for screenshots here).

@@ -37,6 +37,8 @@ class Component {
   // The application went to the background (true: window minimised or hidden, the phone's app
   // left) or came back (false). No game time passes in between.
   virtual void OnApplicationPause(bool paused) { (void)paused; }
+  // Whether Update still runs while the game is held (see Runtime::SetGameHeld).
+  virtual bool RunsWhileGameHeld() const { return false; }
 
   Object& gameObject() const { return *_object; }
   bool enabled() const { return _enabled; }

@@ -46,6 +46,12 @@ class Runtime {
   bool applicationPaused() const { return _paused; }
   Event<bool>& pauseChanged() { return _pauseChanged; }
 
+  // The game is held (a full-screen ad is up): frames still run, draw and take input, but game
+  // time stands still, and routines, delayed calls, tweens and physics wait; only components
+  // that run while held (the ad's own screens) are updated.
+  void SetGameHeld(bool held) { _held = held; }
+  bool gameHeld() const { return _held; }
+
  private:
   static inline Runtime* _current = nullptr;
   FrameClock _clock;
@@ -57,6 +63,7 @@ class Runtime {
   Event<bool> _pauseChanged;
   bool _quit = false;
   bool _paused = false;
+  bool _held = false;
 };
 
 }  // namespace engine

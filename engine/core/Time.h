@@ -8,11 +8,15 @@ namespace engine {
 class FrameClock {
  public:
   double time() const { return _time; }
+  double realtime() const { return _realtime; }
   uint64_t frameCount() const { return _frameCount; }
-  void BeginFrame();
+  // A held frame counts, but game time stands still in it.
+  void BeginFrame(bool held = false);
 
  private:
   double _time = 0;
+  double _realtime = 0;
+  uint64_t _heldFrames = 0;
   uint64_t _frameCount = 0;
 };
 
@@ -21,9 +25,11 @@ class Time {
  public:
   static constexpr double kFixedStep = 1.0 / 60.0;
 
-  // Game seconds since launch at the start of this frame.
+  // Game seconds since launch at the start of this frame; it stands still while the game is held.
   static float time() { return static_cast<float>(timeAsDouble()); }
   static double timeAsDouble();
+  // Seconds of frames since launch, held ones included (what a finger on the screen lives by).
+  static double realtimeSinceStartup();
   static float deltaTime() { return static_cast<float>(kFixedStep); }
   // 1 on the first frame; 0 before it.
   static uint64_t frameCount();

@@ -138,7 +138,7 @@ void World::ForEachEnabled(Fn&& fn) {
 // Only started components with an Update of their own are walked, in the order of their objects'
 // creation and then of attachment, as ForEachEnabled walks them; most components of a scene
 // (widgets, pictures, colliders) have none.
-void World::RunUpdates() {
+void World::RunUpdates(bool held) {
   bool lapsed = false;
   const size_t count = _updaters.size();
   for (size_t i = 0; i < count; ++i) {
@@ -146,6 +146,7 @@ void World::RunUpdates() {
     Object* obj = c->_object;
     // An earlier call may have destroyed or deactivated this one.
     if (!c->_enabled || c->_destroyed || obj->_destroyed || !obj->activeInHierarchy()) continue;
+    if (held && !c->RunsWhileGameHeld()) continue;
     c->Update();
     lapsed |= !c->_updates;
   }

@@ -69,7 +69,8 @@ class World {
 
   // Frame steps, called by the engine.
   void RunStarts();
-  void RunUpdates();
+  // While the game is held only the components that run while held.
+  void RunUpdates(bool held = false);
   // OnApplicationPause of every awake, enabled component on an active object.
   void SendApplicationPause(bool paused);
   void EndOfFrame();

@@ -4,6 +4,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "game/core/GameManager.h"
@@ -11,6 +12,7 @@
 #include "game/core/GameStringConstants.h"
 #include "game/core/Saturating.h"
 #include "game/core/Singleton.h"
+#include "game/run/GamePlayManager.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -79,6 +81,26 @@ void AdController::Start() {
   engine::DontDestroyOnLoad(&gameObject());
 }
 
+bool AdController::FullScreenAdUp() const {
+  const GamePlayManager* gm = GamePlayManager::instance.get();
+  return interstitialShowing() || rewardedShowing() ||
+         (gm && gm->prepareForAd && gm->prepareForAd->activeInHierarchy());
+}
+
+// From the next frame; the check each frame lets it go once the ad and its notice are gone.
+void AdController::HoldTheGame(bool held) {
+  if (held == _holding) return;
+  _holding = held;
+  if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->SetGameHeld(held);
+}
+
+void AdController::Update() {
+  if (instance.get() == this) HoldTheGame(FullScreenAdUp());
+}
+
+// A gateway that goes must not leave the game held.
+void AdController::OnDestroy() { HoldTheGame(false); }
+
 void AdController::RequestBanner() {
   sdk::AdListener banner;
   banner.loaded = OnMainThread(&AdController::HandleAdLoaded);
@@ -120,6 +142,7 @@ bool AdController::IsInterstitialLoaded() const { return _interstitial && _inter
 bool AdController::ShowInterstitial() {
   if (IsInterstitialLoaded()) {
     _interstitial->Show();
+    if (interstitialShowing()) HoldTheGame(true);
     sdk::Analytics::Design().NewAdEvent("show", "interstitial", kNetwork, kPlacement);
     SendNamedEvents({"show_interstitial", "show_ad"});
     return true;
@@ -136,6 +159,7 @@ void AdController::ShowRewardBasedVideo(Callback onReward, Callback onClose) {
   AdRewarded = std::move(onReward);
   AdClosed = std::move(onClose);
   _rewardBasedVideo->Show();
+  if (rewardedShowing()) HoldTheGame(true);
   sdk::Analytics::Design().NewAdEvent("show", "rewarded_video", kNetwork, kPlacement);
   SendNamedEvents({"show_rewarded", "show_ad"});
   GameManager::TotalAdsShowed(SaturatingAdd(GameManager::TotalAdsShowed(), 1));

@@ -37,6 +37,11 @@ class AdController : public engine::Component {
   AdController();
   void Awake() override;
   void Start() override;
+  // Holds the game while a full-screen ad or the play scene's notice of one is up.
+  void Update() override;
+  void OnDestroy() override;
+  bool RunsWhileGameHeld() const override { return true; }
+  bool FullScreenAdUp() const;
 
   void ShowBanner();
   void HideBanner();
@@ -87,6 +92,7 @@ class AdController : public engine::Component {
   template <class... Args>
   std::function<void(Args...)> OnMainThread(void (AdController::*handler)(Args...));
   void Probe(std::string_view handler) const;
+  void HoldTheGame(bool held);
 
   std::shared_ptr<sdk::BannerView> _banner;
   std::shared_ptr<sdk::InterstitialAd> _interstitial;
@@ -94,6 +100,7 @@ class AdController : public engine::Component {
   int _requestInter = 0;
   int _rewardedRetries = 0;
   int _interstitialRequests = 0;
+  bool _holding = false;
 };
 
 }  // namespace game

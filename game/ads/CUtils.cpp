@@ -15,6 +15,7 @@
 #include "game/ads/AdController.h"
 #include "game/core/GameSettings.h"
 #include "game/run/GamePlayManager.h"
+#include "game/support/HeldTimer.h"
 #include "game/support/ScreenFader.h"
 
 namespace game {
@@ -66,30 +67,55 @@ double CUtils::GetActionTime(const std::string& action) { return GetDouble(actio
 
 double CUtils::GetActionDeltaTime(const std::string& action) {
   const double stamp = GetActionTime(action);
-  return stamp == 0 ? 0.0 : GetCurrentTime() - stamp;
+  if (stamp == 0) return 0.0;
+  const double now = GetCurrentTime();
+  if (stamp > now) {
+    SetActionTime(action, now);
+    return 0.0;
+  }
+  return now - stamp;
 }
 
 bool CUtils::IsActionAvailable(const std::string& action, int time, bool availableFirstTime) {
   if (PlayerPrefs::HasKey(action + "_time")) {
-    const double elapsed = std::trunc(GetCurrentTime() - GetActionTime(action));
-    return elapsed >= static_cast<double>(time);
+    // A stored 0 (empty text) reads as the epoch: long past.
+    const double elapsed = GetActionTime(action) == 0 ? GetCurrentTime() : GetActionDeltaTime(action);
+    return std::trunc(elapsed) >= static_cast<double>(time);
   }
   if (availableFirstTime) return true;
   SetActionTime(action);
   return false;
 }
 
+bool CUtils::InterstitialDue() {
+  return IsActionAvailable("show_ads", adPeriod, true) && AdController::instance &&
+         AdController::instance->IsInterstitialLoaded();
+}
+
 void CUtils::ShowInterstitialAd() {
-  if (!IsActionAvailable("show_ads", adPeriod, true)) return;
-  if (!AdController::instance || !AdController::instance->IsInterstitialLoaded()) return;
+  if (!InterstitialDue()) return;
+  if (GamePlayManager::instance) {
+    GamePlayManager::instance->AfterBossScreens(&AnnounceInterstitial);
+  } else {
+    AnnounceInterstitial();
+  }
+}
+
+void CUtils::AnnounceInterstitial() {
+  // Asked again: a wait for a boss screen may have outlasted the loaded ad.
+  if (!InterstitialDue()) return;
   spdlog::info("AD period: {}", adPeriod);
   if (GamePlayManager::instance) GamePlayManager::instance->PrepareForAd();
-  engine::MakeSequence(nullptr).AppendInterval(kNoticeLeadSeconds).AppendCallback([] {
+  // The notice holds the game, so it is timed by frames.
+  HeldTimer::After(kNoticeLeadSeconds, [] {
     // A run lost during the notice has its continue offer up by now; an ad over it would eat the
     // offer's countdown, so this one is dropped (no stamp: the next chance may show one).
     const auto* gm = GamePlayManager::instance.get();
     if (gm && gm->adsShowView && gm->adsShowView->activeSelf()) return;
-    if (AdController::instance && AdController::instance->ShowInterstitial()) SetActionTime("show_ads");
+    if (AdController::instance && AdController::instance->ShowInterstitial()) {
+      SetActionTime("show_ads");
+      SetActionTime(kAdShownAction);
+    }
   });
 }
 

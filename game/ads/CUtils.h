@@ -9,6 +9,10 @@ namespace game {
 class CUtils {
  public:
   static inline int adPeriod = 60;  // seconds between interstitials
+  // Stamped only when an ad is actually shown on screen (an interstitial, or a rewarded video
+  // that bought apples); the rewarded-video buttons wait from it. "show_ads" is also stamped by
+  // the analytics readiness check, which holds off interstitials only.
+  static constexpr const char* kAdShownAction = "ad_shown";
 
   static void SetBool(const std::string& key, bool value);
   static bool GetBool(const std::string& key, bool defaultValue);
@@ -27,14 +31,22 @@ class CUtils {
   static void SetActionTime(const std::string& action);
   static void SetActionTime(const std::string& action, double time);
   static double GetActionTime(const std::string& action);  // 0 when absent
+  // Now minus the stamp (0 when absent). A stamp ahead of the clock (a clock set back) counts as
+  // now and is rewritten, so the wait never grows beyond its period.
   static double GetActionDeltaTime(const std::string& action);
   static bool IsActionAvailable(const std::string& action, int time, bool availableFirstTime = true);
 
   // At most one interstitial per adPeriod seconds since the "show_ads" stamp, shown 1.5 s after
-  // the play scene's notice; nothing when none is loaded.
+  // the play scene's notice; nothing when none is loaded. While a boss banner or boss end screen
+  // is up, the notice waits until it has closed.
   static void ShowInterstitialAd();
   static constexpr float kNoticeLeadSeconds = 1.5f;
 
+ private:
+  static bool InterstitialDue();
+  static void AnnounceInterstitial();
+
+ public:
   // Opens the store's details page of this application, or of `id`.
   static void OpenStore();
   static void OpenStore(const std::string& id);

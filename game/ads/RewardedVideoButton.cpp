@@ -29,11 +29,11 @@ void RewardedVideoButton::UpdateAmountLabel() {
 }
 
 bool RewardedVideoButton::IsAvailableToShow() const {
-  return CUtils::IsActionAvailable(ACTION_NAME, Period(), true) && AdController::VideoReady();
+  return CUtils::IsActionAvailable(CUtils::kAdShownAction, Period(), true) && AdController::VideoReady();
 }
 
 void RewardedVideoButton::OnClick() {
-  const bool available = CUtils::IsActionAvailable(ACTION_NAME, Period(), true);
+  const bool available = CUtils::IsActionAvailable(CUtils::kAdShownAction, Period(), true);
   if (available && AdController::VideoReady()) {
     engine::Ref<RewardedVideoButton> self(this);
     AdController::instance->ShowRewardBasedVideo(
@@ -48,7 +48,7 @@ void RewardedVideoButton::OnClick() {
   } else if (available) {
     Toast::Show("Ad is not available now, please wait..", 1.5f);
   } else {
-    const int n = static_cast<int>(std::trunc(Period() - CUtils::GetActionDeltaTime(ACTION_NAME)));
+    const int n = static_cast<int>(std::trunc(Period() - CUtils::GetActionDeltaTime(CUtils::kAdShownAction)));
     Toast::Show("Please wait " + std::to_string(n) + " seconds for the next ad", 1.5f);
   }
   if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);
@@ -66,6 +66,7 @@ void RewardedVideoButton::Pay() {
   GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));
   Toast::Show("You've received " + std::to_string(amount) + " apples", 2);
   CUtils::SetActionTime(ACTION_NAME);
+  CUtils::SetActionTime(CUtils::kAdShownAction);
 }
 
 }  // namespace game

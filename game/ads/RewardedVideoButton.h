@@ -1,4 +1,5 @@
-// A button that offers a rewarded video for apples, paced by the "show_ads" stamp.
+// A button that offers a rewarded video for apples, once the last ad actually shown is a period
+// old; a video it shows stamps "show_ads" too, holding off interstitials.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -16,10 +16,10 @@ namespace {
 
 int Period() { return GameConfig::CurrentRewardedVideoPeriod(); }
 
-bool ActionAvailable() { return CUtils::IsActionAvailable(RewardedVideoGroup::ACTION_NAME, Period(), true); }
+bool ActionAvailable() { return CUtils::IsActionAvailable(CUtils::kAdShownAction, Period(), true); }
 
 int SecondsLeft() {
-  return static_cast<int>(std::trunc(Period() - CUtils::GetActionDeltaTime(RewardedVideoGroup::ACTION_NAME)));
+  return static_cast<int>(std::trunc(Period() - CUtils::GetActionDeltaTime(CUtils::kAdShownAction)));
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ void MainMenu::updateGiftStatus() {
   engine::Ticks left{};
   try {
     left = GameManager::RemendingTimeSpanForGift();
+    // Further off than one interval: it was taken at a moment the clock has not reached (a clock
+    // set back). That counts as taken now, so the wait is never longer than the interval.
+    if (const engine::Ticks interval = std::chrono::minutes(timeForNextGift); left > interval) {
+      GameManager::NextGiftTime(engine::WallClock::Now() + interval);
+      left = interval;
+    }
     due = left.count() <= 0;
   } catch (const DateTimeDecodeError& e) {
     // An unreadable stored time must not hold the gift back for ever: it counts as due, and
@@ -99,10 +105,12 @@ void MainMenu::updateGiftStatus() {
     return;
   }
   if (giftButton) giftButton->interactable(false);
-  if (giftLableCanvasGroup) giftLableCanvasGroup->alpha(1);
-  // Read one tick on, as a clock that has moved at all since the gift was taken reads: so the
-  // countdown starts just under the interval even when the clock stands still within a frame.
-  if (giftLable) giftLable->text(Countdown(left - engine::Ticks{1}));
+  if (engine::CanvasGroup* group = giftLableCanvasGroup.get()) {
+    // A "READY!" blink still fading would hide the countdown until it ends.
+    engine::KillTweens(&group->gameObject());
+    group->alpha(1);
+  }
+  if (giftLable) giftLable->text(Countdown(left));
 }
 
 void MainMenu::OnGiftClick() {

@@ -1,7 +1,9 @@
 #include "game/meta/ProgressBar.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -12,14 +14,16 @@ namespace game {
 
 namespace {
 
+// Fills outside 0..1 (a damaged profile's negative XP) would draw outside the trough.
 void SetFill(const engine::Ref<engine::Object>& bar, float value) {
-  if (bar) bar->localScale = {value, 1, 1};
+  if (bar) bar->localScale = {engine::Clamp01(value), 1, 1};
 }
 
 }  // namespace
 
 void ProgressBar::SetLevelText() {
-  if (levelText) levelText->text("LEVEL " + std::to_string(PowerUps::XpLevels(GameManager::XP()) + 1));
+  // A damaged profile's negative XP reads as the first level.
+  if (levelText) levelText->text("LEVEL " + std::to_string(std::max(0, PowerUps::XpLevels(GameManager::XP())) + 1));
 }
 
 void ProgressBar::SetOldValue(float oldValue) {
@@ -28,8 +32,9 @@ void ProgressBar::SetOldValue(float oldValue) {
   SetFill(bar2, oldValue);
 }
 
-void ProgressBar::AnimateBar(float value) {
+void ProgressBar::AnimateBar(float target) {
   if (!bar1) return;
+  const float value = engine::Clamp01(target);
   engine::ScaleX(bar1.get(), value, 0.5f).OnComplete([trailing = bar2, value] {
     if (trailing) engine::ScaleX(trailing.get(), value, 1.1f);
   });

@@ -31,14 +31,22 @@ void RateGame::RateGameClick() {
 }
 
 void RateGame::ClosePanel() {
-  GameManager::NextRateUsQuery(engine::WallClock::Now() + std::chrono::hours(24));
+  GameManager::NextRateUsQuery(engine::WallClock::Now() + kWait);
   if (uiPanel) uiPanel->SetActive(false);
+}
+
+GameManager::DateTime RateGame::NextQuery() {
+  const GameManager::DateTime next = GameManager::NextRateUsQuery();
+  const GameManager::DateTime latest = engine::WallClock::Now() + kWait;
+  if (next <= latest) return next;
+  GameManager::NextRateUsQuery(latest);
+  return latest;
 }
 
 bool RateGame::IsDue() {
   if (CUtils::IsGameRated() || GameManager::XP() <= 0) return false;
   try {
-    return GameManager::NextRateUsQuery() < engine::WallClock::Now();
+    return NextQuery() < engine::WallClock::Now();
   } catch (const DateTimeDecodeError& e) {
     spdlog::warn("RateUsQueryTime: {}; the rate prompt counts as due", e.what());
     return true;

@@ -65,10 +65,16 @@ void RewardBoxPanel::GetReward() {
   // keys are kept.
   if (GameManager::Keys() > 0 && closed > 0) return;
   if (GameManager::Keys() == 0 && closed >= kKeysToOpen && ProceedPanel) {
-    ProceedPanel->SetActive(true);
+    StartCoroutine(OfferKeysOnceTheApplesLand());
   } else {
     ClosePanel();
   }
+}
+
+engine::Routine RewardBoxPanel::OfferKeysOnceTheApplesLand() {
+  co_await engine::WaitForSeconds{kOfferDelaySeconds};
+  co_await engine::WaitUntil{[] { return RewardBox::applesInFlight() <= 0; }};
+  if (!_closing && ProceedPanel) ProceedPanel->SetActive(true);
 }
 
 // The play scene's rewarded video; without one the offer is over and the panel closes.

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 
 namespace game {
 
@@ -38,8 +39,12 @@ class RewardBoxPanel : public engine::Component {
 
   // Boxes on the panel still closed.
   int ClosedBoxes() const;
+  // How long the last box's amount is shown before the offer of keys comes (and longer while
+  // its apples are still flying).
+  static constexpr float kOfferDelaySeconds = 1.0f;
 
  private:
+  engine::Routine OfferKeysOnceTheApplesLand();
   bool _closing = false;
 };
 

@@ -147,7 +147,11 @@ void GamePlayManager::NextLevel() {
     spdlog::debug("A stage change is already under way; NextLevel ignored");
     return;
   }
+  // An interstitial due now waits out the boss banner or boss end screen this change opens.
+  const int stage = GameManager::Stage();
+  _bossScreenAhead = IsBossStage(stage) || IsBossStage(SaturatingAdd(stage, 1));
   CUtils::ShowInterstitialAd();
+  _bossScreenAhead = false;
   if (currentCircle) currentCircle->destroyMeAndAllKnives();
   // The panel calls NextLevel again when it closes.
   if (OpenRewardBoxes()) return;

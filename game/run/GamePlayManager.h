@@ -131,6 +131,11 @@ class GamePlayManager : public engine::Component {
   void UpdateLifes();
   void UpdateMoneys();
   bool IsAdAvailable() const;
+  // Whether the boss banner or the boss end screen is up.
+  bool BossScreenUp() const;
+  // Runs `step` now, or once no boss screen is up when one is up or the stage change under way
+  // opens one; a second call while one waits is dropped.
+  void AfterBossScreens(void (*step)());
   // Plays the rewarded video; `onReward` once it is earned and `onClose` (may be empty) when it
   // goes, later on the main thread, in either order. False, and nothing shown, without a video.
   bool PlayRewardedVideo(std::function<void()> onReward, std::function<void()> onClose);
@@ -181,6 +186,9 @@ class GamePlayManager : public engine::Component {
   // Opens the reward-box panel when enough keys are held; true when it now holds the run.
   bool OpenRewardBoxes();
   engine::Routine EndRunUnlessRewarded();
+  engine::Routine WaitOutBossScreens(void (*step)());
+  bool _waitingOutBossScreens = false;
+  bool _bossScreenAhead = false;  // set while a stage change that opens a boss screen asks for an ad
   int _totalSpawnKnife = 0;
   // A stage change is under way (set by NextLevel, cleared when the next log is set up), so a
   // second skip or a late call cannot start another.

@@ -67,7 +67,8 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
   } else if (barRef) {
     barRef->AnimateBar(now);
   }
-  RatePromptStep();
+  // The prompt belongs to the end screen: once the player has continued it waits for the next one.
+  if (bossFightEnd && bossFightEnd->activeSelf()) RatePromptStep();
   GameManager::TotalBosses(SaturatingAdd(GameManager::TotalBosses(), 1));
   co_await engine::WaitForSeconds{2.0f};
   if (!ContinueButton || !ContinueButton->activeSelf()) BossFightEndContinue();
@@ -78,13 +79,34 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
 void GamePlayManager::RatePromptStep() {
   if (!RateGame::instance) return;
   try {
-    if (!CUtils::IsGameRated() && GameManager::NextRateUsQuery() < engine::WallClock::Now() && GameManager::XP() >= 1) {
+    if (!CUtils::IsGameRated() && RateGame::NextQuery() < engine::WallClock::Now() && GameManager::XP() >= 1) {
       if (ContinueButton) ContinueButton->SetActive(true);
       RateGame::instance->ShowPanel();
     }
   } catch (const std::exception& e) {
     spdlog::error("Rate prompt skipped: {}", e.what());
   }
+}
+
+bool GamePlayManager::BossScreenUp() const {
+  return (bossFightStart && bossFightStart->activeSelf()) || (bossFightEnd && bossFightEnd->activeSelf());
+}
+
+void GamePlayManager::AfterBossScreens(void (*step)()) {
+  if (_waitingOutBossScreens) return;
+  if (!_bossScreenAhead && !BossScreenUp()) {
+    step();
+    return;
+  }
+  _waitingOutBossScreens = true;
+  StartCoroutine(WaitOutBossScreens(step));
+}
+
+engine::Routine GamePlayManager::WaitOutBossScreens(void (*step)()) {
+  co_await engine::NextFrame{};  // the screen a stage change opens is up once it has returned
+  co_await engine::WaitUntil{[this] { return !BossScreenUp(); }};
+  _waitingOutBossScreens = false;
+  step();
 }
 
 void GamePlayManager::ShowBonusPanel() {

@@ -17,6 +17,7 @@
 #include "game/meta/SettingUI.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
+#include "game/support/HeldTimer.h"
 #include "game/support/Music.h"
 #include "game/support/SoundManager.h"
 #include "sdk/analytics/Analytics.h"
@@ -156,9 +157,8 @@ void GamePlayManager::showGameOverPopup() {
 
 void GamePlayManager::PrepareForAd() {
   Show(prepareForAd, true);
-  engine::MakeSequence(&gameObject()).AppendInterval(2.0f).AppendCallback([overlay = prepareForAd] {
-    Show(overlay, false);
-  });
+  // The notice holds the game (see AdController), so it is timed by frames.
+  HeldTimer::After(2.0f, [overlay = prepareForAd] { Show(overlay, false); });
 }
 
 void GamePlayManager::RestartGame() {

@@ -1,5 +1,7 @@
 #include "game/scenes/HomeScene.h"
 
+#include <spdlog/spdlog.h>
+
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -21,6 +23,7 @@
 #include "game/level/Rotator.h"
 #include "game/meta/HomeBot.h"
 #include "game/meta/MainMenu.h"
+#include "game/scenes/GameTemplates.h"
 #include "game/scenes/MetaScreens.h"
 #include "game/scenes/PanelKit.h"
 #include "game/scenes/PicturesAhead.h"
@@ -38,13 +41,22 @@ using engine::Object;
 
 constexpr float kKnifePixelsPerUnit = 183;
 
+// The stored knife, corrected before any picture is loaded from it when it names no knife at
+// all (the shop corrects one that is not owned once it starts).
+int KnifeOnLog() {
+  const int stored = GameManager::SelectedKnifeIndex();
+  if (stored >= 0 && stored < GameTemplates::kKnifeSkins) return stored;
+  spdlog::warn("SelectedKnifeIndex {} names no knife; knife 0 is equipped", stored);
+  GameManager::SelectedKnifeIndex(0);
+  return 0;
+}
+
 // One knife stuck in the home log at `degrees` round its rim, with its shadow.
-void StickKnife(Object* log, const char* name, float degrees, engine::Ref<engine::SpriteRenderer>& image,
+void StickKnife(Object* log, const char* name, float degrees, int skin, engine::Ref<engine::SpriteRenderer>& image,
                 engine::Ref<engine::SpriteRenderer>& shadow) {
   const float a = degrees * engine::kDegToRad;
   const float r = 1.75f;
-  const engine::Sprite sprite =
-      engine::Sprite::Load("Sprites/Knives/" + std::to_string(GameManager::SelectedKnifeIndex()), kKnifePixelsPerUnit);
+  const engine::Sprite sprite = engine::Sprite::Load("Sprites/Knives/" + std::to_string(skin), kKnifePixelsPerUnit);
   Object* knife = engine::CreateObject(name, log);
   knife->localPosition = {r * std::sin(a), -r * std::cos(a), 0};
   knife->localRotation = degrees;
@@ -134,9 +146,10 @@ void BuildHomeScene() {
   turn->z = 90;
   turn->time = 3;
   turn->curve = engine::Curve::EaseInOut();
-  StickKnife(log, "HomeKnife", 0, menu->selectedKnifeImage, menu->shadowselectedKnifeImage);
-  StickKnife(log, "HomeKnife2", 120, menu->selectedKnifeImage2, menu->shadowselectedKnifeImage2);
-  StickKnife(log, "HomeKnife3", 240, menu->selectedKnifeImage3, menu->shadowselectedKnifeImage3);
+  const int knife = KnifeOnLog();
+  StickKnife(log, "HomeKnife", 0, knife, menu->selectedKnifeImage, menu->shadowselectedKnifeImage);
+  StickKnife(log, "HomeKnife2", 120, knife, menu->selectedKnifeImage2, menu->shadowselectedKnifeImage2);
+  StickKnife(log, "HomeKnife3", 240, knife, menu->selectedKnifeImage3, menu->shadowselectedKnifeImage3);
 
   ui::Label(canvas, "Title", "SPLINTER", 44, {0.5f, 0}, {0, 86}, {240, 56}, engine::TextAnchor::MiddleCenter,
             ui::Gold())

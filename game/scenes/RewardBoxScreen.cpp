@@ -69,22 +69,19 @@ void BuildBox(Object* container, int i, Object* flyers, Object* target, const en
   });
 }
 
+// The offer covers the panel's title and the spent key strip, never the boxes, so the amounts
+// stay readable under it.
 void BuildProceedOffer(Object* panel, RewardBoxPanel& rewards) {
   Object* offer = ui::Node(panel, "ProceedPanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
   offer->GetComponent<engine::RectTransform>()->Stretch();
-  offer->AddComponent<engine::Image>()->color(Color{0.01f, 0.02f, 0.06f, 0.55f});
   engine::Image* card =
-      ui::Picture(offer, "Card", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 40}, {360, 250}, Color::Hex(0x34427a));
+      ui::Picture(offer, "Card", "Sprites/UI/panel", {0.5f, 0}, {0, 76}, {400, 148}, Color::Hex(0x34427a));
   card->preserveAspect = false;
   Object* c = &card->gameObject();
-  ui::Label(c, "Title", "OUT OF KEYS", 30, {0.5f, 0}, {0, 40}, {300, 40}, engine::TextAnchor::MiddleCenter, ui::Gold())
+  ui::Label(c, "Title", "OUT OF KEYS", 26, {0.5f, 0}, {0, 24}, {300, 34}, engine::TextAnchor::MiddleCenter, ui::Gold())
       ->outlineWidth = 2;
-  ui::Label(c, "Ask", "Watch a video for 3 more keys?", 20, {0.5f, 0}, {0, 86}, {330, 28});
-  for (int k = 0; k < 3; ++k)
-    ui::Picture(c, "Key" + std::to_string(k), "Sprites/Pickups/key", {0.5f, 0},
-                {static_cast<float>(k - 1) * 44.0f, 126}, {38, 38})
-        ->raycastTarget = false;
-  engine::Button* watch = ui::TextButton(c, "GetKeysForAds", "", {0.5f, 1}, {-80, -48}, Color::Hex(0xff9a1f));
+  ui::Label(c, "Ask", "Watch a video for 3 more keys?", 19, {0.5f, 0}, {0, 56}, {370, 26});
+  engine::Button* watch = ui::TextButton(c, "GetKeysForAds", "", {0.5f, 1}, {-80, -36}, Color::Hex(0xff9a1f));
   ui::Picture(&watch->gameObject(), "VideoIcon", "Sprites/UI/video", {0.5f, 0.5f}, {-30, -3}, {32, 32})->raycastTarget =
       false;
   watch->gameObject().GetComponentInChildren<engine::Text>()->text("    +3");

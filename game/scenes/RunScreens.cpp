@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/PanelKit.h"
 #include "game/scenes/PowerUpsWindow.h"
 #include "game/scenes/UiKit.h"
+#include "game/support/FadeInChoices.h"
 #include "game/support/PopIn.h"
 #include "game/support/SoundManager.h"
 
@@ -54,21 +56,27 @@ void OnClick(engine::Button* button, GamePlayManager& gm, void (GamePlayManager:
 
 void BuildContinueOffer(Object* canvas, GamePlayManager& gm) {
   Object* view = Screen(canvas, "adsShowView", 0.72f);
-  Title(view, "CONTINUE?", 150);
-  ui::Label(view, "Hint", "Watch a video to keep this log", 20, {0.5f, 0}, {0, 200}, {420, 30},
+  Title(view, "CONTINUE?", 130);
+  ui::Label(view, "Hint", "Watch a video to keep this log", 20, {0.5f, 0}, {0, 178}, {420, 30},
             engine::TextAnchor::MiddleCenter, kDimWhite);
-  ui::Picture(view, "RingFace", "Sprites/UI/button_round", {0.5f, 0}, {0, 364}, {200, 200}, kNavy);
-  ui::Picture(view, "RingTrack", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, Color{1, 1, 1, 0.14f});
-  engine::Image* ring = ui::Picture(view, "adTimerImage", "Sprites/UI/ring", {0.5f, 0}, {0, 360}, {230, 230}, kGold);
+  ui::Picture(view, "RingFace", "Sprites/UI/button_round", {0.5f, 0}, {0, 384}, {200, 200}, kNavy);
+  ui::Picture(view, "RingTrack", "Sprites/UI/ring", {0.5f, 0}, {0, 380}, {230, 230}, Color{1, 1, 1, 0.14f});
+  engine::Image* ring = ui::Picture(view, "adTimerImage", "Sprites/UI/ring", {0.5f, 0}, {0, 380}, {230, 230}, kGold);
   ring->type = engine::ImageType::Filled;
   ring->fillMethod = engine::FillMethod::Radial360;
   gm.adTimerImage = ring;
-  ui::Label(view, "ScoreCaption", "SCORE", 20, {0.5f, 0}, {0, 318}, {200, 26}, engine::TextAnchor::MiddleCenter,
+  ui::Label(view, "ScoreCaption", "SCORE", 20, {0.5f, 0}, {0, 338}, {200, 26}, engine::TextAnchor::MiddleCenter,
             kDimWhite);
-  gm.adSocreLbl = ui::Label(view, "adSocreLbl", "0", 76, {0.5f, 0}, {0, 370}, {200, 90});
-  OnClick(ui::PillButton(view, "OnShowAds", "CONTINUE", kGreen, {0.5f, 1}, {0, -236}, {290, 92}, "Sprites/UI/play"), gm,
-          &GamePlayManager::OnShowAds);
-  OnClick(ui::TextButton(view, "CancleAdsShow", "NO THANKS", 24, {0.5f, 1}, {0, -140}, {240, 48}), gm,
+  gm.adSocreLbl = ui::Label(view, "adSocreLbl", "0", 76, {0.5f, 0}, {0, 390}, {200, 90});
+  // The offer opens while the player may still be tapping to throw: its buttons fade in before
+  // they take presses, and the decline sits high, away from the throwing thumb.
+  Object* choices = ui::Node(view, "Choices", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  choices->GetComponent<engine::RectTransform>()->Stretch();
+  choices->AddComponent<engine::CanvasGroup>();
+  choices->AddComponent<FadeInChoices>();
+  OnClick(ui::PillButton(choices, "OnShowAds", "CONTINUE", kGreen, {0.5f, 1}, {0, -236}, {290, 92}, "Sprites/UI/play"),
+          gm, &GamePlayManager::OnShowAds);
+  OnClick(ui::TextButton(choices, "CancleAdsShow", "NO THANKS", 24, {0.5f, 0}, {0, 226}, {240, 48}), gm,
           &GamePlayManager::CancleAdsShow);
   gm.adsShowView = view;
 }
@@ -179,7 +187,8 @@ void BuildBossEnd(Object* canvas, GamePlayManager& gm) {
 }  // namespace
 
 void BuildRunScreens(GamePlayManager& gm) {
-  Object* canvas = ui::Canvas("RunScreens", 40);
+  // Under the shop (40), settings (42), rate prompt (44) and power-ups (45) that open from them.
+  Object* canvas = ui::Canvas("RunScreens", 30);
   BuildBossBanner(canvas, gm);
   BuildBossEnd(canvas, gm);
   BuildContinueOffer(canvas, gm);

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
@@ -42,11 +44,26 @@ void Toast::ShowOldest() {
 
 void Toast::SetMessage(const std::string& msg) {
   engine::Text* label = messageTransform ? messageTransform->gameObject().GetComponent<engine::Text>() : nullptr;
-  if (label) label->text(msg);
+  if (label) {
+    if (_fontSize == 0) _fontSize = label->fontSize;
+    label->fontSize = _fontSize;
+    label->text(msg);
+  }
   // A frame later, once the text is laid out, the background fits it.
   Timer::Schedule(this, 0, [this, label = engine::Ref<engine::Text>(label)] {
-    if (label && backgroundTransform) backgroundTransform->sizeDelta.x = label->preferredWidth() + 30;
+    if (label) FitBackground(*label);
   });
+}
+
+void Toast::FitBackground(engine::Text& label) {
+  if (!backgroundTransform) return;
+  const engine::Object* canvas = gameObject().parent();
+  const auto* screen = canvas ? canvas->GetComponent<engine::RectTransform>() : nullptr;
+  const float widest = (screen ? screen->ScreenRect().w : 450.0f) - 2 * kScreenMarginPoints;
+  const float room = widest - kPaddingPoints;
+  if (const float width = label.preferredWidth(); width > room) label.fontSize *= room / width;
+  backgroundTransform->sizeDelta.x = std::min(label.preferredWidth() + kPaddingPoints, widest);
+  if (messageTransform) messageTransform->sizeDelta.x = backgroundTransform->sizeDelta.x;
 }
 
 void Toast::Hide() {

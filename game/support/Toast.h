@@ -9,7 +9,8 @@
 
 namespace engine {
 class RectTransform;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +26,9 @@ class Toast : public engine::Component {
   engine::Ref<engine::RectTransform> messageTransform;
   bool isShowing = false;
   std::deque<AToast> queue;
+  // The background keeps this far from the screen's sides; a longer message is set smaller.
+  static constexpr float kScreenMarginPoints = 12;
+  static constexpr float kPaddingPoints = 30;
 
   void Awake() override;
   void ShowMessage(std::string msg, float time);
@@ -38,6 +42,8 @@ class Toast : public engine::Component {
   void Hide();
   void CompleteHiding();
   void SetChildrenActive(bool active);
+  void FitBackground(engine::Text& label);
+  float _fontSize = 0;  // the message's own size, read from the label at the first message
 };
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -78,6 +77,7 @@ class BannerStrip : public engine::Component {
  public:
   std::function<bool()> visible, alive;
   engine::Ref<Object> content;
+  bool RunsWhileGameHeld() const override { return true; }
   void Update() override {
     if (!alive || !alive()) {
       engine::Destroy(&gameObject());
@@ -94,9 +94,13 @@ class HouseAdScreen : public engine::Component {
   engine::Ref<Object> closeControl;
   engine::Ref<engine::Text> countdown;
   engine::Ref<engine::Image> progress;
+  engine::Ref<Object> spinner;
 
+  // The game holds while a full-screen ad is up; the ad runs on its own frames.
+  bool RunsWhileGameHeld() const override { return true; }
   void Update() override {
     _elapsed += engine::Time::deltaTime();
+    if (spinner) spinner->localRotation -= 60.0f * engine::Time::deltaTime();
     if (kind == FullScreenKind::Interstitial) {
       if (closeControl && _elapsed >= HouseAdsNetwork::kCloseControlAfterSeconds) closeControl->SetActive(true);
       if (_elapsed >= HouseAdsNetwork::kInterstitialSeconds) Finish(false);
@@ -136,7 +140,8 @@ class HouseAdScreen : public engine::Component {
 };
 
 // The creative both full-screen ads share: our own game, a turning log with knives in it.
-Object* Creative(Object* canvas, const std::string& backdrop) {
+// `spinner`: the log, which the screen turns.
+Object* Creative(Object* canvas, const std::string& backdrop, Object** spinner) {
   auto* dim = canvas->AddComponent<engine::Image>();
   dim->color(Color{0, 0, 0, 0.86f});  // catches every tap meant for the game below
   Art(canvas, "Frame", "Sprites/UI/panel", {0.5f, 0.5f}, {0, 0}, {404, 664}, kInk);
@@ -149,12 +154,12 @@ Object* Creative(Object* canvas, const std::string& backdrop) {
     pivot->localRotation = 40.0f + 120.0f * static_cast<float>(i);
     Art(pivot, "AdKnife", "Sprites/Knives/" + std::to_string(i + 1), {0.5f, 0.5f}, {0, 130}, {26, 104});
   }
-  engine::RotateBy(log, -360, 6).SetEase(engine::Ease::Linear).SetLoops(-1);
   engine::Text* title = Words(card, "AdTitle", "SPLINTER", 58, {0.5f, 0.5f}, {0, 128}, {360, 70}, kGold);
   title->outlineWidth = 3;
   Words(card, "AdTagline", "Every log has a weak spot.", 22, {0.5f, 0.5f}, {0, 178}, {360, 30});
   engine::Image* cta = Art(card, "AdCallToAction", "Sprites/UI/button", {0.5f, 1}, {0, -64}, {230, 76}, kGreen);
   Words(&cta->gameObject(), "AdCallToActionLabel", "PLAY FREE", 30, {0.5f, 0.5f}, {0, -4}, {230, 76});
+  *spinner = log;
   return card;
 }
 
@@ -189,9 +194,11 @@ Object* BuildBanner(std::function<bool()> visible, std::function<bool()> alive) 
 Object* ShowFullScreen(FullScreenKind kind, std::function<void(bool earned)> finish) {
   const bool video = kind == FullScreenKind::RewardedVideo;
   Object* canvas = RootCanvas(video ? "HouseRewardedVideo" : "HouseInterstitial", kFullScreenOrder);
-  Object* card = Creative(canvas, video ? "Sprites/Backgrounds/2" : "Sprites/Backgrounds/0");
+  Object* spinner = nullptr;
+  Object* card = Creative(canvas, video ? "Sprites/Backgrounds/2" : "Sprites/Backgrounds/0", &spinner);
   auto* screen = canvas->AddComponent<HouseAdScreen>();
   screen->kind = kind;
+  screen->spinner = spinner;
   screen->finish = std::move(finish);
   engine::Button* close = CloseControl(card, video ? "CloseRewardedVideo" : "CloseInterstitial");
   close->onClick.AddListener(screen, [screen] { screen->Close(); });

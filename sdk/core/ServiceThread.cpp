@@ -21,6 +21,8 @@ constexpr double kDueSlack = 1e-9;
 class ServiceClock : public engine::Component {
  public:
   void Update() override { ServiceThread::RunAllDue(engine::Time::timeAsDouble()); }
+  // Answers due now (a closing ad's events) still come while the game is held.
+  bool RunsWhileGameHeld() const override { return true; }
 };
 
 engine::Ref<ServiceClock>& Clock() {

@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "engine/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AnalyticsReadiness.h"
 #include "game/ads/CUtils.h"
 #include "game/ads/GameConfig.h"
 #include "game/ads/RewardedVideoButton.h"
@@ -111,6 +114,32 @@ TEST_F(PacingTest, TheButtonPaysWithTheBoosterAndStampsTheVideo) {
   EXPECT_FALSE(ads().interstitialShowing());
 }
 
+// The readiness check of a home visit stamps "show_ads" to hold interstitials off; the button
+// waits only for ads actually shown, so a video asked for at once is shown.
+TEST_F(PacingTest, TheButtonWaitsForTheLastAdShownNotTheReadinessCheck) {
+  game::AnalyticsReadiness::OnReadinessChecked(true, "ok");
+  game::RewardedVideoButton* button = Button();
+  Seconds(1.1);
+  ASSERT_TRUE(ads().IsInterstitialLoaded());
+  EXPECT_TRUE(button->IsAvailableToShow());
+  CUtils::ShowInterstitialAd();
+  Seconds(2);
+  EXPECT_FALSE(ads().interstitialShowing()) << "interstitials still wait a minute from the readiness check";
+  button->OnClick();
+  EXPECT_EQ(Toasts(), std::vector<std::string>{}) << "the button refused";
+  EXPECT_TRUE(ads().rewardedShowing());
+  WatchToTheEnd();
+
+  // Once an interstitial has been shown, the button waits for it.
+  engine::WallClock::Advance(std::chrono::seconds(61));
+  Seconds(1.1);
+  CUtils::ShowInterstitialAd();
+  Seconds(2);
+  ASSERT_TRUE(ads().interstitialShowing());
+  engine::WallClock::Advance(std::chrono::seconds(10));
+  EXPECT_FALSE(button->IsAvailableToShow()) << "ten seconds after an interstitial";
+}
+
 TEST_F(PacingTest, TheButtonSaysWhyItWillNotShow) {
   struct Case {
     const char* name;
@@ -122,19 +151,24 @@ TEST_F(PacingTest, TheButtonSaysWhyItWillNotShow) {
       {"nothing loaded", false, std::nullopt, "Ad is not available now, please wait.."},
       {"half a second to go", true, 59.5, "Please wait 0 seconds for the next ad"},
       {"twenty seconds in", true, 20, "Please wait 40 seconds for the next ad"},
-      {"clock set back after the stamp", true, -30, "Please wait 90 seconds for the next ad"},
+      {"clock set back after the stamp: it counts as now", true, -30, "Please wait 60 seconds for the next ad"},
+      {"clock set back a year", true, -31536000.0, "Please wait 60 seconds for the next ad"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     game::RewardedVideoButton* button = Button();
     if (c.loaded) Seconds(1.1);
-    if (c.stampAgoSeconds) CUtils::SetActionTime("show_ads", CUtils::GetCurrentTime() - *c.stampAgoSeconds);
+    if (c.stampAgoSeconds) CUtils::SetActionTime(CUtils::kAdShownAction, CUtils::GetCurrentTime() - *c.stampAgoSeconds);
     button->OnClick();
     EXPECT_EQ(Toasts(), std::vector<std::string>{c.toast});
     EXPECT_FALSE(ads().rewardedShowing());
     EXPECT_EQ(GameManager::Apple(), 0);
+    if (c.stampAgoSeconds) {
+      EXPECT_LE(CUtils::GetActionTime(CUtils::kAdShownAction), CUtils::GetCurrentTime())
+          << "a stamp ahead is rewritten";
+    }
     Seconds(3);  // the toast goes
-    engine::PlayerPrefs::DeleteKey("show_ads_time");
+    engine::PlayerPrefs::DeleteKey(std::string(CUtils::kAdShownAction) + "_time");
     engine::DestroyImmediate(button->gameObject().root());
   }
 }
@@ -165,7 +199,7 @@ TEST_F(PacingTest, TheGroupHidesItsButtonAndCountsDownAfterAReward) {
   EXPECT_EQ(GameManager::Apple(), 0) << "the group pays nothing";
   EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0);
   // Twenty seconds in the background: the countdown catches up with the wall clock.
-  CUtils::SetActionTime("show_ads", CUtils::GetCurrentTime() - 20);
+  CUtils::SetActionTime(CUtils::kAdShownAction, CUtils::GetCurrentTime() - 20);
   eng->SetApplicationPaused(true);
   eng->SetApplicationPaused(false);
   EXPECT_EQ(timer->timeValue, 40);
@@ -204,6 +238,66 @@ TEST_F(StageAdvanceAdTest, TheFirstStageAdvanceOfAFreshInstallShowsAnInterstitia
   Seconds(2);
   EXPECT_FALSE(AdController::instance->interstitialShowing());
   EXPECT_EQ(GameManager::Stage(), 3);
+}
+
+// An interstitial due at a stage advance that opens the boss banner or the boss end screen waits
+// until that screen has closed, then comes with its notice, and stamps as usual.
+TEST_F(StageAdvanceAdTest, AnInterstitialDueAtABossScreenWaitsUntilItCloses) {
+  struct Case {
+    const char* name;
+    int stage;
+    engine::Ref<engine::Object> game::GamePlayManager::*screen;
+  };
+  for (const Case& c : {Case{"boss banner", 4, &game::GamePlayManager::bossFightStart},
+                        Case{"boss end screen", 5, &game::GamePlayManager::bossFightEnd}}) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::DeleteAll();
+    CUtils::SetRateGame();  // no rate prompt holds the end screen
+    Network();
+    StartGame({false, c.stage});
+    Seconds(1.1);
+    game::GamePlayManager& gm = *game::GamePlayManager::instance;
+    ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+    gm.NextLevel();
+    ASSERT_TRUE((gm.*c.screen)->activeSelf());
+    while ((gm.*c.screen)->activeSelf()) {
+      ASSERT_FALSE(gm.prepareForAd->activeSelf()) << "the notice over the screen";
+      ASSERT_FALSE(AdController::instance->interstitialShowing()) << "the ad over the screen";
+      Frames(1);
+    }
+    Frames(1);
+    EXPECT_TRUE(gm.prepareForAd->activeSelf()) << "the notice once the screen has closed";
+    Seconds(1.6);
+    EXPECT_TRUE(AdController::instance->interstitialShowing());
+    EXPECT_NEAR(CUtils::GetActionTime("show_ads"), CUtils::GetCurrentTime(), 0.5);
+    Seconds(static_cast<double>(sdk::HouseAdsNetwork::kInterstitialSeconds) + 1);
+  }
+}
+
+// From its notice until the ad closes the run stands still: the next stage's log, due 0.3 s after
+// the skip, comes only once the ad has gone, and game time has not moved meanwhile.
+TEST_F(StageAdvanceAdTest, TheRunHoldsUnderTheNoticeAndTheInterstitial) {
+  Network();
+  StartGame();
+  Seconds(1.1);
+  game::GamePlayManager& gm = *game::GamePlayManager::instance;
+  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+  gm.SkipLevelButtonClick();
+  Frames(2);
+  const double time = engine::Time::timeAsDouble();
+  bool adSeen = false;
+  for (int frame = 0; frame < 60 * 10 && !gm.currentCircle; ++frame) {
+    adSeen |= AdController::instance->interstitialShowing();
+    const bool up = gm.prepareForAd->activeSelf() || AdController::instance->interstitialShowing();
+    if (up) {
+      ASSERT_EQ(engine::Time::timeAsDouble(), time) << "game time moved under the ad, frame " << frame;
+    }
+    Frames(1);
+  }
+  EXPECT_TRUE(adSeen);
+  EXPECT_FALSE(AdController::instance->interstitialShowing()) << "the log came under the ad";
+  EXPECT_TRUE(gm.currentCircle) << "the run goes on once the ad has closed";
+  EXPECT_FALSE(eng->gameHeld());
 }
 
 // A run lost while the notice is up gets its continue offer; the interstitial due then is dropped

@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -47,13 +48,16 @@ TEST_F(HomeTest, AFreshGiftIsDueAndPaysFiftyToNinetyNine) {
   EXPECT_LE(paid, 99);
   EXPECT_EQ(Toasts(), "You got " + std::to_string(paid) + " Oranges|");
   EXPECT_FALSE(GiftReady());
-  EXPECT_EQ(GiftLabel(), "02:59:59");
+  EXPECT_EQ(GiftLabel(), "03:00:00") << "three hours to go, read as whole seconds left";
   EXPECT_TRUE(Shown("giftBlackScreen"));
   Seconds(2.1);
   EXPECT_FALSE(Shown("giftBlackScreen"));
   engine::WallClock::Advance(2s);  // the test clock moves only when told
   Seconds(1.1);
-  EXPECT_EQ(GiftLabel(), "02:59:57");
+  EXPECT_EQ(GiftLabel(), "02:59:58");
+  engine::WallClock::Advance(2h + 59min + 58s - 3725s);
+  Seconds(1.1);
+  EXPECT_EQ(GiftLabel(), "01:02:05") << "3,725 s left";
   engine::WallClock::Advance(3h);
   Seconds(1.1);
   EXPECT_EQ(GiftLabel(), "READY!");
@@ -87,9 +91,35 @@ TEST_F(HomeTest, AStoredGiftTimeThatDoesNotDecodeLeavesTheGiftDue) {
     EXPECT_EQ(GiftLabel(), "READY!");
     ASSERT_TRUE(GiftReady());
     Click("OnGiftClick");
-    EXPECT_EQ(GiftLabel(), "02:59:59") << "collecting stores a good time";
+    EXPECT_EQ(GiftLabel(), "03:00:00") << "collecting stores a good time";
     EXPECT_NO_THROW(GameManager::NextGiftTime());
   }
+}
+
+// Claimed while the "READY!" blink fades out, the new countdown shows at once.
+TEST_F(HomeTest, AGiftClaimedDuringTheReadyBlinkShowsItsCountdownAtOnce) {
+  StartHome();
+  Seconds(1.3);  // the second tick's blink is fading out
+  ASSERT_LT(menu().giftLableCanvasGroup->alpha(), 1.0f);
+  Click("OnGiftClick");
+  for (int frame = 0; frame < 50; ++frame) {
+    Frames(1);
+    ASSERT_EQ(menu().giftLableCanvasGroup->alpha(), 1.0f) << "hidden " << frame + 1 << " frames after the claim";
+  }
+}
+
+// A gift taken at a moment the clock has not reached (a clock set back) counts as taken now.
+TEST_F(HomeTest, AGiftTimeFurtherOffThanOneIntervalCountsAsTakenNow) {
+  for (const auto ahead : {std::chrono::hours(1), std::chrono::hours(24 * 365)}) {
+    SCOPED_TRACE(ahead.count());
+    GameManager::NextGiftTime(engine::WallClock::Now() + 3h + ahead);
+    StartHome();
+    EXPECT_EQ(GiftLabel(), "03:00:00");
+    EXPECT_EQ(GameManager::NextGiftTime(), engine::WallClock::Now() + 3h) << "rewritten";
+  }
+  GameManager::NextGiftTime(engine::WallClock::Now() + 2h);
+  StartHome();
+  EXPECT_EQ(GiftLabel(), "02:00:00") << "a wait within the interval is kept";
 }
 
 TEST_F(HomeTest, TheCountdownShowsHoursOfTheDayMinutesAndSeconds) {
@@ -230,6 +260,17 @@ TEST_F(HomeTest, DismissingTheRatePromptKeepsItAwayForADay) {
   EXPECT_FALSE(Shown("uiPanel"));
   engine::WallClock::Advance(48h);
   EXPECT_FALSE(game::RateGame::IsDue()) << "rated: never again";
+}
+
+// After a clock set back a year the stored wait lies a year and a day ahead; it counts as set now.
+TEST_F(HomeTest, ARateWaitLongerThanADayLastsADayFromNow) {
+  GameManager::XP(10);
+  StartGame();
+  GameManager::NextRateUsQuery(engine::WallClock::Now() + 24h * 366);
+  EXPECT_FALSE(game::RateGame::IsDue());
+  EXPECT_EQ(GameManager::NextRateUsQuery(), engine::WallClock::Now() + 24h) << "rewritten";
+  engine::WallClock::Advance(24h + 1s);
+  EXPECT_TRUE(game::RateGame::IsDue());
 }
 
 TEST_F(HomeTest, TheRatePromptWaitsForXpAndAnUnreadableWaitCountsAsOver) {

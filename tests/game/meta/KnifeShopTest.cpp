@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
@@ -140,6 +142,26 @@ TEST_F(KnifeShopTest, AStoredIndexOfNoOwnedKnifeEquipsKnifeZero) {
     StartHome();
     EXPECT_EQ(GameManager::SelectedKnifeIndex(), 0);
     EXPECT_EQ(GameManager::selectedKnifePrefab, game::GameTemplates::Get().knives[0]);
+  }
+}
+
+// The home log's knives are made as the scene is built, before the shop starts.
+TEST_F(KnifeShopTest, AStoredIndexOfNoKnifeIsCorrectedBeforeAnyPictureIsLoaded) {
+  for (int stored : {99, -3}) {
+    SCOPED_TRACE(stored);
+    GameManager::SelectedKnifeIndex(stored);
+    game::RegisterHomeScene();
+    engine::SceneManager::LoadScene("HomeScene");
+    engine::Object* knife = nullptr;
+    for (int i = 0; i < 3 && !knife; ++i) {
+      Frames(1);
+      knife = world().Find("HomeKnife");
+    }
+    ASSERT_NE(knife, nullptr);
+    const engine::Sprite& sprite = knife->GetComponent<engine::SpriteRenderer>()->sprite;
+    EXPECT_EQ(sprite.path, "Sprites/Knives/0");
+    EXPECT_FALSE(sprite.missing);
+    EXPECT_EQ(GameManager::SelectedKnifeIndex(), 0);
   }
 }
 

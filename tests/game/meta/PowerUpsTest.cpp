@@ -46,8 +46,11 @@ TEST_F(PowerUpsTest, TheWindowFollowsTheXpLevel) {
   const std::array<std::string, 6> texts{
       "7% FOR EXTRA LIFE",     "9% FOR EXTRA CONTINUE", "20% MORE ORANGES IN FREE GIFT",
       "+25 ORANGES FOR VIDEO", "6% FOR GOLDEN ORANGE",  "5% FOR DOUBLE XP"};
-  for (const Case c : {Case{0, "LEVEL 1", 0.0f, 0}, Case{90, "LEVEL 1", 0.9f, 0}, Case{100, "LEVEL 2", 0.0f, 1},
-                       Case{400, "LEVEL 5", 0.0f, 4}, Case{650, "LEVEL 7", 0.5f, 6}, Case{730, "LEVEL 8", 0.3f, 6}}) {
+  // Boosters once unlocked stay in the profile, so the cases go up in XP; a damaged profile's
+  // negative XP first: the bar stays in its trough, empty.
+  for (const Case c : {Case{-30, "LEVEL 1", 0.0f, 0}, Case{-250, "LEVEL 1", 0.0f, 0}, Case{0, "LEVEL 1", 0.0f, 0},
+                       Case{90, "LEVEL 1", 0.9f, 0}, Case{100, "LEVEL 2", 0.0f, 1}, Case{400, "LEVEL 5", 0.0f, 4},
+                       Case{650, "LEVEL 7", 0.5f, 6}, Case{730, "LEVEL 8", 0.3f, 6}}) {
     GameManager::XP(c.xp);
     StartGame();
     Frames(1);  // a reloaded scene starts on the frame after its load
@@ -108,6 +111,10 @@ TEST_F(PowerUpsTest, AFullBarThenAResetShowsTheNextLevelEmpty) {
   Seconds(2);
   EXPECT_FLOAT_EQ(bar.bar1->localScale.x, 1.0f);
   EXPECT_FLOAT_EQ(bar.bar2->localScale.x, 1.0f);
+  bar.AnimateBar(-0.3f);
+  Seconds(2);
+  EXPECT_FLOAT_EQ(bar.bar1->localScale.x, 0.0f) << "a fill below 0 draws as 0";
+  EXPECT_FLOAT_EQ(bar.bar2->localScale.x, 0.0f);
   bar.SetOldValue(0.0f);
   EXPECT_FLOAT_EQ(bar.bar1->localScale.x, 0.0f);
   EXPECT_FLOAT_EQ(bar.bar2->localScale.x, 0.0f);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/meta/RewardBox.h"
@@ -35,6 +37,8 @@ class RewardBoxTest : public testing_support::MetaTest {
     StartGame(options);
     Frames(1);
   }
+  // The last key's apples land and its amount is read before the offer of keys comes.
+  void WaitForTheOffer() { Seconds(2.0); }
   // A run between stages that has just finished stage `stage` holding `keys` keys.
   void EndStageWithKeys(int stage, int keys) {
     StartGame();
@@ -81,6 +85,29 @@ TEST_F(RewardBoxTest, EachBoxStoresItsDrawAtOnceAndTheCounterCountsUpAsIconsLand
   EXPECT_TRUE(Shown("ProceedPanel")) << "six boxes are still closed";
 }
 
+// The offer of keys waits until the last box's apples have landed (at least a second), and then
+// covers no box, so every opened box's amount can be read.
+TEST_F(RewardBoxTest, TheOfferOfKeysComesOnceTheApplesLandAndCoversNoBox) {
+  StartWithKeys(3);
+  for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
+  Seconds(0.9);
+  EXPECT_FALSE(Shown("ProceedPanel")) << "the last amount is still being read";
+  while (RewardBox::applesInFlight() > 0) {
+    EXPECT_FALSE(Shown("ProceedPanel")) << RewardBox::applesInFlight() << " apples still flying";
+    Frames(1);
+  }
+  Seconds(0.1);
+  ASSERT_TRUE(Shown("ProceedPanel"));
+  const engine::Rect card =
+      world().Find("ProceedPanel")->GetChild(0)->GetComponent<engine::RectTransform>()->ScreenRect();
+  for (RewardBox* box : Boxes()) {
+    const engine::Rect r = box->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    const bool overlap = r.x < card.x + card.w && card.x < r.x + r.w && r.y < card.y + card.h && card.y < r.y + r.h;
+    EXPECT_FALSE(overlap) << box->gameObject().name << " at y " << r.y << ".." << r.y + r.h << " under the card at y "
+                          << card.y << ".." << card.y + card.h;
+  }
+}
+
 TEST_F(RewardBoxTest, TheOfferNeedsThreeClosedBoxesOtherwiseTheRunRestarts) {
   struct Case {
     int openedBefore;
@@ -92,8 +119,12 @@ TEST_F(RewardBoxTest, TheOfferNeedsThreeClosedBoxesOtherwiseTheRunRestarts) {
     ASSERT_TRUE(RewardBoxPanel::intance);
     for (int i = 0; i < c.openedBefore; ++i) Boxes()[static_cast<size_t>(8 - i)]->IsRewarded = true;
     for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
-    EXPECT_EQ(Shown("ProceedPanel"), c.offer);
-    if (c.offer) continue;
+    if (c.offer) {
+      WaitForTheOffer();
+      EXPECT_TRUE(Shown("ProceedPanel"));
+      continue;
+    }
+    EXPECT_FALSE(Shown("ProceedPanel"));
     EXPECT_FALSE(Shown("rewardPanel"));
     Frames(2);  // the play scene is loaded afresh and the new run starts with no keys
     ASSERT_TRUE(GamePlayManager::instance);
@@ -109,6 +140,7 @@ TEST_F(RewardBoxTest, BetweenStagesTheStageWaitsAndClosingAdvancesIt) {
   EXPECT_EQ(GameManager::Stage(), 3);
   EXPECT_EQ(GameManager::TotalLevels(), 0);
   for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
+  WaitForTheOffer();
   ASSERT_TRUE(Shown("ProceedPanel"));
   Click("ClosePanel");  // no thanks
   EXPECT_EQ(GameManager::Stage(), 4);
@@ -128,6 +160,7 @@ TEST_F(RewardBoxTest, AVideoRefillsThreeKeysAndNoVideoClosesThePanel) {
     reward = std::move(onReward);
   };
   for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
+  WaitForTheOffer();
   Click("GetKeysForAds");
   EXPECT_TRUE(Shown("ProceedPanel")) << "the offer stays until the reward is earned";
   ASSERT_TRUE(reward);
@@ -136,6 +169,7 @@ TEST_F(RewardBoxTest, AVideoRefillsThreeKeysAndNoVideoClosesThePanel) {
   EXPECT_EQ(GameManager::Keys(), 3);
   EXPECT_EQ(panel().AvailableKeysRoot->childCount(), 3);
   for (int i = 3; i < 6; ++i) Click("RewardBox" + std::to_string(i));
+  WaitForTheOffer();
   ASSERT_TRUE(Shown("ProceedPanel"));
   loaded = false;
   Click("GetKeysForAds");
@@ -155,6 +189,7 @@ TEST_F(RewardBoxTest, KeysLeftWithEveryBoxOpenBringAFreshPanel) {
   Frames(1);
   for (int i = 0; i < 3; ++i)
     RewardBoxPanel::intance->BoxContainer->GetChild(i)->GetComponent<RewardBox>()->GetReward();
+  WaitForTheOffer();
   ASSERT_TRUE(RewardBoxPanel::intance->ProceedPanel->activeInHierarchy());
   RewardBoxPanel::intance->ClosePanel();
   EXPECT_EQ(GameManager::Stage(), 3);
@@ -172,6 +207,7 @@ TEST_F(RewardBoxTest, ARunNeverWaitsOnAPanelThatIsNotThere) {
 TEST_F(RewardBoxTest, APanelOpenedWhileTheLastIsBeingRemovedTakesCharge) {
   EndStageWithKeys(2, 3);
   for (int i = 0; i < 3; ++i) Click("RewardBox" + std::to_string(i));
+  WaitForTheOffer();
   Click("ClosePanel");
   ASSERT_EQ(GameManager::Stage(), 3);
   Seconds(0.5);  // the next stage is set up

@@ -104,7 +104,8 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
     bool promptInScene = true;
   };
   for (const Case c : {Case{"default rate time", false, 0, true}, Case{"already rated", true, 0, false},
-                       Case{"query in the future", false, 5, false}, Case{"no rate prompt", false, 0, false, false}}) {
+                       Case{"query in the future", false, 5, false}, Case{"no rate prompt", false, 0, false, false},
+                       Case{"query a year ahead: a day from now", false, 24 * 366, false}}) {
     engine::PlayerPrefs::DeleteAll();
     if (c.rated) game::CUtils::SetRateGame();
     if (c.queryInHours) GameManager::NextRateUsQuery(engine::WallClock::Now() + std::chrono::hours(c.queryInHours));
@@ -115,6 +116,7 @@ TEST_F(BossFightTest, TheRatePromptOpensOnlyWhenDueAndThenTheScreenWaitsForConti
     EXPECT_EQ(Shown(gm().ContinueButton), c.prompt) << c.name;
     Seconds(3);
     EXPECT_EQ(Shown(gm().bossFightEnd), c.prompt) << c.name << ": the screen waits only for the prompt";
+    EXPECT_LE(GameManager::NextRateUsQuery(), engine::WallClock::Now() + std::chrono::hours(24)) << c.name;
     if (c.prompt) {
       EXPECT_EQ(LogCount(), 0) << c.name;
       Click("BossFightEndContinue");
@@ -161,6 +163,22 @@ TEST_F(BossFightTest, CompletingALevelShowsTheBoosterFillsEmptiesAndWaits) {
   gm().BossFightEndContinue();  // a second press does nothing
   Frames(1);
   EXPECT_EQ(LogCount(), 1);
+}
+
+// Continuing at once from a level-up leaves the end screen before its rate step; the prompt must
+// not open over the next log, and is offered at the next boss end.
+TEST_F(BossFightTest, AnEarlyContinueKeepsTheRatePromptForTheNextBossEnd) {
+  GameManager::XP(90);
+  WinBoss();
+  Seconds(0.3);
+  Click("BossFightEndContinue");
+  Seconds(3);
+  EXPECT_FALSE(RatePromptShown()) << "no prompt over the running stage";
+  EXPECT_FALSE(Shown(gm().bossFightEnd));
+  EXPECT_FALSE(Shown(gm().ContinueButton));
+  EXPECT_EQ(GameManager::TotalBosses(), 2) << "the fight still counts";
+  EXPECT_EQ(LogCount(), 1);
+  EXPECT_TRUE(game::RateGame::IsDue()) << "the prompt is still owed";
 }
 
 TEST_F(BossFightTest, PastTheSixthLevelALevelUpShowsContinueButNoBooster) {

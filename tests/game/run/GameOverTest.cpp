@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -9,8 +10,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
 #include "game/core/GameManager.h"
@@ -159,6 +163,38 @@ TEST_F(GameOverTest, DecliningStopsTheTickClicksAndEndsTheRun) {
   EXPECT_FLOAT_EQ(gm().adTimerImage->fillAmount(), fill) << "the countdown stopped";
 }
 
+// Taps of a player still throwing when the offer opens land on its buttons; for its first 0.6 s
+// (the buttons fading in) they press nothing, and the decline is clear of the throwing spot.
+TEST_F(GameOverTest, TapsAsTheOfferOpensPressNothingAndTheDeclineIsAwayFromTheThrowingSpot) {
+  StartGame();
+  video.Install();
+  gm().GameOver();
+  auto centre = [this](const char* name) {
+    return world().Find(name)->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  };
+  auto tap = [this](engine::Vec2 at) {
+    eng->input().InjectPointerDown(at);
+    Frames(1);
+    eng->input().InjectPointerUp(at);
+    Frames(1);
+  };
+  const engine::Vec2 decline = centre("CancleAdsShow");
+  const engine::Vec2 watch = centre("OnShowAds");
+  const engine::Rect screen = world().Find("adsShowView")->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_LT(decline.y, screen.Center().y) << "the decline sits in the upper half, got y " << decline.y;
+  for (int i = 0; i < 8; ++i) {
+    tap(decline);
+    tap(watch);
+  }
+  // 32 frames of tapping: just past half a second.
+  EXPECT_TRUE(Shown(gm().adsShowView)) << "early taps declined the offer";
+  EXPECT_EQ(video.shown, 0) << "early taps started the video";
+  Seconds(0.1);
+  tap(decline);
+  EXPECT_FALSE(Shown(gm().adsShowView)) << "once faded in the decline works";
+  EXPECT_TRUE(Shown(gm().gameOverView));
+}
+
 TEST_F(GameOverTest, AContinueKeepsTheLogItsKnivesAndTheScoreAndGivesTheKnifeBack) {
   StartGame();
   video.Install();
@@ -301,6 +337,24 @@ TEST_F(GameOverTest, RestartStartsAFreshRunAndHomeGoesHome) {
   Click("BackToHome");
   Frames(2);
   EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "HomeScene");
+}
+
+// The shop and settings opened from the game-over view draw above it, so their close buttons are
+// what a finger at them presses.
+TEST_F(GameOverTest, TheShopAndSettingsOpenAboveTheGameOverView) {
+  StartGame();
+  gm().GameOver();
+  ASSERT_TRUE(Shown(gm().gameOverView));
+  for (const auto& [open, close] :
+       {std::pair{"OpenShop", "CloseShopUI"}, std::pair{"SettingClick", "CloseSettingUI"}}) {
+    Click(open);
+    engine::Object* cross = world().Find(close);
+    ASSERT_NE(cross, nullptr) << close;
+    const engine::Vec2 at = cross->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    engine::Selectable* top = engine::EventSystem::SelectableAt(world(), at);
+    EXPECT_EQ(top ? top->gameObject().name : std::string("nothing"), close) << "the topmost button at " << close;
+    Click(close);
+  }
 }
 
 TEST_F(GameOverTest, ShopAndSettingsButtonsAppearOnceTheirScreensExist) {

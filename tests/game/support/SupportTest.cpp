@@ -170,6 +170,27 @@ TEST_F(ToastTest, BackgroundFitsTheMessageAFrameLater) {
   EXPECT_NEAR(Toast::instance->backgroundTransform->sizeDelta.x, label->preferredWidth() + 30, 0.5);
 }
 
+// A message too long for one line at its size is set smaller, so the toast stays on the screen
+// with its rounded ends; the next short message has its own size back.
+TEST_F(ToastTest, ALongMessageStaysInsideTheScreen) {
+  auto* label = Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>();
+  const float size = label->fontSize;
+  Toast::instance->ShowMessage("Please wait 31536058 seconds for the next ad, or try again much later", 1);
+  Seconds(0.4);  // fitted, and grown in
+  const engine::Rect screen =
+      Toast::instance->gameObject().parent()->GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Rect back = Toast::instance->backgroundTransform->ScreenRect();
+  EXPECT_GE(back.x, screen.x + Toast::kScreenMarginPoints - 0.5f) << "left end at " << back.x;
+  EXPECT_LE(back.x + back.w, screen.x + screen.w - Toast::kScreenMarginPoints + 0.5f)
+      << "right end at " << back.x + back.w;
+  EXPECT_LE(label->preferredWidth() + Toast::kPaddingPoints, Toast::instance->backgroundTransform->sizeDelta.x + 0.5f)
+      << "the text fits its background";
+  Toast::instance->ShowMessage("Short", 1);
+  Seconds(2.5);
+  EXPECT_EQ(label->text(), "Short");
+  EXPECT_EQ(label->fontSize, size);
+}
+
 TEST_F(ToastTest, ATapOnAShowingToastStillThrows) {
   Seconds(0.6);  // the first knife is ready
   Toast::instance->ShowMessage("Press again to exit game", 2);
@@ -209,10 +230,14 @@ TEST_F(SupportTest, ActionStampsAndAvailability) {
   EXPECT_FALSE(CUtils::IsActionAvailable("show_ads", 60));
   engine::WallClock::Advance(std::chrono::seconds(61));
   EXPECT_TRUE(CUtils::IsActionAvailable("show_ads", 60));
-  // A clock set back leaves a negative elapsed time: unavailable until it passes the stamp + period.
+  // A clock set back an hour: the stamp ahead of it counts as now and is rewritten, so the wait is
+  // one period from now, not an hour more.
   engine::WallClock::Advance(std::chrono::seconds(-3600));
   EXPECT_FALSE(CUtils::IsActionAvailable("show_ads", 60));
-  EXPECT_LT(CUtils::GetActionDeltaTime("show_ads"), 0);
+  EXPECT_EQ(CUtils::GetActionDeltaTime("show_ads"), 0);
+  EXPECT_EQ(CUtils::GetActionTime("show_ads"), CUtils::GetCurrentTime());
+  engine::WallClock::Advance(std::chrono::seconds(60));
+  EXPECT_TRUE(CUtils::IsActionAvailable("show_ads", 60));
   engine::PlayerPrefs::SetString("broken_time", "");
   EXPECT_EQ(CUtils::GetActionTime("broken"), 0);
 }
