@@ -92,8 +92,7 @@ TEST_F(ProfileBinaryTest, AReadOnlyProfileIsPlayedFromACopyThatKeepsItsValues) {
     fs::remove_all(run.dir / "profile");
     ASSERT_EQ(run.Run("--frames 1 --pref \"Player's Apple=40\" --pref Level=3"), 0) << run.err();
     fs::create_directories(run.dir / "out");
-    for (const fs::path& p : {run.dir, run.dir / "out", run.dir / "profile", run.dir / "profile" / "prefs.db",
-                              run.dir / "profile" / "prefs.lock"})
+    for (const fs::path& p : {run.dir, run.dir / "out", run.dir / "profile", run.dir / "profile" / "prefs.db"})
       GiveToPlayer(p);
     fs::permissions(run.dir / "profile" / "prefs.db", c.file);
     fs::permissions(run.dir / "profile", c.folder);

@@ -4,6 +4,9 @@
 
 namespace engine::Storage {
 
+// IndexedDB's own transactions are strictly durable; there is nothing more to sync.
+void Track(const std::filesystem::path&) {}
+
 // The copy to IndexedDB is started at once; writes made while one is under way are taken by
 // the next (see profile.js).
 void Written() {
