@@ -10,8 +10,8 @@
 
 namespace engine::Storage {
 
-// The database file that Written() refers to; empty stops tracking, after a last sync of what
-// was written.
+// The database file that Written() refers to; empty stops tracking (without waiting for a sync
+// under way).
 void Track(const std::filesystem::path& database);
 // Called after each committed write to the profile folder.
 void Written();

@@ -119,7 +119,8 @@ void Live(Connection connection, const fs::path& file) {
 
 void CloseStore() {
   Storage::Track({});
-  profile::Close(store.live, !store.file.empty());
+  // No checkpoint on the way out: it would sync twice while the game closes.
+  profile::Close(store.live);
   store = Store{};
   held.reset();
   batchDepth = 0;
@@ -144,7 +145,7 @@ bool FallBackToMemory(std::string_view reason) {
 // A profile that can be read but not written (a read-only file or folder, a full disk): the game
 // goes on with a copy of it in memory, so the player still sees what they have, and saves to it
 // again once it takes writes.
-void HoldFromCopy(const fs::path& file, const Attempt& attempt) {
+void HoldFromCopy(const fs::path& file, const Attempt& attempt, bool readOnly) {
   CloseStore();
   // A log file that cannot be opened in a read-only folder (none after a clean exit) leaves the
   // database file alone holding everything; "immutable" reads just that.
@@ -156,9 +157,7 @@ void HoldFromCopy(const fs::path& file, const Attempt& attempt) {
   held = Held{file, copied, false, {}, std::chrono::steady_clock::now() + kRetryInterval};
   spdlog::error("PlayerPrefs: {} cannot be written ({}); {}", file.string(), attempt.reason,
                 copied ? "playing on a copy in memory until it can be" : "nor copied; keeping preferences in memory");
-  Notice(attempt.verdict == Verdict::ReadOnly ? kReadOnlyNotice
-         : attempt.diskFull                   ? kDiskFullNotice
-                                              : kNotSavingNotice);
+  Notice(readOnly ? kReadOnlyNotice : attempt.diskFull ? kDiskFullNotice : kNotSavingNotice);
 }
 
 bool ApplyTo(const Connection& connection, const Write& write);
@@ -181,7 +180,7 @@ void Hold(const std::vector<Write>& pending) {
   Connection copy;
   const bool copied = profile::OpenCopy(store.live.db, copy);
   Storage::Track({});
-  profile::Close(store.live, false);
+  profile::Close(store.live);
   store.live = copy;
   store.file.clear();
   store.unavailable = copy.db == nullptr;
@@ -242,11 +241,11 @@ void TryToSave(bool now) {
   ok = ok && profile::Run(file.db, "COMMIT") == SQLITE_OK;
   if (!ok) {
     if (file.db && !sqlite3_get_autocommit(file.db)) profile::Run(file.db, "ROLLBACK");
-    profile::Close(file, false);
+    profile::Close(file);
     return;
   }
   const fs::path path = held->file;
-  profile::Close(store.live, false);
+  profile::Close(store.live);
   held.reset();
   Live(file, path);
   Storage::Written();
@@ -385,13 +384,12 @@ bool PlayerPrefs::Open(const fs::path& profileFolder) {
   Attempt attempt = profile::OpenFile(file, connection);
   const bool readable = fs::is_regular_file(fs::symlink_status(file, ec)) && ::access(file.c_str(), R_OK) == 0;
   if (attempt.verdict == Verdict::ReadOnly || (attempt.verdict == Verdict::Unavailable && readable)) {
-    profile::Close(connection, false);
-    HoldFromCopy(file, attempt);
+    profile::Close(connection);
+    HoldFromCopy(file, attempt, attempt.verdict == Verdict::ReadOnly || ::access(profileFolder.c_str(), W_OK) != 0);
     return false;
   }
   if (attempt.verdict == Verdict::Damaged) {
-    // Closing would otherwise checkpoint the log into the damaged file and delete it.
-    profile::Close(connection, false);
+    profile::Close(connection);
     std::string error;
     const std::optional<fs::path> moved = profile::MoveAside(file, error);
     if (!moved) {
@@ -404,7 +402,7 @@ bool PlayerPrefs::Open(const fs::path& profileFolder) {
     attempt = profile::OpenFile(file, connection);
   }
   if (attempt.verdict != Verdict::Usable) {
-    profile::Close(connection, false);
+    profile::Close(connection);
     return FallBackToMemory(fmt::format("cannot use {} ({})", file.string(), attempt.reason));
   }
   Live(connection, file);

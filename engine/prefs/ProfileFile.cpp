@@ -120,16 +120,12 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void Close(Connection& connection, bool checkpoint) {
+void Close(Connection& connection) {
   for (sqlite3_stmt** slot : {&connection.get, &connection.set, &connection.remove, &connection.removeAll}) {
     sqlite3_finalize(*slot);
   }
   if (connection.db) {
-    if (checkpoint) {
-      Run(connection.db, "PRAGMA synchronous = NORMAL");
-    } else {
-      sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
+    sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_close(connection.db) != SQLITE_OK) {
       spdlog::error("PlayerPrefs: closing the database failed: {}", sqlite3_errmsg(connection.db));
     }
@@ -205,9 +201,9 @@ void Checkpoint(sqlite3* db) {
 }
 
 bool OpenCopy(sqlite3* source, Connection& into) {
-  Close(into, false);
+  Close(into);
   if (sqlite3_open_v2(":memory:", &into.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    Close(into, false);
+    Close(into);
     return false;
   }
   bool copied = source == nullptr;
@@ -217,7 +213,7 @@ bool OpenCopy(sqlite3* source, Connection& into) {
     sqlite3_backup_finish(backup);
   }
   if (Prepare(into).verdict == Verdict::Usable) return copied;
-  Close(into, false);
+  Close(into);
   return false;
 }
 

@@ -36,8 +36,9 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr);
 // the connection runs in WAL mode without syncs of its own (see PlayerPrefs.h). The connection is
 // kept even on failure; Close releases it.
 Attempt OpenFile(const std::filesystem::path& file, Connection& into);
-// Closes the connection. A checkpointing close first syncs the log, then the file.
-void Close(Connection& connection, bool checkpoint);
+// Closes the connection without a checkpoint (which would sync, or on a damaged file copy its
+// log into it): the log stays beside the file for the next open.
+void Close(Connection& connection);
 // Prepares the cached statements (creating the table when missing).
 Attempt Prepare(Connection& connection);
 // Syncs the log into the database file, with the syncs that keep the file whole on power loss.

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 
 namespace engine::Storage {
@@ -18,66 +18,64 @@ constexpr std::chrono::seconds kSyncInterval{1};
 
 void Sync(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;  // a log not made yet, or already removed by a clean close
+  if (fd < 0) return;  // a log not made yet
   ::fsync(fd);
   ::close(fd);
 }
 
-// Syncs the tracked files after writes, on its own thread.
-class Syncer {
- public:
-  ~Syncer() { Track({}); }
-
-  void Track(const fs::path& database) {
-    if (_thread.joinable()) {
-      _thread.request_stop();
-      _thread.join();
-    }
-    if (database.empty()) return;
-    _pending = false;
-    _thread = std::jthread([this, database](std::stop_token stop) { Loop(stop, database); });
-  }
-
-  void Written() {
-    {
-      const std::lock_guard lock(_mutex);
-      _pending = true;
-    }
-    _wake.notify_one();
-  }
-
- private:
-  void Loop(const std::stop_token& stop, const fs::path& database) {
-    std::unique_lock lock(_mutex);
-    while (true) {
-      _wake.wait(lock, stop, [this] { return _pending; });
-      if (!_pending) return;  // stopped with nothing left to sync
-      _pending = false;
-      lock.unlock();
-      Sync(database);
-      Sync(database.string() + "-wal");
-      Sync(database.parent_path().empty() ? fs::path(".") : database.parent_path());
-      lock.lock();
-      if (stop.stop_requested()) continue;
-      _wake.wait_for(lock, stop, kSyncInterval, [] { return false; });
-    }
-  }
-
-  std::mutex _mutex;
-  std::condition_variable_any _wake;
-  bool _pending = false;
-  std::jthread _thread;
+// One tracked database and the worker that syncs it. Nobody waits for the worker: a sync under
+// way when tracking stops (or the process ends) is left to the kernel, which writes the same
+// data back on its own within seconds.
+struct Tracked {
+  fs::path database;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool pending = false;
+  bool stopped = false;
 };
 
-Syncer& TheSyncer() {
-  static Syncer syncer;
-  return syncer;
+void SyncAfterWrites(const std::shared_ptr<Tracked>& tracked) {
+  std::unique_lock lock(tracked->mutex);
+  while (true) {
+    tracked->wake.wait(lock, [&] { return tracked->pending || tracked->stopped; });
+    if (tracked->stopped) return;
+    tracked->pending = false;
+    lock.unlock();
+    const fs::path& database = tracked->database;
+    Sync(database);
+    Sync(database.string() + "-wal");
+    Sync(database.parent_path().empty() ? fs::path(".") : database.parent_path());
+    lock.lock();
+    tracked->wake.wait_for(lock, kSyncInterval, [&] { return tracked->stopped; });
+  }
 }
+
+std::shared_ptr<Tracked> current;  // main thread only
 
 }  // namespace
 
-void Track(const fs::path& database) { TheSyncer().Track(database); }
+void Track(const fs::path& database) {
+  if (current) {
+    {
+      const std::lock_guard lock(current->mutex);
+      current->stopped = true;
+    }
+    current->wake.notify_one();
+    current.reset();
+  }
+  if (database.empty()) return;
+  current = std::make_shared<Tracked>();
+  current->database = database;
+  std::thread([tracked = current] { SyncAfterWrites(tracked); }).detach();
+}
 
-void Written() { TheSyncer().Written(); }
+void Written() {
+  if (!current) return;
+  {
+    const std::lock_guard lock(current->mutex);
+    current->pending = true;
+  }
+  current->wake.notify_one();
+}
 
 }  // namespace engine::Storage

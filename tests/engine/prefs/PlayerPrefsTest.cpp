@@ -342,6 +342,7 @@ TEST_F(PlayerPrefsTest, EveryAcknowledgedWriteSurvivesSigkill) {
 std::string HealthyDatabaseBytes(const fs::path& folder) {
   EXPECT_TRUE(PlayerPrefs::Open(folder));
   for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
+  PlayerPrefs::Checkpoint();
   PlayerPrefs::Close();
   return ReadFile(folder / "prefs.db");
 }
@@ -383,6 +384,8 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
     SCOPED_TRACE(c.name);
     PlayerPrefs::Close();
     for (const fs::path& old : DamagedFiles()) fs::remove(old);
+    // The last case's fresh profile leaves its log; only the cases that want one have one.
+    fs::remove(DatabaseFile().string() + "-wal");
     WriteFile(DatabaseFile(), c.bytes);
     const std::string staleWal = "stale wal of " + std::string(c.name);
     if (c.withWal) WriteFile(DatabaseFile().string() + "-wal", staleWal);
@@ -406,6 +409,9 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
           << "unexpected file moved aside: " << file;
     }
     EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
+    const std::vector<std::string> notices = PlayerPrefs::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u) << "the player is told once";
+    EXPECT_NE(notices[0].find("could not be read"), std::string::npos) << notices[0];
     EXPECT_NE(_log.Text().find(moved.string()), std::string::npos)
         << "the log names " << moved << "; got: " << _log.Text();
 
