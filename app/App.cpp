@@ -182,14 +182,22 @@ namespace {
 std::filesystem::path SourceDir() { return SPLINTER_SOURCE_DIR; }
 
 // Loads and checks the design data; prints what is wrong and returns false on a fault.
+// Both files are read even when the first is refused, so one run names the faults of each.
 bool LoadDesignData() {
-  try {
-    game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json");
+  bool ok = true;
+  const auto load = [&ok](auto&& read) {
+    try {
+      read();
+    } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
+      std::cerr << "splinter: bad design data: " << e.what() << "\n";
+      ok = false;
+    }
+  };
+  load([] { game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json"); });
+  load([] {
     game::LevelData::Current() = game::LevelData::Load(SourceDir() / "data" / "levels.json", SourceDir() / "assets");
-  } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
-    std::cerr << "splinter: bad design data: " << e.what() << "\n";
-    return false;
-  }
+  });
+  if (!ok) return false;
   game::GameStringConstants::livesCount = game::GameSettings::Current().livesCount;
   return true;
 }

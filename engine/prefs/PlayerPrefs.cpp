@@ -69,10 +69,10 @@ std::vector<Write> batchWrites;  // the open batch's writes, to hold them when i
 int logPages = 0;
 std::vector<std::string> notices;
 
-constexpr const char* kDamagedNotice = "Your saved game could not be read: a new one has started (the old one is kept)";
-constexpr const char* kReadOnlyNotice = "Progress is not being saved: the save file is read-only";
-constexpr const char* kDiskFullNotice = "Progress is not being saved: the disk is full";
-constexpr const char* kNotSavingNotice = "Progress is not being saved: the save file cannot be written";
+constexpr const char* kDamagedNotice = "Save damaged: new game started";
+constexpr const char* kReadOnlyNotice = "Progress not saved: read-only";
+constexpr const char* kDiskFullNotice = "Progress not saved: disk full";
+constexpr const char* kNotSavingNotice = "Progress not saved: can't write";
 constexpr const char* kSavingAgainNotice = "Progress is being saved again";
 
 // The profile's lock: an flock on the profile folder itself, held from Open to Close. Nobody

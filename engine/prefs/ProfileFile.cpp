@@ -159,16 +159,15 @@ Attempt OpenFile(const fs::path& file, Connection& into) {
   if (rc != SQLITE_OK) return Failure(into.db, rc, "cannot open");
   sqlite3_busy_timeout(into.db, kBusyTimeoutMs);
   if (sqlite3_db_readonly(into.db, "main") == 1) return {Verdict::ReadOnly, "the file is read-only"};
-  // No sync on the way to the first frame: PlayerPrefs has the files synced off the main thread.
-  if ((rc = Run(into.db, "PRAGMA synchronous = OFF")) != SQLITE_OK) {
-    return Failure(into.db, rc, "cannot set synchronous mode");
-  }
-
   std::string check;
   if ((rc = Run(into.db, "PRAGMA quick_check", &check)) != SQLITE_OK) {
     return Failure(into.db, rc, "quick_check failed");
   }
   if (check != "ok") return {Verdict::Damaged, "quick_check: " + check};
+  // No sync on the way to the first frame: PlayerPrefs has the files synced off the main thread.
+  if ((rc = Run(into.db, "PRAGMA synchronous = OFF")) != SQLITE_OK) {
+    return Failure(into.db, rc, "cannot set synchronous mode");
+  }
   std::uint32_t id = 0;
   if (Attempt identity = CheckIdentity(file, into.db, id); identity.verdict != Verdict::Usable) return identity;
   if (Attempt prepared = Prepare(into); prepared.verdict != Verdict::Usable) return prepared;

@@ -118,7 +118,7 @@ TEST_F(ProfileBinaryTest, AReadOnlyProfileIsPlayedFromACopyThatKeepsItsValues) {
       return times;
     };
     EXPECT_EQ(said("playing on a copy in memory"), 1u) << err.substr(0, 3000);
-    EXPECT_EQ(said("Toast: Progress is not being saved: the save file is read-only"), 1u)
+    EXPECT_EQ(said("Toast: Progress not saved: read-only"), 1u)
         << "the player is told once, on screen; " << err.substr(0, 3000);
     EXPECT_EQ(err.find("cannot save"), std::string::npos) << err;
     fs::permissions(run.dir / "profile", fs::perms(0755));

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -132,7 +132,7 @@ TEST_F(ProfileStorageTest, ALogFromAnotherDatabaseMovesTheProfileAsideAndIsKept)
   EXPECT_TRUE(ReadFile(moved[0].string() + "-wal") == foreignLog) << "the foreign log is moved beside it";
   const std::vector<std::string> notices = PlayerPrefs::TakeNotices();
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_NE(notices[0].find("could not be read"), std::string::npos) << notices[0];
+  EXPECT_NE(notices[0].find("Save damaged"), std::string::npos) << notices[0];
   PlayerPrefs::SetInt("Player's Apple", 7);
   PlayerPrefs::Close();
   ASSERT_TRUE(PlayerPrefs::Open(_folder));
@@ -212,7 +212,7 @@ TEST_F(FullDiskTest, AProfileOnAFullDiskPlaysItsValuesAndSavesThemOnceSpaceRetur
 
   EXPECT_FALSE(PlayerPrefs::Open(_profile)) << "the profile cannot be written";
   EXPECT_EQ(PlayerPrefs::GetInt("Player's Apple"), 1000) << "the stored apples still read";
-  EXPECT_EQ(PlayerPrefs::TakeNotices(), std::vector<std::string>{"Progress is not being saved: the disk is full"});
+  EXPECT_EQ(PlayerPrefs::TakeNotices(), std::vector<std::string>{"Progress not saved: disk full"});
   for (int apple = 1001; apple <= 1819; ++apple) PlayerPrefs::SetInt("Player's Apple", apple);
   PlayerPrefs::Checkpoint();
   EXPECT_TRUE(PlayerPrefs::TakeNotices().empty()) << "said once; still full";
@@ -248,7 +248,7 @@ TEST_F(FullDiskTest, ADiskThatFillsDuringPlayLosesNoWriteAndSaysSoOnce) {
     for (int apple = 1101; apple <= 1819; ++apple) PlayerPrefs::SetInt("Player's Apple", apple);
     EXPECT_FALSE(PlayerPrefs::IsOpen()) << "the disk is full, so writes wait in memory";
     EXPECT_EQ(PlayerPrefs::GetInt("Player's Apple"), 1819);
-    EXPECT_EQ(PlayerPrefs::TakeNotices(), std::vector<std::string>{"Progress is not being saved: the disk is full"});
+    EXPECT_EQ(PlayerPrefs::TakeNotices(), std::vector<std::string>{"Progress not saved: disk full"});
 
     Free();
     PlayerPrefs::Checkpoint();
@@ -259,7 +259,9 @@ TEST_F(FullDiskTest, ADiskThatFillsDuringPlayLosesNoWriteAndSaysSoOnce) {
     EXPECT_EQ(PlayerPrefs::GetString("LastBonusTime"), "133000000000000000");
     EXPECT_EQ(PlayerPrefs::GetString("row 299"), std::string(200, 'r'));
     EXPECT_FALSE(PlayerPrefs::HasKey("note")) << "a delete made while full is saved too";
-    if (!batchFirst) EXPECT_EQ(PlayerPrefs::GetString("first"), "refused, then kept");
+    if (!batchFirst) {
+      EXPECT_EQ(PlayerPrefs::GetString("first"), "refused, then kept");
+    }
   }
 }
 

@@ -411,7 +411,7 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
     EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
     const std::vector<std::string> notices = PlayerPrefs::TakeNotices();
     ASSERT_EQ(notices.size(), 1u) << "the player is told once";
-    EXPECT_NE(notices[0].find("could not be read"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("Save damaged"), std::string::npos) << notices[0];
     EXPECT_NE(_log.Text().find(moved.string()), std::string::npos)
         << "the log names " << moved << "; got: " << _log.Text();
 
