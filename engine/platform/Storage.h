@@ -7,13 +7,17 @@
 // IndexedDB, copied there in a strictly durable transaction after each committed write.
 #pragma once
 #include <filesystem>
+#include <functional>
 
 namespace engine::Storage {
 
-// The database file that Written() refers to; empty stops tracking (without waiting for a sync
-// under way).
+// The database file that Written() refers to; empty stops tracking (waiting for a job under
+// way, never for a sync).
 void Track(const std::filesystem::path& database);
 // Called after each committed write to the profile folder.
 void Written();
+// Runs `work` on the worker that syncs the tracked database, before its next sync. Desktop only
+// (the browser has one thread); work still queued when tracking stops is dropped.
+void OnWorker(std::function<void()> work);
 
 }  // namespace engine::Storage

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/BackgroundTask.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/UserFolders.h"
 #include "engine/prefs/ProfileFile.h"
@@ -29,8 +30,10 @@ using profile::Connection;
 using profile::Verdict;
 
 constexpr const char* kFileName = "prefs.db";
-// A log this long (in pages) is checkpointed after the commit that made it so.
+// A log this long (in pages) is checkpointed after the commit that made it so; a shorter one is
+// left for later, at a scene load once it holds some.
 constexpr int kCheckpointPages = 1000;
+constexpr int kSceneCheckpointPages = 100;
 constexpr std::chrono::seconds kRetryInterval{1};
 
 // Values of the type column.
@@ -419,9 +422,14 @@ bool PlayerPrefs::InUse() { return inUse; }
 
 void PlayerPrefs::Checkpoint() {
   if (held) TryToSave(true);
-  if (store.live.db && !store.file.empty() && batchDepth == 0) {
+  if (!store.live.db || store.file.empty() || batchDepth > 0 || logPages < kSceneCheckpointPages) return;
+  logPages = 0;
+  // The checkpoint's syncs wait for the disk: on the desktop a connection of the worker's own
+  // does it. The browser has no thread to spare, and its files sync nothing.
+  if (BackgroundTask::Threaded()) {
+    Storage::OnWorker([file = store.file] { profile::Checkpoint(file); });
+  } else {
     profile::Checkpoint(store.live.db);
-    logPages = 0;
   }
 }
 

@@ -58,9 +58,9 @@ class PlayerPrefs {
   static void Close();
   // The last Open found the profile locked by another running game.
   static bool InUse();
-  // Moves committed writes from the log into the database file (a disk sync). The engine calls
-  // it at each scene load, so the one after 1000 pages of log rarely lands in play. A profile
-  // held in memory tries to save here too.
+  // Has the committed writes copied from the log into the database file, off the main thread
+  // where the platform has threads (the copy syncs the disk). The engine calls it at each scene
+  // load; the store itself after 1000 pages of log. A profile held in memory tries to save here.
   static void Checkpoint();
   // True while writes go to a profile file; false when closed or running in memory.
   static bool IsOpen();

@@ -171,7 +171,11 @@ Attempt OpenFile(const fs::path& file, Connection& into) {
   std::uint32_t id = 0;
   if (Attempt identity = CheckIdentity(file, into.db, id); identity.verdict != Verdict::Usable) return identity;
   if (Attempt prepared = Prepare(into); prepared.verdict != Verdict::Usable) return prepared;
-  if (id == 0) id = NewIdentity();
+  // A new profile gets its identity before the switch to WAL, so it lands in the file itself.
+  if (id == 0 &&
+      (rc = Run(into.db, fmt::format("PRAGMA user_version = {}", id = NewIdentity()).c_str())) != SQLITE_OK) {
+    return Failure(into.db, rc, "cannot write");
+  }
 
   std::string mode;
   if ((rc = Run(into.db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
@@ -197,6 +201,19 @@ void Checkpoint(sqlite3* db) {
   Run(db, "PRAGMA synchronous = NORMAL");
   Run(db, "PRAGMA wal_checkpoint(PASSIVE)");
   Run(db, "PRAGMA synchronous = OFF");
+}
+
+void Checkpoint(const fs::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+      SQLITE_OK) {
+    // The game's own connection may be writing: a passive checkpoint copies what it can.
+    Run(db, "PRAGMA synchronous = NORMAL");
+    Run(db, "PRAGMA wal_checkpoint(PASSIVE)");
+  }
+  // Closing the last connection would checkpoint again, this time without syncs.
+  if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
 }
 
 bool OpenCopy(sqlite3* source, Connection& into) {

@@ -41,8 +41,10 @@ Attempt OpenFile(const std::filesystem::path& file, Connection& into);
 void Close(Connection& connection);
 // Prepares the cached statements (creating the table when missing).
 Attempt Prepare(Connection& connection);
-// Syncs the log into the database file, with the syncs that keep the file whole on power loss.
+// Copies the log into the database file, with the syncs that keep the file whole on power loss.
 void Checkpoint(sqlite3* db);
+// The same on a connection of its own, so it can run on another thread than the game's.
+void Checkpoint(const std::filesystem::path& file);
 // Opens an in-memory database holding a copy of `source` (empty when null); false when the copy
 // failed, the in-memory database then being empty, or closed when even that failed.
 bool OpenCopy(sqlite3* source, Connection& into);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine::Storage {
 namespace {
@@ -23,23 +25,34 @@ void Sync(const fs::path& path) {
   ::close(fd);
 }
 
-// One tracked database and the worker that syncs it. Nobody waits for the worker: a sync under
-// way when tracking stops (or the process ends) is left to the kernel, which writes the same
-// data back on its own within seconds.
+// One tracked database and the worker that syncs it. Nobody waits for its syncs: one under way
+// when tracking stops (or the process ends) is left to the kernel, which writes the same data
+// back on its own within seconds. A job under way is waited for, so the database is left alone
+// once tracking stops.
 struct Tracked {
   fs::path database;
   std::mutex mutex;
   std::condition_variable wake;
+  std::vector<std::function<void()>> jobs;
   bool pending = false;
   bool stopped = false;
+  bool working = false;  // a job is running
 };
 
 void SyncAfterWrites(const std::shared_ptr<Tracked>& tracked) {
   std::unique_lock lock(tracked->mutex);
   while (true) {
-    tracked->wake.wait(lock, [&] { return tracked->pending || tracked->stopped; });
+    tracked->wake.wait(lock, [&] { return tracked->pending || !tracked->jobs.empty() || tracked->stopped; });
     if (tracked->stopped) return;
+    std::vector<std::function<void()>> jobs = std::exchange(tracked->jobs, {});
     tracked->pending = false;
+    tracked->working = !jobs.empty();
+    lock.unlock();
+    for (const auto& job : jobs) job();
+    lock.lock();
+    tracked->working = false;
+    tracked->wake.notify_all();
+    if (tracked->stopped) return;
     lock.unlock();
     const fs::path& database = tracked->database;
     Sync(database);
@@ -57,16 +70,27 @@ std::shared_ptr<Tracked> current;  // main thread only
 void Track(const fs::path& database) {
   if (current) {
     {
-      const std::lock_guard lock(current->mutex);
+      std::unique_lock lock(current->mutex);
       current->stopped = true;
+      current->jobs.clear();
+      current->wake.notify_all();
+      current->wake.wait(lock, [&] { return !current->working; });
     }
-    current->wake.notify_one();
     current.reset();
   }
   if (database.empty()) return;
   current = std::make_shared<Tracked>();
   current->database = database;
   std::thread([tracked = current] { SyncAfterWrites(tracked); }).detach();
+}
+
+void OnWorker(std::function<void()> work) {
+  if (!current) return;
+  {
+    const std::lock_guard lock(current->mutex);
+    current->jobs.push_back(std::move(work));
+  }
+  current->wake.notify_one();
 }
 
 void Written() {

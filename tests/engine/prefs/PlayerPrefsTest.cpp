@@ -342,8 +342,12 @@ TEST_F(PlayerPrefsTest, EveryAcknowledgedWriteSurvivesSigkill) {
 std::string HealthyDatabaseBytes(const fs::path& folder) {
   EXPECT_TRUE(PlayerPrefs::Open(folder));
   for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
-  PlayerPrefs::Checkpoint();
   PlayerPrefs::Close();
+  // Everything into the file itself, so its bytes hold every page.
+  sqlite3* db = nullptr;
+  sqlite3_open((folder / "prefs.db").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   return ReadFile(folder / "prefs.db");
 }
 
