@@ -47,7 +47,10 @@ def read(profile, keys):
 def run(binary, profile, flags, prefix=()):
     cmd = list(prefix) + [binary, "--headless", "--seed", "3", "--now", NOW, "--cache", "", "--profile", profile,
                           "--log-level", "error"] + flags
-    return subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    env = dict(os.environ)
+    # LeakSanitizer cannot work under ptrace; a sanitised build still checks everything else.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
 
 
 def main():

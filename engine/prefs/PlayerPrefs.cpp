@@ -126,7 +126,6 @@ void CloseStore() {
   profile::Close(store.live);
   store = Store{};
   held.reset();
-  batchDepth = 0;
   batchWrites.clear();
 }
 
@@ -346,14 +345,19 @@ PlayerPrefs::Batch::Batch() {
 }
 
 PlayerPrefs::Batch::~Batch() {
-  if (--batchDepth > 0 || !store.live.db) return;
+  // A batch that outlived its store (closed meanwhile) has nothing left to commit.
+  if (batchDepth == 0 || --batchDepth > 0 || !store.live.db) return;
   std::vector<Write> writes = std::move(batchWrites);
   batchWrites.clear();
   if (held) {
     TryToSave(false);
     return;
   }
-  if (sqlite3_get_autocommit(store.live.db)) return;
+  if (sqlite3_get_autocommit(store.live.db)) {
+    // No transaction to end (the store changed under the batch): its writes each committed.
+    if (!writes.empty()) Committed();
+    return;
+  }
   if (profile::Run(store.live.db, "COMMIT") == SQLITE_OK) {
     Committed();
     return;
