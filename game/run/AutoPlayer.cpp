@@ -1,7 +1,6 @@
 #include "game/run/AutoPlayer.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -9,7 +8,6 @@
 #include "game/core/GameManager.h"
 #include "game/knife/Knife.h"
 #include "game/level/Circle.h"
-#include "game/meta/PowerUps.h"
 #include "game/run/GamePlayManager.h"
 
 namespace game {
@@ -26,56 +24,23 @@ float Gap(float a, float b) {
 
 }  // namespace
 
-float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
+float AutoPlayer::GapToKnives(const Circle& log, float logAngle) {
   // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
-  const float landing = engine::Repeat360(90.0f + log.PredictAngle(flightSeconds));
+  const float landing = engine::Repeat360(90.0f + logAngle);
   float gap = 180;
   for (engine::Object* child : log.gameObject().children())
     if (child->tag == "Knife") gap = std::min(gap, Gap(SlotAngle(child->localPosition), landing));
   return gap;
 }
 
-namespace {
-
-bool Shown(const engine::Ref<engine::Object>& panel) { return panel && panel->activeInHierarchy(); }
-
-}  // namespace
-
-bool AutoPlayer::ActOnScreens() {
-  GamePlayManager& gm = *GamePlayManager::instance;
-  PowerUps* powerUps = PowerUps::instance.get();
-  // The screen on top, and what a player presses on it.
-  const void* screen = nullptr;
-  std::function<void()> press;
-  if (powerUps && Shown(powerUps->uiPanel)) {
-    screen = powerUps->uiPanel.get();
-    press = [powerUps] { powerUps->ClosePanel(); };
-  } else if (Shown(gm.ContinueButton)) {
-    screen = gm.ContinueButton.get();
-    press = [&gm] { gm.BossFightEndContinue(); };
-  } else if (Shown(gm.adsShowView) && !gm.usedAdContinue) {
-    screen = gm.adsShowView.get();
-    press = [&gm] { gm.OnShowAds(); };
-  } else if (Shown(gm.gameOverView)) {
-    screen = gm.gameOverView.get();
-    press = [&gm] { gm.RestartGame(); };
-  }
-  const double now = engine::Time::timeAsDouble();
-  if (screen != _screen) {
-    _screen = screen;
-    _screenSince = now;
-  }
-  if (!screen) return false;
-  if (now - _screenSince >= static_cast<double>(readSeconds)) {
-    _screen = nullptr;
-    press();
-  }
-  return true;
+float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
+  return GapToKnives(log, log.PredictAngle(flightSeconds));
 }
 
 void AutoPlayer::Update() {
   GamePlayManager* gm = GamePlayManager::instance.get();
-  if (!gm || ActOnScreens()) return;
+  _hand.readSeconds = readSeconds;
+  if (!gm || _hand.Act()) return;
   if (GameManager::isGameOver || !gm->currentKnife || !gm->currentCircle) return;
   Knife& knife = *gm->currentKnife;
   const Circle& log = *gm->currentCircle;

@@ -5,6 +5,7 @@
 // from the game-over view, presses continue after a boss and closes the power-ups window.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/run/ScreenHand.h"
 
 namespace game {
 
@@ -32,12 +33,12 @@ class AutoPlayer : public engine::Component {
   void Update() override;
   // Degrees of rim between where a knife thrown now lands and the nearest knife in the log.
   float LandingGap(const Circle& log, float flightSeconds) const;
+  // Degrees of rim between where a knife lands when the log stands at `logAngle` and the
+  // nearest knife in the log.
+  static float GapToKnives(const Circle& log, float logAngle);
 
  private:
-  // True while a screen is up (the bot then does not throw).
-  bool ActOnScreens();
-  const void* _screen = nullptr;
-  double _screenSince = 0;
+  ScreenHand _hand;
   double _lastThrow = -1;
   double _waitingSince = -1;
   float _widestGap = 0;
