@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -70,6 +71,8 @@ std::optional<Held> held;
 int batchDepth = 0;
 std::vector<Write> batchWrites;  // the open batch's writes, to hold them when its commit fails
 int logPages = 0;
+// A checkpoint waits on the worker; more commits meanwhile need no second one.
+std::atomic<bool> checkpointQueued{false};
 std::vector<std::string> notices;
 
 constexpr const char* kDamagedNotice = "Save damaged: new game started";
@@ -116,6 +119,7 @@ void Live(Connection connection, const fs::path& file) {
   store.live = connection;
   store.file = file;
   logPages = 0;
+  checkpointQueued = false;
   if (!file.empty()) sqlite3_wal_hook(store.live.db, &OnCommit, nullptr);
   Storage::Track(file);
 }
@@ -431,7 +435,11 @@ void PlayerPrefs::Checkpoint() {
   // The checkpoint's syncs wait for the disk: on the desktop a connection of the worker's own
   // does it. The browser has no thread to spare, and its files sync nothing.
   if (BackgroundTask::Threaded()) {
-    Storage::OnWorker([file = store.file] { profile::Checkpoint(file); });
+    if (checkpointQueued.exchange(true)) return;
+    Storage::OnWorker([file = store.file] {
+      profile::Checkpoint(file);
+      checkpointQueued = false;
+    });
   } else {
     profile::Checkpoint(store.live.db);
   }

@@ -59,7 +59,7 @@ void SyncAfterWrites(const std::shared_ptr<Tracked>& tracked) {
     Sync(database.string() + "-wal");
     Sync(database.parent_path().empty() ? fs::path(".") : database.parent_path());
     lock.lock();
-    tracked->wake.wait_for(lock, kSyncInterval, [&] { return tracked->stopped; });
+    tracked->wake.wait_for(lock, kSyncInterval, [&] { return tracked->stopped || !tracked->jobs.empty(); });
   }
 }
 
@@ -95,11 +95,13 @@ void OnWorker(std::function<void()> work) {
 
 void Written() {
   if (!current) return;
+  bool wasPending = false;
   {
     const std::lock_guard lock(current->mutex);
-    current->pending = true;
+    wasPending = std::exchange(current->pending, true);
   }
-  current->wake.notify_one();
+  // One wake per sync: the writes after it are taken by the same sync.
+  if (!wasPending) current->wake.notify_one();
 }
 
 }  // namespace engine::Storage
