@@ -5,11 +5,14 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "app/DataCheck.h"
 #include "app/GameStateDump.h"
+#include "app/InputRecorder.h"
 #include "app/PlaceholderScene.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
@@ -123,6 +126,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
+  cli.add_option("--autoplay-miss", o.autoplayMiss,
+                 "Share (0 to 1) of the bot's throws made without looking, so runs end and continue")
+      ->check(CLI::Range(0.0, 1.0));
   cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")
       ->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
@@ -130,6 +136,9 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
   cli.add_option("--script", o.script, "Timed taps, key presses and button clicks, one a line");
   cli.add_option("--dump-state", o.dumpState, "Write the state as JSON to FILE at exit");
+  CLI::Option* recordOption =
+      cli.add_option("--record", o.recordFile, "Write the game's input as a --script FILE that replays it")
+          ->expected(0, 1);
   std::vector<std::string> prefInts, prefTexts;
   cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
   cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
@@ -149,6 +158,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     return {std::nullopt, 2};
   }
   if (cacheOption->count() > 0) o.cache = cache;
+  o.record = recordOption->count() > 0;
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
     long frame = -1;
@@ -204,11 +214,30 @@ bool LoadDesignData() {
 
 }  // namespace
 
-int Run(const AppOptions& options) {
+// A script's settings (a recording's) fill in what the command line left out.
+AppOptions WithScriptSettings(AppOptions o, const ScriptSettings& s) {
+  if (!o.seed) o.seed = s.seed;
+  if (!o.now) o.now = s.now;
+  if (o.scene.empty()) o.scene = s.scene;
+  if (o.startStage == 0) o.startStage = s.startStage;
+  o.autoplay = o.autoplay || s.autoplay;
+  o.prefs.insert(o.prefs.begin(), s.prefs.begin(), s.prefs.end());  // the command line's go last
+  o.prefTexts.insert(o.prefTexts.begin(), s.prefTexts.begin(), s.prefTexts.end());
+  return o;
+}
+
+// A recorded run is replayable: it gets a seed and a clock pinned at its start when it has none.
+void MakeReplayable(AppOptions& o) {
+  if (!o.seed) o.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+  if (!o.now)
+    o.now = std::floor(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+int Run(const AppOptions& given) {
   spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
-  if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
+  if (!given.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(given.logLevel));
   if (!LoadDesignData()) return 2;
-  if (options.checkData) {
+  if (given.checkData) {
     const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
     for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
     if (!bad.empty()) return 2;
@@ -218,11 +247,29 @@ int Run(const AppOptions& options) {
   // What the frames use lives on the heap: the browser's frame loop calls back into it after
   // this function's stack is gone.
   std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
-  if (!options.script.empty()) {
-    Script parsed = ScriptRunner::Load(options.script);
+  ScriptSettings scripted;
+  if (!given.script.empty()) {
+    Script parsed = ScriptRunner::Load(given.script);
     for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
     if (!parsed.ok()) return 2;
     script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
+    scripted = parsed.settings;
+  }
+  AppOptions options = WithScriptSettings(given, scripted);
+#ifndef __EMSCRIPTEN__
+  if (options.record && options.recordFile.empty()) {
+    std::cerr << "splinter: --record needs a FILE to write the recording to\n";
+    return 2;
+  }
+#endif
+  std::unique_ptr<InputRecorder> recorder;
+  if (options.record) {
+    MakeReplayable(options);
+    recorder = std::make_unique<InputRecorder>(options.recordFile);
+    if (!recorder->ok()) {
+      std::cerr << "splinter: " << options.recordFile.string() << ": cannot be written\n";
+      return 2;
+    }
   }
   const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder(kAppName);
   // Only the clips' lengths: their samples are made when a sound device first plays them.
@@ -254,17 +301,35 @@ int Run(const AppOptions& options) {
 
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
-  game::RegisterHomeScene();
-  game::RegisterGameScene({options.autoplay, options.startStage});
-  RegisterPlaceholderScene();
   const std::string first =
       options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
+  game::RegisterHomeScene({options.autoplay});
+  game::GameSceneOptions play{options.autoplay, options.startStage};
+  play.autoplayGoesHome = first == "HomeScene";
+  play.autoplayMiss = static_cast<float>(options.autoplayMiss);
+  game::RegisterGameScene(play);
+  RegisterPlaceholderScene();
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
     return 2;
   }
   engine::SceneManager::LoadScene(first);
   if (script) script->Attach(eng);
+  if (recorder) {
+    ScriptSettings start;
+    start.seed = options.seed;
+    start.now = options.now;
+    start.scene = first;
+    start.startStage = options.startStage;
+    start.autoplay = options.autoplay;
+    engine::PlayerPrefs::Entries profileNow = engine::PlayerPrefs::All();
+    start.prefs = std::move(profileNow.ints);
+    start.prefTexts = std::move(profileNow.strings);
+    recorder->Start(start, config.width, config.height);
+    recorder->Attach(eng);  // after the script, so the script's input is recorded on its frame
+    if (script) script->onClick = [r = recorder.get()](const ScriptAction& click) { r->Clicked(click); };
+    engine::Page::OnRecording([r = recorder.get()] { return r->text(); });
+  }
   // Screenshots are asked for at the start of their frame and saved when it is drawn.
   const auto frames = eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
     // Sounds are heard from now on, so the rest are made ahead of their first play.
@@ -278,7 +343,7 @@ int Run(const AppOptions& options) {
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  if (!dumped || !shot) return 1;
+  if (!dumped || !shot || (script && script->failed())) return 1;
   return 0;
 }
 

@@ -26,11 +26,14 @@ struct AppOptions {
   std::optional<double> now;  // epoch seconds
   std::string scene;          // empty: the home scene
   bool autoplay = false;
+  double autoplayMiss = 0;  // share of the bot's throws made without looking
   int startStage = 0;
   bool checkData = false;
   std::vector<std::pair<long, std::filesystem::path>> screenshots;  // frame, PNG file
   std::filesystem::path script;                                     // timed taps, keys and clicks
   std::filesystem::path dumpState;                                  // JSON state written at exit
+  bool record = false;                                              // --record given
+  std::filesystem::path recordFile;  // the recording; empty with --record: kept in memory (browser)
   // Profile values set before the first scene, in command-line order.
   std::vector<std::pair<std::string, int>> prefs;              // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT

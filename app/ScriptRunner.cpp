@@ -10,14 +10,20 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiTree.h"
 
 namespace app {
 
@@ -60,6 +66,73 @@ std::optional<engine::KeyCode> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// The rest of a line after its first word, without the spaces around it.
+std::string_view Rest(std::string_view line, const Words& w) {
+  if (w.words.size() < 2) return {};
+  std::string_view rest = line.substr(w.starts[1]);
+  return rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+}
+
+// KEY=VALUE: the key is everything before the last '=' for an integer and before the first for
+// a text, so "Player's Apple=10" and "Note=a=b" both read.
+std::optional<std::pair<std::string, std::string>> KeyValue(std::string_view text, bool lastEquals) {
+  const size_t at = lastEquals ? text.rfind('=') : text.find('=');
+  if (at == std::string_view::npos || at == 0) return std::nullopt;
+  return std::pair{std::string(text.substr(0, at)), std::string(text.substr(at + 1))};
+}
+
+// Reads a settings line into `out`; returns the error text, "" when read, or nullopt when the
+// line is not a setting.
+std::optional<std::string> ParseSetting(std::string_view line, ScriptSettings& out) {
+  const Words w = Split(line);
+  const std::string_view name = w.words.empty() ? std::string_view{} : w.words[0];
+  const std::string_view rest = Rest(line, w);
+  if (name == "autoplay" && w.words.size() == 1) {
+    out.autoplay = true;
+    return "";
+  }
+  // One word after the setting's name, read whole.
+  const std::string_view word = w.words.size() == 2 ? w.words[1] : std::string_view{};
+  if (name == "seed") {
+    uint64_t seed = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), seed);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size()) return "seed expects a whole number";
+    out.seed = seed;
+    return "";
+  }
+  if (name == "now") {
+    const double moment = Number(word).value_or(std::nan(""));
+    if (!(moment >= engine::WallClock::kMinUnixSeconds && moment <= engine::WallClock::kMaxUnixSeconds))
+      return "now expects epoch seconds";
+    out.now = moment;
+    return "";
+  }
+  if (name == "start-stage") {
+    const double stage = Number(word).value_or(0);
+    if (stage < 1 || stage > 2147483647 || stage != std::floor(stage)) return "start-stage expects a stage number";
+    out.startStage = static_cast<int>(stage);
+    return "";
+  }
+  if (name == "scene") {
+    if (w.words.size() != 2) return "scene expects a scene name";
+    out.scene = std::string(w.words[1]);
+    return "";
+  }
+  if (name == "pref" || name == "pref-text") {
+    const auto kv = KeyValue(rest, name == "pref");
+    if (!kv) return std::string(name) + " expects KEY=VALUE";
+    if (name == "pref-text") {
+      out.prefTexts.push_back(*kv);
+      return "";
+    }
+    const double value = Number(kv->second).value_or(0.5);
+    if (value != std::floor(value) || value < -2147483648.0 || value > 2147483647.0) return "pref expects KEY=INT";
+    out.prefs.emplace_back(kv->first, static_cast<int>(value));
+    return "";
+  }
+  return std::nullopt;
+}
+
 // Reads one action line; returns the error text, or an empty string with `out` filled.
 std::string ParseLine(std::string_view line, ScriptAction& out) {
   const Words w = Split(line);
@@ -69,11 +142,14 @@ std::string ParseLine(std::string_view line, ScriptAction& out) {
   if (!seconds || *seconds < 0) return std::string("\"").append(w.words[1]) + "\" is not a time in seconds";
   out.atSeconds = *seconds;
   const std::string_view action = w.words[2];
-  if (action == "tap") {
+  if (action == "tap" || action == "down" || action == "up") {
     const auto x = w.words.size() == 5 ? Number(w.words[3]) : std::nullopt;
     const auto y = w.words.size() == 5 ? Number(w.words[4]) : std::nullopt;
-    if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1) return "tap expects two screen fractions in 0..1";
-    out.kind = ScriptAction::Kind::Tap;
+    if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1)
+      return std::string(action) + " expects two screen fractions in 0..1";
+    out.kind = action == "tap"    ? ScriptAction::Kind::Tap
+               : action == "down" ? ScriptAction::Kind::Down
+                                  : ScriptAction::Kind::Up;
     out.screenFraction = {static_cast<float>(*x), static_cast<float>(*y)};
     return "";
   }
@@ -92,17 +168,65 @@ std::string ParseLine(std::string_view line, ScriptAction& out) {
     out.target = std::string(name);
     return "";
   }
-  return "unknown action \"" + std::string(action) + "\" (expected tap, key or click)";
+  return "unknown action \"" + std::string(action) + "\" (expected tap, down, up, key or click)";
 }
 
-// The first active object with that name that has an enabled button or toggle.
-engine::Selectable* FindClickable(engine::World& world, const std::string& name) {
+// What a finger on a button's centre would press, or why it cannot.
+struct Reach {
+  engine::Selectable* pressed = nullptr;  // the button, when a finger can press it
+  std::string why;                        // otherwise: what is in the way
+};
+
+// Drawing order of every object under the canvases: later ones are on top.
+std::unordered_map<const engine::Object*, int> DrawOrder(engine::World& world) {
+  std::unordered_map<const engine::Object*, int> order;
+  int next = 0;
+  for (engine::Canvas* canvas : engine::EventSystem::RootCanvases(world))
+    engine::UiTree::Walk(*canvas, [&](const engine::UiNode& node) { order[node.object] = next++; });
+  return order;
+}
+
+// A scripted click presses only what a finger could: a shown, interactable button (or toggle)
+// of that name that is the topmost target at its own centre; of several such, the one drawn on
+// top.
+Reach FindClickable(engine::World& world, const std::string& name) {
+  const auto order = DrawOrder(world);
+  Reach best;
+  int bestOrder = -1;
+  std::string firstWhy;
   for (engine::Object* o : world.Objects()) {
     if (o->name != name || !o->activeInHierarchy()) continue;
+    engine::Selectable* button = nullptr;
     for (engine::Selectable* s : o->GetComponents<engine::Selectable>())
-      if (s->enabled()) return s;
+      if (s->enabled()) button = s;
+    if (!button) continue;
+    const auto node = engine::UiTree::NodeOf(*o);
+    std::string why;
+    if (!node || !order.count(o)) {
+      why = "is not on a shown canvas";
+    } else if (!button->IsInteractable()) {
+      why = "is not interactable";
+    } else {
+      const engine::Rect bounds = node->Bounds();
+      const engine::Vec2 centre{bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
+      engine::Selectable* top = engine::EventSystem::SelectableAt(world, centre);
+      if (top != button) {
+        const engine::Graphic* hit = engine::EventSystem::Raycast(world, centre);
+        why = hit ? "is under \"" + hit->gameObject().name + "\"" : "takes no press at its centre";
+      } else if (order.at(o) > bestOrder) {
+        bestOrder = order.at(o);
+        best.pressed = button;
+      }
+    }
+    if (firstWhy.empty()) firstWhy = why;
   }
-  return nullptr;
+  if (!best.pressed) best.why = firstWhy.empty() ? "no shown button" : firstWhy;
+  return best;
+}
+
+engine::Vec2 ScreenPoint(engine::Vec2 fraction) {
+  const engine::Vec2 screen = engine::Canvas::ScreenSize();
+  return {fraction.x * screen.x, fraction.y * screen.y};
 }
 
 }  // namespace
@@ -118,12 +242,19 @@ Script ScriptRunner::Parse(std::string_view text, std::string_view source) {
     if (first == std::string::npos || line[first] == '#') continue;
     ScriptAction action;
     action.line = number;
-    if (std::string error = ParseLine(line, action); !error.empty()) {
+    std::string error;
+    const auto setting = ParseSetting(line, script.settings);
+    if (setting) {
+      error = *setting;
+    } else {
+      error = ParseLine(line, action);
+    }
+    if (!error.empty()) {
       if (++bad <= Script::kShownErrors)
         script.errors.push_back(std::string(source) + ":" + std::to_string(number) + ": " + error);
       continue;
     }
-    script.actions.push_back(std::move(action));
+    if (!setting) script.actions.push_back(std::move(action));
   }
   if (bad > Script::kShownErrors)
     script.errors.push_back(std::string(source) + ": " + std::to_string(bad - Script::kShownErrors) +
@@ -162,27 +293,39 @@ void ScriptRunner::OnFrame(engine::Engine& engine) {
 void ScriptRunner::Fire(engine::Engine& engine, const ScriptAction& action) {
   engine::InputSystem& input = engine.input();
   switch (action.kind) {
-    case ScriptAction::Kind::Tap: {
-      const engine::Vec2 screen = engine::Canvas::ScreenSize();
-      const engine::Vec2 at{action.screenFraction.x * screen.x, action.screenFraction.y * screen.y};
-      input.InjectPointerDown(at);
+    case ScriptAction::Kind::Tap:
+      input.InjectPointerDown(ScreenPoint(action.screenFraction));
       input.ApplyInjectedNow();
-      input.InjectPointerUp(at);  // at the next poll
+      input.InjectPointerUp(ScreenPoint(action.screenFraction));  // at the next poll
       return;
-    }
+    case ScriptAction::Kind::Down:
+      input.InjectPointerDown(ScreenPoint(action.screenFraction));
+      input.ApplyInjectedNow();
+      return;
+    case ScriptAction::Kind::Up:
+      input.InjectPointerUp(ScreenPoint(action.screenFraction));
+      input.ApplyInjectedNow();
+      return;
     case ScriptAction::Kind::Key:
       input.InjectKey(action.key, true);
       input.InjectKey(action.key, false);
       input.ApplyInjectedNow();
       return;
-    case ScriptAction::Kind::Click:
-      if (engine::Selectable* s = FindClickable(engine.world(), action.target)) {
+    case ScriptAction::Kind::Click: {
+      const Reach reach = FindClickable(engine.world(), action.target);
+      if (reach.pressed) {
         spdlog::debug("Script line {}: click {}", action.line, action.target);
-        s->OnClick();
-      } else {
-        spdlog::error("Script line {}: no active button named \"{}\"", action.line, action.target);
+        if (onClick) onClick(action);
+        reach.pressed->OnClick();
+        return;
       }
+      // A finger could not press it, so neither does the script: the run stops and fails.
+      spdlog::error("Script line {}: cannot click \"{}\": {}", action.line, action.target,
+                    reach.why == "no shown button" ? "no shown button has that name" : "it " + reach.why);
+      _failed = true;
+      engine.Quit();
       return;
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 # Whole-run figures of the headless autoplay game, from the real binary:
 #  1. ten minutes of play (36000 frames), RUNS times: wall time and peak resident size
 #     (/usr/bin/time), medians;
-#  2. one long run of LONG_FRAMES frames, its resident size (VmRSS) sampled every 0.5 s, the
+#  2. memory against stages: the peak resident size of a run through 100 stages and of one
+#     through 1,000 (the same seeded run, stopped later), and the growth between them;
+#  3. one long run of LONG_FRAMES frames, its resident size (VmRSS) sampled every 0.5 s, the
 #     runs the bot lost (the scene restarts on stage 1) and the state dumped at exit.
 # The default long run is 2243600 frames, about ten hours of play (13 s here): the bot plays on
 # through the stages and loses a run now and then, so the dump shows the stage of the run in
@@ -35,6 +37,21 @@ rss=$(awk '{print $2}' "$work/ten.txt" | median)
 echo "wall seconds: $(awk '{printf "%s ", $1}' "$work/ten.txt")-> median $wall (target <= 3)"
 echo "peak RSS kB:  $(awk '{printf "%s ", $2}' "$work/ten.txt")-> median $rss = $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB (target <= 150)"
 python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print('dump: frameCount', d['frameCount'], 'Stage', d['Stage'], 'TotalLevels', d['TotalLevels'], 'HighScore', d['HighScore'])" "$work/ten.json"
+
+echo "== memory against stages (peak resident size of the same run through 100 and 1,000 stages)"
+played() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['TotalLevels'])" "$1"; }
+"$game" --headless --autoplay --frames 36000 --scene GameScene --seed 7 --profile "$work/probe" --cache "$work/cache" \
+  --dump-state "$work/probe.json" >/dev/null 2>&1
+per=$(awk -v n="$(played "$work/probe.json")" 'BEGIN {printf "%d", 36000 / n + 1}')
+for stages in 100 1000; do
+  rm -rf "$work/stages"
+  /usr/bin/time -f "%M" -o "$work/peak-$stages.txt" "$game" --headless --autoplay --frames $((stages * per)) \
+    --scene GameScene --seed 7 --profile "$work/stages" --cache "$work/cache" --dump-state "$work/stages.json" \
+    >/dev/null 2>&1
+  echo "$(played "$work/stages.json") stages: peak RSS $(cat "$work/peak-$stages.txt") kB"
+done
+awk -v a="$(cat "$work/peak-100.txt")" -v b="$(cat "$work/peak-1000.txt")" \
+  'BEGIN {printf "growth from 100 to 1,000 stages: %d kB (%.1f%%)\n", b - a, 100 * (b - a) / a}'
 
 echo "== long run, $long frames, VmRSS every 0.5 s"
 "$game" --headless --autoplay --frames "$long" --scene GameScene --seed 7 --profile "$work/long" --cache "$work/cache" \

@@ -9,6 +9,8 @@
 namespace engine::Page {
 
 void OnDumpState(std::function<std::string()> dump);
+// window.splinter.recording() returns what this gives (the --record text).
+void OnRecording(std::function<std::string()> recording);
 // Called after each drawn frame; the first one tells the page the game is on screen.
 void FrameDrawn();
 // Vibrates the phone where the platform can; false where it cannot (the caller shows it

@@ -488,4 +488,32 @@ void PlayerPrefs::DeleteKey(std::string_view key) { Apply({Write::Kind::Delete, 
 
 void PlayerPrefs::DeleteAll() { Apply({Write::Kind::DeleteAll, {}, 0, {}}); }
 
+PlayerPrefs::Entries PlayerPrefs::All() {
+  Entries out;
+  if (!Ready()) return out;
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(store.live.db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &all, nullptr) !=
+      SQLITE_OK) {
+    spdlog::error("PlayerPrefs: cannot list the keys: {}", sqlite3_errmsg(store.live.db));
+    return out;
+  }
+  while (sqlite3_step(all) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    std::string name(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+    const int type = sqlite3_column_int(all, 1);
+    const sqlite3_int64 number = sqlite3_column_int64(all, 2);
+    using Limits = std::numeric_limits<int>;
+    if (type == kTypeInt && sqlite3_column_type(all, 2) == SQLITE_INTEGER && number >= Limits::min() &&
+        number <= Limits::max()) {
+      out.ints.emplace_back(std::move(name), static_cast<int>(number));
+    } else if (type == kTypeString && sqlite3_column_type(all, 2) == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
+      out.strings.emplace_back(std::move(name),
+                               std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(all, 2))));
+    }
+  }
+  sqlite3_finalize(all);
+  return out;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -78,6 +79,13 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+
+  // Every stored value, in key order (a recording starts with the profile it was played on).
+  struct Entries {
+    std::vector<std::pair<std::string, int>> ints;
+    std::vector<std::pair<std::string, std::string>> strings;
+  };
+  static Entries All();
 };
 
 }  // namespace engine

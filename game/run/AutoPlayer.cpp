@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
@@ -40,6 +41,7 @@ float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
 void AutoPlayer::Update() {
   GamePlayManager* gm = GamePlayManager::instance.get();
   _hand.readSeconds = readSeconds;
+  _hand.goHomeAfterGameOver = goHomeAfterGameOver;
   if (!gm || _hand.Act()) return;
   if (GameManager::isGameOver || !gm->currentKnife || !gm->currentCircle) return;
   Knife& knife = *gm->currentKnife;
@@ -56,6 +58,12 @@ void AutoPlayer::Update() {
   const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
   const double now = engine::Time::timeAsDouble();
   if (_waitingSince < 0) _waitingSince = now;
+  if (missChance > 0 && engine::Random::value() < missChance) {
+    _lastThrow = now;
+    _waitingSince = -1;
+    gm->Throw();
+    return;
+  }
   const float gap = LandingGap(log, flight);
   const double waited = now - _waitingSince;
   if (waited <= static_cast<double>(patienceSeconds)) _widestGap = std::max(_widestGap, gap);

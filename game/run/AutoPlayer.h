@@ -29,6 +29,10 @@ class AutoPlayer : public engine::Component {
   float minIntervalSeconds = 0.22f;
   // How long the bot looks at a screen before it presses a button on it.
   float readSeconds = 1.0f;
+  // After a game over: home (where the home bot takes the gift and plays again) or restart.
+  bool goHomeAfterGameOver = false;
+  // Chance that a throw is made at once, without looking (soak runs that must lose now and then).
+  float missChance = 0;
 
   void Update() override;
   // Degrees of rim between where a knife thrown now lands and the nearest knife in the log.

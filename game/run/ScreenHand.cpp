@@ -36,7 +36,11 @@ bool ScreenHand::Act() {
     }
   } else if (Shown(gm.gameOverView)) {
     screen = gm.gameOverView.get();
-    press = [&gm] { gm.RestartGame(); };
+    if (goHomeAfterGameOver) {
+      press = [&gm] { gm.BackToHome(); };
+    } else {
+      press = [&gm] { gm.RestartGame(); };
+    }
   }
   const double now = engine::Time::timeAsDouble();
   if (screen != _screen) {

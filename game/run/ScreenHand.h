@@ -10,6 +10,7 @@ class ScreenHand {
   // How long the hand looks at a screen before it presses its button.
   float readSeconds = 1.0f;
   bool takeContinueOffer = true;
+  bool goHomeAfterGameOver = false;  // from the game-over view: home, or play again
 
   // Acts on the screen on top, if any; true while one is up (the bot then does not throw).
   bool Act();

@@ -142,7 +142,11 @@ void BuildGameScene(const GameSceneOptions& options) {
   // A run started straight into the play scene (no home screen first) still has the pictures of
   // its later stages and screens made ahead; those already made are skipped.
   PreparePlayScenePictures();
-  if (options.autoplay) controller->AddComponent<AutoPlayer>();
+  if (options.autoplay) {
+    auto* bot = controller->AddComponent<AutoPlayer>();
+    bot->goHomeAfterGameOver = options.autoplayGoesHome;
+    bot->missChance = options.autoplayMiss;
+  }
   if (options.autoplay) controller->AddComponent<RewardBoxBot>();
 }
 

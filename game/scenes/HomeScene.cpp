@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/level/LevelData.h"
 #include "game/level/Rotator.h"
+#include "game/meta/HomeBot.h"
 #include "game/meta/MainMenu.h"
 #include "game/scenes/MetaScreens.h"
 #include "game/scenes/PanelKit.h"
@@ -165,6 +166,11 @@ void BuildHomeScene() {
 
 }  // namespace
 
-void RegisterHomeScene() { engine::SceneManager::RegisterScene("HomeScene", 0, BuildHomeScene); }
+void RegisterHomeScene(const HomeSceneOptions& options) {
+  engine::SceneManager::RegisterScene("HomeScene", 0, [options] {
+    BuildHomeScene();
+    if (options.autoplay && MainMenu::intance) MainMenu::intance->gameObject().AddComponent<HomeBot>();
+  });
+}
 
 }  // namespace game

@@ -3,6 +3,10 @@
 
 namespace game {
 
-void RegisterHomeScene();
+struct HomeSceneOptions {
+  bool autoplay = false;  // the autoplay bot takes the gift and presses PLAY
+};
+
+void RegisterHomeScene(const HomeSceneOptions& options = {});
 
 }  // namespace game

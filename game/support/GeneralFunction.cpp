@@ -28,6 +28,12 @@ void GeneralFunction::ShowApples(int apples) {
 }
 
 void GeneralFunction::Update() {
+  // What the counter showed on the last frame drawn (every write of that frame is committed by
+  // now), for the kill-safety check: it must never be more than the profile keeps.
+  if (appleLbl && appleLbl->text() != _appleTextLogged) {
+    _appleTextLogged = appleLbl->text();
+    spdlog::debug("Apples on screen: {}", _appleTextLogged);
+  }
   if (!engine::Input::BackKeyReleased()) return;
   if (engine::Time::time() - EscTime < 3.0f) {
     spdlog::info("Back pressed twice: quit");

@@ -31,6 +31,9 @@ class GeneralFunction : public engine::Component {
   // count up as they land; the balance already holds them).
   void ShowApples(int apples);
   static inline int applesOnTheWay = 0;
+
+ private:
+  std::string _appleTextLogged;
 };
 
 }  // namespace game

@@ -220,7 +220,8 @@ TEST_F(PresentationTest, GameSceneTapsThrowOnlyWhenNotOnAButton) {
 }
 
 TEST_F(PresentationTest, SameSeedClockScriptAndFramesReplayByteForByte) {
-  const fs::path script = run.Write("play.txt", "at 1.2 tap 0.5 0.5\nat 3 click SkipLevelButton\nat 4.5 tap 0.5 0.6\n");
+  const fs::path script =
+      run.Write("play.txt", "at 1.2 tap 0.5 0.5\nat 1.5 click SkipLevelButton\nat 4.5 tap 0.5 0.6\n");
   std::string dumps[2], pictures[2];
   for (int i = 0; i < 2; ++i) {
     const std::string profileName = "run" + std::to_string(i);

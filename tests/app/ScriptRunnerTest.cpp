@@ -54,7 +54,7 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
       {"at 1 tap 0.5 0.5 0.5", "tap expects two screen fractions in 0..1"},
       {"at 1 key home", "key expects one of back, escape, space, return"},
       {"at 1 click", "click expects an object name"},
-      {"at 1 jump", "unknown action \"jump\" (expected tap, key or click)"},
+      {"at 1 jump", "unknown action \"jump\" (expected tap, down, up, key or click)"},
   };
   for (const Case& c : cases) {
     const Script s = ScriptRunner::Parse(std::string("at 0 key back\n") + c.line + "\n", "s.txt");
@@ -62,8 +62,9 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
     EXPECT_EQ(s.errors[0], std::string("s.txt:2: ") + c.message) << c.line;
   }
   const Script many = ScriptRunner::Parse("at x tap 0 0\n# fine\nat 1 fly\n", "m.txt");
-  EXPECT_EQ(many.errors, (std::vector<std::string>{"m.txt:1: \"x\" is not a time in seconds",
-                                                   "m.txt:3: unknown action \"fly\" (expected tap, key or click)"}));
+  EXPECT_EQ(many.errors,
+            (std::vector<std::string>{"m.txt:1: \"x\" is not a time in seconds",
+                                      "m.txt:3: unknown action \"fly\" (expected tap, down, up, key or click)"}));
 }
 
 TEST(ScriptParseTest, UnreadableFileOrFolderIsOneError) {

@@ -3,6 +3,7 @@
 namespace engine::Page {
 
 void OnDumpState(std::function<std::string()>) {}
+void OnRecording(std::function<std::string()>) {}
 void FrameDrawn() {}
 bool Vibrate(int) { return false; }
 

@@ -7,6 +7,7 @@
 namespace engine::Page {
 
 std::function<std::string()>& Dump();
+std::function<std::string()>& Recording();
 namespace {
 std::function<std::string()>& Storage() {
   static std::function<std::string()> dump;
@@ -17,6 +18,13 @@ std::function<std::string()>& Storage() {
 std::function<std::string()>& Dump() { return Storage(); }
 
 void OnDumpState(std::function<std::string()> dump) { Dump() = std::move(dump); }
+
+std::function<std::string()>& Recording() {
+  static std::function<std::string()> recording;
+  return recording;
+}
+
+void OnRecording(std::function<std::string()> recording) { Recording() = std::move(recording); }
 
 void FrameDrawn() {
   static bool told = false;
@@ -37,6 +45,13 @@ bool Vibrate(int milliseconds) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* splinter_dump_state() {
   static std::string text;
   text = engine::Page::Dump() ? engine::Page::Dump()() : std::string("{}");
+  return text.c_str();
+}
+
+// Called by the page's window.splinter.recording(); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* splinter_recording() {
+  static std::string text;
+  text = engine::Page::Recording() ? engine::Page::Recording()() : std::string();
   return text.c_str();
 }
 
