@@ -30,7 +30,7 @@ void Sync(const fs::path& path) {
 // back on its own within seconds. A job under way is waited for, so the database is left alone
 // once tracking stops.
 struct Tracked {
-  fs::path database;
+  std::vector<fs::path> files;  // the database, its log, their folder
   std::mutex mutex;
   std::condition_variable wake;
   std::vector<std::function<void()>> jobs;
@@ -54,10 +54,7 @@ void SyncAfterWrites(const std::shared_ptr<Tracked>& tracked) {
     tracked->wake.notify_all();
     if (tracked->stopped) return;
     lock.unlock();
-    const fs::path& database = tracked->database;
-    Sync(database);
-    Sync(database.string() + "-wal");
-    Sync(database.parent_path().empty() ? fs::path(".") : database.parent_path());
+    for (const fs::path& file : tracked->files) Sync(file);
     lock.lock();
     tracked->wake.wait_for(lock, kSyncInterval, [&] { return tracked->stopped || !tracked->jobs.empty(); });
   }
@@ -80,7 +77,8 @@ void Track(const fs::path& database) {
   }
   if (database.empty()) return;
   current = std::make_shared<Tracked>();
-  current->database = database;
+  current->files = {database, database.string() + "-wal",
+                    database.parent_path().empty() ? fs::path(".") : database.parent_path()};
   std::thread([tracked = current] { SyncAfterWrites(tracked); }).detach();
 }
 

@@ -71,13 +71,15 @@ TEST_F(ProfileStorageTest, ABatchIsKeptWholeOrNotAtAllWhenTheProcessIsKilled) {
       {"killed after an inner batch ended, inside the outer one", KillAt::InsideOuterAfterInner, 1},
       {"killed after the batch ended", KillAt::AfterBatch, 2},
   };
+  // Every child runs before the parent opens a profile: the store's sync worker is a thread, and
+  // a process that forks while another of its threads runs may hand the child a held lock.
+  std::vector<int> statuses;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(_folder);
+    const fs::path folder = _folder / c.name;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      PlayerPrefs::Open(_folder);
+      PlayerPrefs::Open(folder);
       PlayerPrefs::SetInt("A", 1);
       PlayerPrefs::SetInt("B", 1);
       {
@@ -95,8 +97,13 @@ TEST_F(ProfileStorageTest, ABatchIsKeptWholeOrNotAtAllWhenTheProcessIsKilled) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
-    ASSERT_TRUE(PlayerPrefs::Open(_folder));
+    statuses.push_back(status);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WIFSIGNALED(statuses[i])) << "the child exited with " << WEXITSTATUS(statuses[i]);
+    ASSERT_TRUE(PlayerPrefs::Open(_folder / c.name));
     EXPECT_EQ(PlayerPrefs::GetInt("A"), c.expected);
     EXPECT_EQ(PlayerPrefs::GetInt("B"), c.expected);
     PlayerPrefs::Close();
