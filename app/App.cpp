@@ -14,8 +14,10 @@
 #include "app/GameStateDump.h"
 #include "app/InputRecorder.h"
 #include "app/PlaceholderScene.h"
+#include "app/QuitSignals.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "app/UserFiles.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -110,6 +112,20 @@ CLI::Validator Moment() {
       "EPOCH_SECONDS");
 }
 
+// The files written at exit, checked now so a pipe no one reads cannot hang the game at the end.
+std::string RefuseBlockingOutputs(const AppOptions& o) {
+  if (!o.dumpState.empty())
+    if (const std::string why = RefuseBlockingOutput(o.dumpState); !why.empty())
+      return "--dump-state " + o.dumpState.string() + " " + why;
+  for (const auto& [frame, file] : o.screenshots)
+    if (const std::string why = RefuseBlockingOutput(file); !why.empty())
+      return "--screenshot " + file.string() + " " + why;
+  if (!o.recordFile.empty())
+    if (const std::string why = RefuseBlockingOutput(o.recordFile); !why.empty())
+      return "--record " + o.recordFile.string() + " " + why;
+  return "";
+}
+
 }  // namespace
 
 ParseResult ParseArgs(int argc, const char* const* argv) {
@@ -119,7 +135,7 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(Whole<long>(0, std::numeric_limits<long>::max()));
   cli.add_option("--seed", o.seed, "Seed every random generator")
       ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
-  cli.add_option("--profile", o.profile, "Profile folder (preference database)");
+  CLI::Option* profileOption = cli.add_option("--profile", o.profile, "Profile folder (preference database)");
   std::string cache;
   CLI::Option* cacheOption = cli.add_option(
       "--cache", cache, "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
@@ -158,6 +174,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     return {std::nullopt, 2};
   }
   if (cacheOption->count() > 0) o.cache = cache;
+  // An empty folder name would otherwise fall back to the player's real profile.
+  if (profileOption->count() > 0 && o.profile.empty()) {
+    std::cerr << "splinter: --profile expects a folder, got \"\"\n";
+    return {std::nullopt, 2};
+  }
   o.record = recordOption->count() > 0;
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
@@ -171,6 +192,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
       return {std::nullopt, 2};
     }
     o.screenshots.emplace_back(frame, shot.substr(colon + 1));
+  }
+  if (const std::string bad = RefuseBlockingOutputs(o); !bad.empty()) {
+    std::cerr << "splinter: " << bad << "\n";
+    return {std::nullopt, 2};
   }
   std::string adsError;
   if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
@@ -214,6 +239,33 @@ bool LoadDesignData() {
 
 }  // namespace
 
+namespace {
+
+void ConfigureLogging(const AppOptions& options) {
+  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
+  if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
+}
+
+// --check-data: the pictures the data names and every picture file, drawn as the game does.
+int CheckData() {
+  const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
+  for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
+  if (!bad.empty()) return 2;
+  std::cout << "data/ and assets/ are valid\n";
+  return 0;
+}
+
+// Reads --script and its settings; false (with the messages printed) when it cannot be played.
+bool LoadScript(const AppOptions& options, std::unique_ptr<ScriptRunner>& script, ScriptSettings& settings) {
+  if (options.script.empty()) return true;
+  Script parsed = ScriptRunner::Load(options.script);
+  for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
+  if (!parsed.ok()) return false;
+  script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
+  settings = parsed.settings;
+  return true;
+}
+
 // A script's settings (a recording's) fill in what the command line left out.
 AppOptions WithScriptSettings(AppOptions o, const ScriptSettings& s) {
   if (!o.seed) o.seed = s.seed;
@@ -233,76 +285,81 @@ void MakeReplayable(AppOptions& o) {
     o.now = std::floor(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
-int Run(const AppOptions& given) {
-  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
-  if (!given.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(given.logLevel));
-  if (!LoadDesignData()) return 2;
-  if (given.checkData) {
-    const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
-    for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
-    if (!bad.empty()) return 2;
-    std::cout << "data/ and assets/ are valid\n";
-    return 0;
-  }
-  // What the frames use lives on the heap: the browser's frame loop calls back into it after
-  // this function's stack is gone.
-  std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
-  ScriptSettings scripted;
-  if (!given.script.empty()) {
-    Script parsed = ScriptRunner::Load(given.script);
-    for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
-    if (!parsed.ok()) return 2;
-    script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
-    scripted = parsed.settings;
-  }
-  AppOptions options = WithScriptSettings(given, scripted);
+// --record: opens the recording (and makes the run replayable); false (with a message) when it
+// cannot be written.
+bool OpenRecorder(AppOptions& options, std::unique_ptr<InputRecorder>& recorder) {
 #ifndef __EMSCRIPTEN__
   if (options.record && options.recordFile.empty()) {
     std::cerr << "splinter: --record needs a FILE to write the recording to\n";
-    return 2;
+    return false;
   }
 #endif
-  std::unique_ptr<InputRecorder> recorder;
-  if (options.record) {
-    MakeReplayable(options);
-    recorder = std::make_unique<InputRecorder>(options.recordFile);
-    if (!recorder->ok()) {
-      std::cerr << "splinter: " << options.recordFile.string() << ": cannot be written\n";
-      return 2;
-    }
+  if (!options.record) return true;
+  MakeReplayable(options);
+  recorder = std::make_unique<InputRecorder>(options.recordFile);
+  if (!recorder->ok()) {
+    std::cerr << "splinter: " << options.recordFile.string() << ": cannot be written\n";
+    return false;
   }
-  const std::filesystem::path cacheDir = options.cache ? *options.cache : engine::RasterCache::DefaultFolder(kAppName);
+  return true;
+}
+
+std::filesystem::path CacheFolder(const AppOptions& options) {
+  return options.cache ? *options.cache : engine::RasterCache::DefaultFolder(kAppName);
+}
+
+// What lives for the whole process and must be in place before an engine starts: the sound
+// bank (static; its clips outlive every engine) and the process seed (each generator the
+// engine makes reads it when it is made).
+void PrepareProcessState(const AppOptions& options, const std::filesystem::path& cacheDir) {
   // Only the clips' lengths: their samples are made when a sound device first plays them.
   game::SoundBank::KeepIn(cacheDir);
   game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
+}
+
+engine::EngineConfig EngineConfigFor(const AppOptions& options, const std::filesystem::path& cacheDir) {
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
   config.appName = kAppName;
   config.windowTitle = kWindowTitle;
   config.rasterCacheDir = cacheDir;
-  auto running = std::make_unique<engine::Engine>(config);
-  engine::Engine& eng = *running;
+  return config;
+}
+
+// After the engine starts: a pinned clock advances with the running engine's game time.
+void PinClock(const AppOptions& options) {
   if (options.now) engine::WallClock::Pin(engine::WallClock::FromUnixSeconds(*options.now));
+}
+
+// Opens the preference store (process-wide: one profile per process); nullopt when another
+// running game holds it.
+std::optional<std::filesystem::path> OpenProfile(const AppOptions& options) {
   const std::filesystem::path profile =
       options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder(kAppName) : options.profile;
   if (!engine::PlayerPrefs::Open(profile) && engine::PlayerPrefs::InUse()) {
     std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
-    return 2;
+    return std::nullopt;
   }
-  StartServices(options.services, profile);
-  struct ServicesStop {
-    ~ServicesStop() { StopServices(); }
-  } servicesStop;  // before the engine goes, on every way out
+  return profile;
+}
+
+void PresetProfile(const AppOptions& options) {
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
+}
 
+std::string FirstScene(const AppOptions& options) {
+  return options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
+}
+
+// Registers the scenes and loads the first; false (with a message) for an unknown name.
+bool StartFirstScene(const AppOptions& options) {
   RegisterGameStateDump();
   engine::Page::OnDumpState([] { return StateDump::Collect().dump(2); });
-  const std::string first =
-      options.scene.empty() ? (options.startStage > 0 ? "GameScene" : "HomeScene") : options.scene;
+  const std::string first = FirstScene(options);
   game::RegisterHomeScene({options.autoplay});
   game::GameSceneOptions play{options.autoplay, options.startStage};
   play.autoplayGoesHome = first == "HomeScene";
@@ -311,40 +368,93 @@ int Run(const AppOptions& given) {
   RegisterPlaceholderScene();
   if (!engine::SceneManager::HasScene(first)) {
     std::cerr << "splinter: no scene named \"" << first << "\"\n";
-    return 2;
+    return false;
   }
   engine::SceneManager::LoadScene(first);
-  if (script) script->Attach(eng);
-  if (recorder) {
-    ScriptSettings start;
-    start.seed = options.seed;
-    start.now = options.now;
-    start.scene = first;
-    start.startStage = options.startStage;
-    start.autoplay = options.autoplay;
-    engine::PlayerPrefs::Entries profileNow = engine::PlayerPrefs::All();
-    start.prefs = std::move(profileNow.ints);
-    start.prefTexts = std::move(profileNow.strings);
-    recorder->Start(start, config.width, config.height);
-    recorder->Attach(eng);  // after the script, so the script's input is recorded on its frame
-    if (script) script->onClick = [r = recorder.get()](const ScriptAction& click) { r->Clicked(click); };
-    engine::Page::OnRecording([r = recorder.get()] { return r->text(); });
-  }
-  // Screenshots are asked for at the start of their frame and saved when it is drawn.
-  const auto frames = eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
-    // Sounds are heard from now on, so the rest are made ahead of their first play.
+  return true;
+}
+
+// Starts the recording with what a replay needs (the run's settings and the profile as it is
+// now) and hooks it to the frames after the script, so the script's input is recorded on its
+// frame.
+void StartRecording(InputRecorder& recorder, ScriptRunner* script, engine::Engine& eng, const AppOptions& options,
+                    const engine::EngineConfig& config) {
+  ScriptSettings start;
+  start.seed = options.seed;
+  start.now = options.now;
+  start.scene = FirstScene(options);
+  start.startStage = options.startStage;
+  start.autoplay = options.autoplay;
+  engine::PlayerPrefs::Entries profileNow = engine::PlayerPrefs::All();
+  start.prefs = std::move(profileNow.ints);
+  start.prefTexts = std::move(profileNow.strings);
+  recorder.Start(start, config.width, config.height);
+  recorder.Attach(eng);
+  if (script) script->onClick = [r = &recorder](const ScriptAction& click) { r->Clicked(click); };
+  engine::Page::OnRecording([r = &recorder] { return r->text(); });
+}
+
+// At the start of each frame: ends the run after a quit signal, makes sounds ahead once they are
+// heard and asks for the screenshots due (saved when the frame is drawn).
+engine::Event<>::Connection WatchFrames(engine::Engine& eng, const AppOptions& options) {
+  return eng.onFrameStart.Connect([shots = options.screenshots, e = &eng] {
+    if (QuitSignalled()) e->Quit();
     if (!e->audio().IsSilent()) game::SoundBank::MakeAllAhead();
     for (const auto& [frame, file] : shots)
       if (static_cast<long>(engine::Time::frameCount()) == frame) e->graphics().RequestScreenshot(file);
   });
-  eng.Run(options.frames);
+}
+
+// After the last frame: writes what was asked for, then takes the scene down while the profile
+// is still open (components save as they go), and closes the profile. Returns the exit code.
+int Finish(engine::Engine& eng, const AppOptions& options, const ScriptRunner* script) {
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();
   game::GameTemplates::Reset();
   engine::PlayerPrefs::Close();
-  if (!dumped || !shot || (script && script->failed())) return 1;
-  return 0;
+  return dumped && shot && !(script && script->failed()) ? 0 : 1;
+}
+
+}  // namespace
+
+// The steps in the order they must run; everything after the engine starts is undone in
+// reverse (the profile closed, then the services stopped, then the engine) on every way out.
+int Run(const AppOptions& given) {
+  ConfigureLogging(given);
+  if (!LoadDesignData()) return 2;
+  if (given.checkData) return CheckData();
+  // What the frames use lives on the heap: the browser's frame loop calls back into it after
+  // this function's stack is gone.
+  std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
+  ScriptSettings scripted;
+  if (!LoadScript(given, script, scripted)) return 2;
+  AppOptions options = WithScriptSettings(given, scripted);
+  std::unique_ptr<InputRecorder> recorder;
+  if (!OpenRecorder(options, recorder)) return 2;
+  const std::filesystem::path cacheDir = CacheFolder(options);
+  PrepareProcessState(options, cacheDir);
+  CatchQuitSignals();  // before the engine, so SDL leaves ours in place
+  const engine::EngineConfig config = EngineConfigFor(options, cacheDir);
+  const auto running = std::make_unique<engine::Engine>(config);
+  engine::Engine& eng = *running;
+  PinClock(options);
+  const std::optional<std::filesystem::path> profile = OpenProfile(options);
+  if (!profile) return 2;
+  StartServices(options.services, *profile);
+  struct ServicesStop {
+    ~ServicesStop() { StopServices(); }
+  } servicesStop;  // before the engine goes, on every way out
+  PresetProfile(options);
+  if (!StartFirstScene(options)) {
+    engine::PlayerPrefs::Close();
+    return 2;
+  }
+  if (script) script->Attach(eng);
+  if (recorder) StartRecording(*recorder, script.get(), eng, options, config);
+  const engine::Event<>::Connection frames = WatchFrames(eng, options);
+  eng.Run(options.frames);
+  return Finish(eng, options, script.get());
 }
 
 int Main(int argc, const char* const* argv) {

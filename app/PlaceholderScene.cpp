@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/scenes/SharedObjects.h"
@@ -30,8 +31,8 @@ using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
-const Color kGold = Color::Hex(0xffd54a);
-const Color kGreen = Color::Hex(0x3ccf6e);
+using engine::palette::kGold;
+using engine::palette::kGreen;
 const engine::Vec3 kLogPosition{0, 0.8f, 0};
 constexpr float kLogScale = 0.95f;
 constexpr float kBurstPeriodSeconds = 2;

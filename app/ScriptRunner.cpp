@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "app/UserFiles.h"
 #include "engine/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -265,17 +266,12 @@ Script ScriptRunner::Parse(std::string_view text, std::string_view source) {
 }
 
 Script ScriptRunner::Load(const std::filesystem::path& file) {
-  auto failed = [&](const std::string& why) {
+  std::string text;
+  if (const std::string refused = ReadBoundedFile(file, "script", kMaxScriptBytes, text); !refused.empty()) {
     Script script;
-    script.errors.push_back(file.string() + ": " + why);
+    script.errors.push_back(file.string() + ": " + refused);
     return script;
-  };
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return failed("is a folder, not a script");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return failed("cannot read the script");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return failed("cannot read the script");
+  }
   return Parse(text, file.string());
 }
 

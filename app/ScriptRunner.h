@@ -69,7 +69,10 @@ class ScriptRunner {
  public:
   // `source` names the text in error messages.
   static Script Parse(std::string_view text, std::string_view source);
-  // An unreadable file, or a folder, is one error.
+  // The longest script read; a longer one is refused with its size.
+  static constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
+  // An unreadable file, a folder, a device, a pipe no one writes to or a script over
+  // kMaxScriptBytes is one error.
   static Script Load(const std::filesystem::path& file);
 
   explicit ScriptRunner(std::vector<ScriptAction> actions);

@@ -5,6 +5,7 @@
 #include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/routine/Scheduler.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ Scheduler* Jobs() {
 void Component::enabled(bool value) {
   if (_enabled == value) return;
   _enabled = value;
+  if (value && !_started && _object && _object->world()) _object->world()->ComponentEnabled(this);
   if (!_awake || _destroyed || !_object || !_object->activeInHierarchy()) return;
   if (value) {
     OnEnable();
@@ -43,10 +45,6 @@ void Component::StopCoroutine(RoutineHandle handle) {
   if (Scheduler* jobs = Jobs()) jobs->Stop(handle);
 }
 
-void Component::StopAllCoroutines() {
-  if (Scheduler* jobs = Jobs()) jobs->StopAll(this);
-}
-
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
   _methods[std::move(name)] = std::move(method);
 }
@@ -60,7 +58,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) { InvokeRepe
 
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
   auto fn = FindMethod(method);
-  if (!fn) {
+  if (!ENGINE_EXPECT(fn, "Invoke of a method that was never registered (a misspelt name?)")) {
     spdlog::error("Invoke: no method named \"{}\" on {}", method, _object ? _object->name : "?");
     return;
   }

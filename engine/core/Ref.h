@@ -9,10 +9,12 @@
 
 namespace engine {
 
-// What a release build hands out for an empty handle that is used anyway: one inert instance
-// per type, on an object of no world (never woken, updated, drawn or simulated). Reads give its
-// defaults and writes are lost. Types that are abstract or need constructor arguments have
-// none (nullptr).
+// What a release build hands out for an empty handle that is used anyway: one instance per type
+// for the whole process, on an object of no world (never woken, updated, drawn or simulated), so
+// nothing live is touched. It is shared and writable: a write through one empty handle is kept
+// and read back through every other empty handle of that type, so it reads its defaults only
+// until the first such write. Types that are abstract or need constructor arguments have none
+// (nullptr).
 template <class T>
 T* InertStandIn() {
   using Plain = std::remove_const_t<T>;

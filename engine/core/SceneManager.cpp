@@ -80,11 +80,6 @@ int SceneManager::GetActiveSceneBuildIndex() {
   return scenes ? scenes->activeIndex : -1;
 }
 
-int SceneManager::sceneCountInBuildSettings() {
-  const SceneRegistry* scenes = Scenes();
-  return scenes ? static_cast<int>(scenes->count()) : 0;
-}
-
 Event<const std::string&>& SceneManager::sceneLoaded() { return RequiredScenes().loaded; }
 
 bool SceneManager::ApplyPendingLoad() {

@@ -47,7 +47,6 @@ class SceneManager {
   static void LoadScene(int buildIndex);
   static std::string GetActiveSceneName();
   static int GetActiveSceneBuildIndex();
-  static int sceneCountInBuildSettings();
 
   // Runs after each load with the new scene's name.
   static Event<const std::string&>& sceneLoaded();

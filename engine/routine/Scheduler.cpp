@@ -79,18 +79,9 @@ void Scheduler::Stop(RoutineHandle handle) {
     if (e->id == handle && e->handle && e.get() != _current) Finish(*e);
 }
 
-void Scheduler::StopAll(const Component* owner) {
-  for (auto& e : _routines)
-    if (e->owner == owner && e->handle && e.get() != _current) Finish(*e);
-}
-
 size_t Scheduler::RunningCount() const {
   return static_cast<size_t>(
       std::count_if(_routines.begin(), _routines.end(), [](auto& e) { return e->handle != nullptr; }));
-}
-
-bool Scheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(_routines.begin(), _routines.end(), [&](auto& e) { return e->id == handle && e->handle; });
 }
 
 bool Scheduler::OwnerGone(const Entry& e) const {

@@ -24,8 +24,6 @@ class Scheduler {
   // itself or by Stop.
   RoutineHandle Start(Component* owner, Routine routine);
   void Stop(RoutineHandle handle);
-  void StopAll(const Component* owner);
-  bool IsRunning(RoutineHandle handle) const;
   size_t RunningCount() const;
 
   // Calls `task` after `delaySeconds`, then every `repeatSeconds` when that is positive. A call

@@ -1,4 +1,5 @@
 // An apple on the rim (shown to the player as an orange): a passing knife adds one to the balance.
+// The design's name, like the stored "Player's Apple" (see game/README.md).
 #pragma once
 #include <memory>
 

@@ -15,6 +15,7 @@ class KnifeCounter : public engine::Component {
   engine::Color activeColor = engine::Color::White();
   engine::Color deactiveColor = engine::Color{1, 1, 1, 0.25f};
   std::vector<engine::Ref<engine::Object>> iconList;
+  // The live one; "intance" is the design's spelling (see game/README.md).
   static inline engine::Ref<KnifeCounter> intance;
 
   void Awake() override;

@@ -1,4 +1,5 @@
-// The key pickup: a passing knife adds one key.
+// The key pickup: a passing knife adds one key. The design calls it Money; it is not the currency
+// (see game/README.md).
 #pragma once
 #include <memory>
 

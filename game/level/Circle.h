@@ -30,6 +30,7 @@ struct RimPlacement {
   engine::Vec3 scale;
 };
 
+// The log that turns (the design calls it Circle; see game/README.md).
 class Circle : public engine::Component {
  public:
   int totalKnife = 5;

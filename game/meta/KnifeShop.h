@@ -24,6 +24,7 @@ class ShopItem;
 
 class KnifeShop : public engine::Component {
  public:
+  // The live one; "intance" is the design's spelling (see game/README.md).
   static inline engine::Ref<KnifeShop> intance;
   static inline engine::Ref<ShopItem> selectedItem;
 

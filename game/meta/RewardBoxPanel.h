@@ -10,6 +10,7 @@ namespace game {
 
 class RewardBoxPanel : public engine::Component {
  public:
+  // The live one; "intance" is the design's spelling (see game/README.md).
   static inline engine::Ref<RewardBoxPanel> intance;
   // Keys held that open the panel, and the keys a video gives for the boxes still closed.
   static constexpr int kKeysToOpen = 3;

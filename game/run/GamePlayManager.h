@@ -50,7 +50,7 @@ class GamePlayManager : public engine::Component {
 
   // HUD.
   engine::Ref<engine::Text> lblScore;
-  engine::Ref<engine::Text> lblStage;
+  engine::Ref<engine::Text> lblStage;  // "STAGE N" with N the bosses played (TotalBosses), not Stage
   engine::Ref<engine::Text> lblLevel;
   std::vector<engine::Ref<engine::Image>> stageIcons;
   engine::Color stageIconActiveColor = engine::Color::White();
@@ -74,6 +74,7 @@ class GamePlayManager : public engine::Component {
   engine::Ref<engine::Image> BonusImage;
   engine::Ref<engine::Object> bossFightStart;
   engine::Ref<engine::Object> bossFightEnd;
+  // The design's names, misspellings kept (Pregress, Socre, Lable, Cancle: see game/README.md).
   engine::Ref<engine::Object> xpPregressBar;
   std::vector<std::shared_ptr<engine::AudioClip>> bossFightStartSounds;
   std::vector<std::shared_ptr<engine::AudioClip>> bossFightEndSounds;

@@ -1,6 +1,6 @@
 #include "game/scenes/GameTemplates.h"
 
-#include "engine/core/Object.h"
+#include "engine//core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "game/knife/AdditionalLife.h"
 #include "game/knife/Apple.h"
@@ -247,7 +248,7 @@ std::unique_ptr<GameTemplates> Build(const LevelData& data) {
       MakePickup<Apple>("Apple", "Apple", "Sprites/Pickups/orange", 230, 0.26f, "Sprites/Particles/juice",
                         Color::Hex(0xff9a1f), SoundBank::Get("apple_splat"), &Apple::appleHitSfx, &Apple::splatApple);
   t->key = MakePickup<Money>("Key", "Key", "Sprites/Pickups/key", 87, 0.55f, "Sprites/Particles/star",
-                             Color::Hex(0xffd54a), SoundBank::Get("key_jingle"), &Money::keySfx, &Money::particle);
+                             engine::palette::kGold, SoundBank::Get("key_jingle"), &Money::keySfx, &Money::particle);
   t->life = MakePickup<AdditionalLife>("AdditionalLife", "AdditionalLife", "Sprites/Pickups/heart", 281, 0.2f,
                                        "Sprites/Particles/star", Color::Hex(0xff4d6a), SoundBank::Get("extra_life"),
                                        &AdditionalLife::lifeHitSfx, &AdditionalLife::particle);

@@ -145,8 +145,8 @@ void BuildHomeScene() {
                               engine::TextAnchor::MiddleCenter, Color{1, 1, 1, 0.85f});
   BuildGift(canvas, *menu);
 
-  engine::Button* play =
-      ui::IconButton(canvas, "OnPlayClick", "Sprites/UI/button", {0.5f, 1}, {0, -204}, {230, 84}, Color::Hex(0x3ccf6e));
+  engine::Button* play = ui::IconButton(canvas, "OnPlayClick", "Sprites/UI/button", {0.5f, 1}, {0, -204}, {230, 84},
+                                        engine::palette::kGreen);
   ui::Label(&play->gameObject(), "PlayLabel", "PLAY", 38, {0.5f, 0.5f}, {0, 0}, {230, 84});
   play->onClick.AddListener(menu, [menu] { menu->OnPlayClick(); });
   BuildRewardedVideoButton(canvas, 0.5f, 0, 0, 180);

@@ -123,7 +123,7 @@ void BuildKnifeShop() {
   shop->shopKnifePrefab = ShopSlotTemplate();
   shop->shopKnifeList = GameTemplates::Get().knives;
 
-  shop->unlockNowBtn = PriceButton(panel, "UnlockKnife", "UNLOCK", -80, Color::Hex(0x3ccf6e));
+  shop->unlockNowBtn = PriceButton(panel, "UnlockKnife", "UNLOCK", -80, engine::palette::kGreen);
   shop->unlockNowBtn->onClick.AddListener(shop, [shop] { shop->UnlockKnife(); });
   shop->unlockRandomBtn = PriceButton(panel, "UnlockRandomKnife", "RANDOM", 80, Color::Hex(0x4a8cff));
   shop->unlockRandomBtn->onClick.AddListener(shop, [shop] { shop->UnlockRandomKnife(); });
@@ -152,7 +152,7 @@ engine::Toggle* Switch(Object* panel, const std::string& name, const std::string
       ui::Picture(panel, name, "Sprites/UI/button_round", {0.5f, 0}, {110, y}, {56, 56}, Color::Hex(0x1b2136));
   auto* toggle = box->gameObject().AddComponent<engine::Toggle>();
   engine::Image* check = ui::Picture(&box->gameObject(), "Checkmark", "Sprites/UI/checkmark", {0.5f, 0.5f}, {0, -2},
-                                     {38, 38}, Color::Hex(0x3ccf6e));
+                                     {38, 38}, engine::palette::kGreen);
   check->raycastTarget = false;
   toggle->graphic(check);
   return toggle;
@@ -185,7 +185,7 @@ void BuildRatePrompt() {
         ->raycastTarget = false;
   ui::Label(panel, "Ask", "Tell others what you think!", 20, {0.5f, 0}, {0, 172}, {340, 28},
             engine::TextAnchor::MiddleCenter, Color{1, 1, 1, 0.8f});
-  ui::TextButton(panel, "RateGameClick", "RATE", {0.5f, 1}, {-80, -52}, Color::Hex(0x3ccf6e))
+  ui::TextButton(panel, "RateGameClick", "RATE", {0.5f, 1}, {-80, -52}, engine::palette::kGreen)
       ->onClick.AddListener(rate, [rate] { rate->RateGameClick(); });
   ui::TextButton(panel, "ClosePanel", "LATER", {0.5f, 1}, {80, -52}, Color::Hex(0x6b7690))
       ->onClick.AddListener(rate, [rate] {

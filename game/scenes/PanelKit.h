@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Palette.h"
 
 namespace engine {
 class Button;
@@ -13,7 +14,7 @@ class Object;
 
 namespace game::ui {
 
-inline engine::Color Gold(float alpha = 1) { return engine::Color::Hex(0xffd54a, alpha); }
+inline engine::Color Gold(float alpha = 1) { return engine::Color::Hex(engine::palette::kGoldRgb, alpha); }
 inline engine::Color PanelColor() { return engine::Color::Hex(0x2a3560); }
 
 // A full-screen object (child 0: the dimming layer that also takes every tap; child 1: the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
@@ -15,8 +16,8 @@ class Text;
 namespace game::ui {
 
 // The menus' colours.
-inline const engine::Color kGold = engine::Color::Hex(0xffd54a);
-inline const engine::Color kGreen = engine::Color::Hex(0x3ccf6e);
+inline constexpr engine::Color kGold = engine::palette::kGold;
+inline constexpr engine::Color kGreen = engine::palette::kGreen;
 inline const engine::Color kNavy = engine::Color::Hex(0x24345e);
 
 // A UI object anchored at `anchor` (fractions of the parent, y down) with its pivot at `pivot`,

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/ads/HouseAds.h"
@@ -25,8 +26,8 @@ using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
-const Color kGold = Color::Hex(0xffd54a);
-const Color kGreen = Color::Hex(0x3ccf6e);
+using engine::palette::kGold;
+using engine::palette::kGreen;
 const Color kInk = Color::Hex(0x141a2e);
 
 // Banners sit under the game's toasts; full-screen ads above everything, the fader included.

@@ -309,8 +309,5 @@ std::shared_ptr<RewardBasedVideoAd> HouseAdsNetwork::RewardBasedVideo() { return
 const HouseAdsSpec& HouseAdsNetwork::spec() const { return _core->spec; }
 std::thread::id HouseAdsNetwork::threadId() const { return _core->thread.id(); }
 int HouseAdsNetwork::initializeCalls() const { return _core->initializeCalls; }
-int HouseAdsNetwork::requestCount() const {
-  return _core->requests[kBanner] + _core->requests[kInterstitial] + _core->requests[kRewarded];
-}
 
 }  // namespace sdk

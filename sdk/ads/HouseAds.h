@@ -41,7 +41,6 @@ class HouseAdsNetwork final : public AdsNetwork {
   const HouseAdsSpec& spec() const;
   std::thread::id threadId() const;
   int initializeCalls() const;
-  int requestCount() const;  // loads asked for, every format
 
   struct Core;
 

@@ -16,9 +16,12 @@
 #include "app/PlaceholderScene.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/knife/Knife.h"
+#include "game/run/GamePlayManager.h"
 #include "tests/app/SplinterRun.h"
 #include "tests/support/GameFixture.h"
 
@@ -195,6 +198,21 @@ TEST_F(PresentationTest, GameSceneTapsThrowOnlyWhenNotOnAButton) {
   StartGame();
   const Widget skip = LaidOut("SkipLevelButton");
   ASSERT_GT(skip.rect.w, 0) << "the skip button is on screen";
+  // A press held on the skip button (no release, so no click clears the stage) throws nothing;
+  // the same press on the play field throws.
+  game::GamePlayManager& gm = *game::GamePlayManager::instance;
+  Seconds(1);
+  ASSERT_TRUE(gm.currentKnife) << "a knife waits to be thrown";
+  eng->input().InjectPointerDown(skip.rect.Center());
+  Frames(2);
+  EXPECT_FALSE(gm.currentKnife->isFire) << "a press on a button threw the knife: the over-the-UI guard in "
+                                           "GamePlayManager::Update is gone";
+  eng->input().InjectPointerUp(engine::Canvas::ScreenSize() * 0.5f);  // away from the button: no click
+  eng->input().InjectPointerDown(engine::Canvas::ScreenSize() * 0.5f);
+  Frames(1);
+  EXPECT_TRUE(gm.currentKnife->isFire) << "a press on the play field throws";
+  eng->input().InjectPointerUp(engine::Canvas::ScreenSize() * 0.5f);
+  Frames(1);
   const std::string skipTap = TapAt(1.0, skip.rect.Center());
   const std::string middleTap = TapAt(1.8, engine::Canvas::ScreenSize() * 0.5f);
   struct Case {

@@ -6,7 +6,13 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/knife/Knife.h"
+#include "game/run/GamePlayManager.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using app::Script;
@@ -69,7 +75,7 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
 
 TEST(ScriptParseTest, UnreadableFileOrFolderIsOneError) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/nonexistent/run.txt", "/nonexistent/run.txt: cannot read the script"},
+      {"/nonexistent/run.txt", "/nonexistent/run.txt: cannot read the script: No such file or directory"},
       {SPLINTER_SOURCE_DIR, std::string(SPLINTER_SOURCE_DIR) + ": is a folder, not a script"},
   };
   for (const auto& [file, message] : cases) {
@@ -131,7 +137,7 @@ TEST_F(ScriptRunnerTest, TapOnAButtonClicksItAndIsOverTheUi) {
   Run("at 0.5 tap 0.5 0.8\n", 1);
   // Frame 31 is the first whose game time (30/60 s) reaches 0.5 s; the release comes a frame later.
   EXPECT_EQ(probe->pressFrames, (std::vector<uint64_t>{31}));
-  EXPECT_EQ(probe->pressOverUi, (std::vector<bool>{true})) << "so the game throws nothing";
+  EXPECT_EQ(probe->pressOverUi, (std::vector<bool>{true})) << "what the game reads to throw nothing";
   EXPECT_EQ(clickFrames, (std::vector<uint64_t>{32}));
   EXPECT_TRUE(runner->finished());
 }
@@ -165,6 +171,31 @@ TEST_F(ScriptRunnerTest, AttachKeepsTheHandlerAlreadyThere) {
   Run("at 0 click PlayButton\n", 0.1);
   EXPECT_EQ(calls, 6);
   EXPECT_EQ(clickFrames.size(), 1u);
+}
+
+// The same tap on the play scene's own skip button: its press is the button's, not the game's (no
+// knife leaves on the press frame), and its release clicks it (the next stage).
+class ScriptOnThePlaySceneTest : public testing_support::GameSceneTest {};
+
+TEST_F(ScriptOnThePlaySceneTest, ATapOnTheSkipButtonClicksItAndThrowsNothing) {
+  StartGame();  // frame 1
+  Object* skip = world().Find("SkipLevelButton");
+  ASSERT_TRUE(skip);
+  const Vec2 at = skip->GetComponent<RectTransform>()->ScreenRect().Center();
+  const Vec2 screen = Canvas::ScreenSize();
+  Script s = ScriptRunner::Parse(
+      "at 1 tap " + std::to_string(at.x / screen.x) + " " + std::to_string(at.y / screen.y) + "\n", "test");
+  ASSERT_TRUE(s.ok()) << s.errors.front();
+  ScriptRunner runner(std::move(s.actions));
+  runner.Attach(*eng);
+  game::GamePlayManager& gm = *game::GamePlayManager::instance;
+  const int stage = game::GameManager::Stage();
+  Seconds(1);  // to frame 61, the press; the release comes a frame later
+  ASSERT_TRUE(gm.currentKnife);
+  EXPECT_FALSE(gm.currentKnife->isFire) << "the press on the skip button threw the knife";
+  Frames(5);
+  EXPECT_EQ(game::GameManager::Stage(), stage + 1) << "the release clicks the skip button";
+  EXPECT_TRUE(runner.finished());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(RefTest, UsingAnEmptyHandleReachesAnInertStandIn) {
   Frames(1);
   EXPECT_EQ(object->name, "(destroyed)");
   EXPECT_EQ(object->world(), nullptr);
-  counter->value = 5;  // lost with the stand-in, nothing live is touched
+  counter->value = 5;  // kept by the stand-in every empty Ref<Counter> shares; nothing live is touched
   EXPECT_EQ(counter->gameObject().name, "(destroyed)");
   EXPECT_EQ(world().ObjectCount(), 0u);
 }

@@ -129,9 +129,16 @@ TEST_F(RoutineTest, InvokeAndInvokeRepeating) {
   r->CancelInvoke("Tick");
   Frames(30);
   EXPECT_EQ(r->calls, 4);
-  r->Invoke("NoSuchMethod", 0.1f);  // logged, nothing scheduled
-  EXPECT_FALSE(r->IsInvoking("NoSuchMethod"));
 }
+
+#ifndef NDEBUG
+// A delayed call by a name never registered is a caller bug, like the engine's other contracts.
+TEST_F(RoutineTest, InvokeByAMisspeltNameStopsADebugBuild) {
+  auto* r = CreateObject("r")->AddComponent<Runner>();
+  EXPECT_DEATH(r->Invoke("Tikc", 0.1f), "Invoke of a method that was never registered");
+  EXPECT_DEATH(r->InvokeRepeating("Tikc", 0.1f, 1.0f), "Invoke of a method that was never registered");
+}
+#endif
 
 TEST_F(RoutineTest, DelayedCallsDieWithTheirOwner) {
   Object* o = CreateObject("o");

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/app/SplinterRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A terminal's Ctrl+C and a desktop's logout end the game as closing its window does: exit 0,
+// the state dumped and the profile closed (SQLite removes its log file only on a clean close).
+TEST(QuitSignalsTest, TermAndIntEndTheGameLikeClosingTheWindow) {
+  app_test::SplinterRun run;
+  // Sends the signal once the first scene is loaded, then gives the game 30 s to end; exits
+  // with the game's code.
+  const fs::path script = run.Write("quit.sh", std::string(SPLINTER_BINARY) + R"( --headless --cache '' \
+  --profile "$2" --pref Level=7 --dump-state "$3" >"$2.out" 2>&1 &
+p=$!
+for i in $(seq 600); do grep -q loaded "$2.out" && break; sleep 0.05; done
+kill -"$1" $p
+( sleep 30; kill -KILL $p ) 2>/dev/null &
+wait $p
+)");
+  for (const std::string signal : {"TERM", "INT"}) {
+    const fs::path profile = run.dir / ("profile-" + signal);
+    const fs::path dump = run.dir / ("state-" + signal + ".json");
+    const std::string cmd = "bash " + script.string() + " " + signal + " " + profile.string() + " " + dump.string();
+    const int status = std::system(cmd.c_str());
+    const std::string said = run.Read(profile.string() + ".out");
+    ASSERT_TRUE(WIFEXITED(status)) << signal;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "SIG" << signal
+                                      << " (137: it did not end; 143/130: the signal killed it): " << said;
+    EXPECT_EQ(run.ReadJson(dump)["Level"], 7) << signal;
+    EXPECT_TRUE(fs::exists(profile / "prefs.db")) << signal;
+    EXPECT_FALSE(fs::exists(profile / "prefs.db-wal")) << signal << ": the profile was not closed";
+  }
+}
+
+}  // namespace
