@@ -311,11 +311,19 @@ int KillWriterMidBurst(const fs::path& folder, int killAfter) {
 }
 
 TEST_F(PlayerPrefsTest, EveryAcknowledgedWriteSurvivesSigkill) {
-  for (const int killAfter : {1, 300, 2500}) {
+  const int kills[] = {1, 300, 2500};
+  // Every writer is forked before this process opens a profile: the store's sync worker is a
+  // thread, and a fork while another thread runs may hand the child a held lock.
+  std::vector<int> ackedAfter;
+  for (const int killAfter : kills) {
+    ackedAfter.push_back(KillWriterMidBurst(_folder / ("kill-" + std::to_string(killAfter)), killAfter));
+  }
+  for (size_t k = 0; k < std::size(kills); ++k) {
+    const int killAfter = kills[k];
+    const int acked = ackedAfter[k];
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledgements");
     const fs::path folder = _folder / ("kill-" + std::to_string(killAfter));
     PlayerPrefs::Close();
-    const int acked = KillWriterMidBurst(folder, killAfter);
     ASSERT_GE(acked, killAfter);
     ASSERT_LT(acked, kBurstWrites);
 
