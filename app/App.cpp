@@ -255,14 +255,20 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
 namespace {
 
 // Loads and checks the design data under `root`; prints what is wrong and returns false on a fault.
+// Both files are read even when the first is refused, so one run names the faults of each.
 bool LoadDesignData(const std::filesystem::path& root) {
-  try {
-    game::GameSettings::Current() = game::GameSettings::Load(root / "data" / "config.json");
-    game::LevelData::Current() = game::LevelData::Load(root / "data" / "levels.json", root / "assets");
-  } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
-    std::cerr << "splinter: bad design data: " << e.what() << "\n";
-    return false;
-  }
+  bool ok = true;
+  const auto load = [&ok](auto&& read) {
+    try {
+      read();
+    } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
+      std::cerr << "splinter: bad design data: " << e.what() << "\n";
+      ok = false;
+    }
+  };
+  load([&root] { game::GameSettings::Current() = game::GameSettings::Load(root / "data" / "config.json"); });
+  load([&root] { game::LevelData::Current() = game::LevelData::Load(root / "data" / "levels.json", root / "assets"); });
+  if (!ok) return false;
   game::GameStringConstants::livesCount = game::GameSettings::Current().livesCount;
   return true;
 }

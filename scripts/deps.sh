@@ -17,7 +17,7 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa fonts-dejavu-core clang-14 ccache
-  python3 librsvg2-bin
+  python3 librsvg2-bin strace
 )
 fi
 missing=()

@@ -6,64 +6,84 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "engine/platform/BackgroundTask.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/UserFolders.h"
+#include "engine/prefs/ProfileFile.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using profile::Attempt;
+using profile::Connection;
+using profile::Verdict;
 
 constexpr const char* kFileName = "prefs.db";
-constexpr const char* kLockName = "prefs.lock";
-constexpr int kBusyTimeoutMs = 250;
-constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+// A log this long (in pages) is checkpointed after the commit that made it so; a shorter one is
+// left for later, at a scene load once it holds some.
+constexpr int kCheckpointPages = 1000;
+constexpr int kSceneCheckpointPages = 100;
+constexpr std::chrono::seconds kRetryInterval{1};
 
 // Values of the type column.
 constexpr int kTypeInt = 1;
 constexpr int kTypeString = 2;
 
-// The value column has no declared type, so SQLite keeps each value exactly as it was bound
-// (a declared type would give it an affinity that turns the text "12" into the integer 12).
-constexpr const char* kSchemaSql =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type INTEGER NOT NULL,"
-    " value NOT NULL"
-    ") WITHOUT ROWID";
-constexpr const char* kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
-constexpr const char* kSetSql =
-    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
-constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+// One write, as the caller asked for it, so it can be applied again to another store.
+struct Write {
+  enum class Kind { Int, String, Delete, DeleteAll } kind;
+  std::string key;
+  int number = 0;
+  std::string text;
+};
 
-// The open connection and its cached statements; all null while closed.
+// What reads and writes go to: the profile file, or a store in memory.
 struct Store {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* set = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* removeAll = nullptr;
+  Connection live;
   fs::path file;             // empty while the store lives in memory
   bool unavailable = false;  // even the in-memory store failed; calls return defaults
 };
 
-Store store;
+// Writes the file refused (a full disk, a read-only profile) are kept in memory, beside a copy
+// of what the file held, and written to the file in one transaction as soon as it takes them.
+struct Held {
+  fs::path file;          // empty: nothing to save back
+  bool copied = false;    // the memory store started as a full copy of the file
+  bool clearAll = false;  // DeleteAll ran while held
+  std::set<std::string> dirty;
+  std::chrono::steady_clock::time_point nextTry;
+};
 
-// The profile's lock: an flock on <profile>/prefs.lock, held from Open to Close. The kernel
-// drops it when the process dies in any way, so a killed game never leaves it behind.
+Store store;
+std::optional<Held> held;
+int batchDepth = 0;
+std::vector<Write> batchWrites;  // the open batch's writes, to hold them when its commit fails
+int logPages = 0;
+// A checkpoint waits on the worker; more commits meanwhile need no second one.
+std::atomic<bool> checkpointQueued{false};
+std::vector<std::string> notices;
+
+constexpr const char* kDamagedNotice = "Save damaged: new game started";
+constexpr const char* kReadOnlyNotice = "Progress not saved: read-only";
+constexpr const char* kDiskFullNotice = "Progress not saved: disk full";
+constexpr const char* kNotSavingNotice = "Progress not saved: can't write";
+constexpr const char* kSavingAgainNotice = "Progress is being saved again";
+
+// The profile's lock: an flock on the profile folder itself, held from Open to Close. Nobody
+// tidies a folder away while a game runs in it, and the kernel drops the lock when the process
+// dies in any way, so a killed game never leaves it behind.
 int lockFd = -1;
 bool inUse = false;
 
@@ -75,132 +95,48 @@ void Unlock() {
 // False when another process holds the profile.
 bool LockProfile(const fs::path& folder) {
   Unlock();
-  const fs::path file = folder / kLockName;
-  lockFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lockFd < 0) lockFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  lockFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lockFd < 0) {
-    // A folder we cannot even create a file in: nothing can be written there anyway, so no
-    // second game can race on it either.
-    spdlog::warn("PlayerPrefs: cannot open the profile lock {}: {}", file.string(), std::strerror(errno));
+    spdlog::warn("PlayerPrefs: cannot open the profile folder {} to lock it: {}", folder.string(),
+                 std::strerror(errno));
     return true;
   }
   if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
-  const bool held = errno == EWOULDBLOCK;
-  if (!held) spdlog::warn("PlayerPrefs: cannot lock {}: {}", file.string(), std::strerror(errno));
+  const bool locked = errno == EWOULDBLOCK;
+  if (!locked) spdlog::warn("PlayerPrefs: cannot lock {}: {}", folder.string(), std::strerror(errno));
   Unlock();
-  if (held) return false;
-  return true;
+  return !locked;
 }
 
-enum class Verdict { Usable, Damaged, ReadOnly, Unavailable };
+void Notice(const char* text) { notices.emplace_back(text); }
 
-struct Attempt {
-  Verdict verdict;
-  std::string reason;
-};
-
-bool IsDamageCode(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+int OnCommit(void*, sqlite3*, const char*, int pages) {
+  logPages = pages;
+  return SQLITE_OK;
 }
 
-Attempt Failure(sqlite3* db, int rc, std::string_view what) {
-  std::string reason = fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-  return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, std::move(reason)};
-}
-
-// Runs one statement to the end; the first column of its first row goes to firstValue.
-int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  bool first = true;
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW && first && firstValue) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-      *firstValue = text ? text : "";
-    }
-    first = first && rc != SQLITE_ROW;
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+void Live(Connection connection, const fs::path& file) {
+  store.live = connection;
+  store.file = file;
+  logPages = 0;
+  checkpointQueued = false;
+  if (!file.empty()) sqlite3_wal_hook(store.live.db, &OnCommit, nullptr);
+  Storage::Track(file);
 }
 
 void CloseStore() {
-  for (sqlite3_stmt** slot : {&store.get, &store.set, &store.remove, &store.removeAll}) {
-    sqlite3_finalize(*slot);
-  }
-  if (store.db && sqlite3_close(store.db) != SQLITE_OK) {
-    spdlog::error("PlayerPrefs: closing the database failed: {}", sqlite3_errmsg(store.db));
-  }
+  Storage::Track({});
+  // No checkpoint on the way out: it would sync twice while the game closes.
+  profile::Close(store.live);
   store = Store{};
-}
-
-// Creates the table when missing and prepares the cached statements. A statement that does not
-// prepare against an existing table means the file holds a schema we cannot read.
-Attempt PrepareStatements() {
-  int rc = Run(store.db, kSchemaSql);
-  const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kGetSql, &store.get},
-      {kSetSql, &store.set},
-      {kDeleteSql, &store.remove},
-      {kDeleteAllSql, &store.removeAll},
-  };
-  for (const auto& [sql, slot] : statements) {
-    if (rc != SQLITE_OK) break;
-    rc = sqlite3_prepare_v3(store.db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
-  }
-  if (rc == SQLITE_OK) return {Verdict::Usable, {}};
-  Attempt attempt = Failure(store.db, rc, "schema unreadable");
-  if ((rc & 0xff) == SQLITE_ERROR) attempt.verdict = Verdict::Damaged;
-  return attempt;
-}
-
-// Opens the file into the store and checks it before anything writes to it, so a damaged file
-// moves aside exactly as it was found. The store keeps the connection even on failure;
-// CloseStore releases it.
-Attempt OpenFile(const fs::path& file) {
-  int rc = sqlite3_open_v2(file.c_str(), &store.db, kOpenFlags, nullptr);
-  if (rc != SQLITE_OK) return Failure(store.db, rc, "cannot open");
-  sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
-
-  if (sqlite3_db_readonly(store.db, "main") == 1) return {Verdict::ReadOnly, "the file is read-only"};
-  std::string check;
-  if ((rc = Run(store.db, "PRAGMA quick_check", &check)) != SQLITE_OK) {
-    return Failure(store.db, rc, "quick_check failed");
-  }
-  if (check != "ok") return {Verdict::Damaged, "quick_check: " + check};
-  if (Attempt prepared = PrepareStatements(); prepared.verdict != Verdict::Usable) return prepared;
-
-  std::string mode;
-  if ((rc = Run(store.db, "PRAGMA journal_mode = WAL", &mode)) != SQLITE_OK) {
-    return Failure(store.db, rc, "cannot switch to WAL");
-  }
-  if (mode != "wal") {
-    spdlog::warn("PlayerPrefs: {} runs in journal mode '{}' instead of WAL", file.string(), mode);
-  }
-  if ((rc = Run(store.db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK) {
-    return Failure(store.db, rc, "cannot set synchronous mode");
-  }
-  // The first write of a connection starts the log (its header and a sync of the log and the
-  // folder, up to a few milliseconds); a write that changes nothing does that now, before the
-  // first frame, instead of inside the first pickup's frame.
-  std::string version;
-  if ((rc = Run(store.db, "PRAGMA user_version", &version)) != SQLITE_OK ||
-      (rc = Run(store.db, ("PRAGMA user_version = " + version).c_str())) != SQLITE_OK) {
-    return Failure(store.db, rc, "cannot write");
-  }
-  if (sqlite3_db_readonly(store.db, "main") == 1) return {Verdict::ReadOnly, "the file is read-only"};
-  return {Verdict::Usable, {}};
+  held.reset();
+  batchWrites.clear();
 }
 
 void OpenInMemory() {
   CloseStore();
-  const int rc = sqlite3_open_v2(":memory:", &store.db, kOpenFlags, nullptr);
-  const Attempt attempt = rc == SQLITE_OK ? PrepareStatements() : Failure(store.db, rc, "cannot open");
-  if (attempt.verdict != Verdict::Usable) {
-    spdlog::error("PlayerPrefs: the in-memory store failed too ({}); preferences read as defaults", attempt.reason);
-    CloseStore();
+  if (!profile::OpenCopy(nullptr, store.live)) {
+    spdlog::error("PlayerPrefs: the in-memory store failed too; preferences read as defaults");
     store.unavailable = true;
   }
 }
@@ -212,100 +148,121 @@ bool FallBackToMemory(std::string_view reason) {
   return false;
 }
 
-// A profile that can be read but not written (a read-only file or folder): the game goes on with
-// a copy of it in memory, so the player still sees what they have; nothing is saved.
-// Copies the database `uri` names into the in-memory store; false when it cannot be read.
-bool CopyFrom(const std::string& uri) {
-  sqlite3* source = nullptr;
-  const int rc =
-      sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  OpenInMemory();
-  bool copied = false;
-  if (rc == SQLITE_OK && store.db) {
-    sqlite3_busy_timeout(source, kBusyTimeoutMs);
-    // The cached statements would keep the schema locked against the copy.
-    for (sqlite3_stmt** slot : {&store.get, &store.set, &store.remove, &store.removeAll}) {
-      sqlite3_finalize(*slot);
-      *slot = nullptr;
-    }
-    sqlite3_backup* backup = sqlite3_backup_init(store.db, "main", source, "main");
-    copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-    sqlite3_backup_finish(backup);
-    copied = PrepareStatements().verdict == Verdict::Usable && copied;
-  }
-  sqlite3_close(source);
-  if (!copied) OpenInMemory();
-  return copied;
-}
-
-// Percent-encodes a path for a file: URI.
-std::string FileUri(const fs::path& file, const char* query) {
-  std::string uri = "file:";
-  for (const char raw : file.string()) {
-    const auto c = static_cast<unsigned char>(raw);
-    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
-      uri += static_cast<char>(c);
-    } else {
-      uri += fmt::format("%{:02X}", c);
-    }
-  }
-  return uri + query;
-}
-
-// A profile that can be read but not written (a read-only file or folder): the game goes on with
-// a copy of it in memory, so the player still sees what they have; nothing is saved.
-bool CopyToMemory(const fs::path& file, std::string_view reason) {
+// A profile that can be read but not written (a read-only file or folder, a full disk): the game
+// goes on with a copy of it in memory, so the player still sees what they have, and saves to it
+// again once it takes writes.
+void HoldFromCopy(const fs::path& file, const Attempt& attempt, bool readOnly) {
+  CloseStore();
   // A log file that cannot be opened in a read-only folder (none after a clean exit) leaves the
   // database file alone holding everything; "immutable" reads just that.
   std::error_code ec;
   const bool noLog = fs::file_size(file.string() + "-wal", ec) == 0 || ec;
-  const bool copied = CopyFrom(FileUri(file, "?mode=ro")) || (noLog && CopyFrom(FileUri(file, "?immutable=1")));
-  if (!copied) {
-    spdlog::error(
-        "PlayerPrefs: {} cannot be written ({}) nor copied; keeping preferences in memory, nothing "
-        "will be saved",
-        file.string(), reason);
-    return false;
+  const bool copied = profile::OpenCopy(profile::FileUri(file, "?mode=ro"), store.live) ||
+                      (noLog && profile::OpenCopy(profile::FileUri(file, "?immutable=1"), store.live));
+  if (!store.live.db) store.unavailable = true;
+  held = Held{file, copied, false, {}, std::chrono::steady_clock::now() + kRetryInterval};
+  spdlog::error("PlayerPrefs: {} cannot be written ({}); {}", file.string(), attempt.reason,
+                copied ? "playing on a copy in memory until it can be" : "nor copied; keeping preferences in memory");
+  Notice(readOnly ? kReadOnlyNotice : attempt.diskFull ? kDiskFullNotice : kNotSavingNotice);
+}
+
+bool ApplyTo(const Connection& connection, const Write& write);
+
+void MarkDirty(const Write& write) {
+  if (write.kind == Write::Kind::DeleteAll) {
+    held->clearAll = true;
+    held->dirty.clear();
+  } else {
+    held->dirty.insert(write.key);
   }
-  spdlog::error("PlayerPrefs: {} cannot be written ({}); playing on a copy in memory, nothing will be saved",
-                file.string(), reason);
-  return false;
+}
+
+// The file refused a write: from here on the store is a copy in memory of what the file has
+// committed, plus `pending`, the writes it refused.
+void Hold(const std::vector<Write>& pending) {
+  const fs::path file = store.file;
+  const bool diskFull = (sqlite3_errcode(store.live.db) & 0xff) == SQLITE_FULL;
+  if (!sqlite3_get_autocommit(store.live.db)) profile::Run(store.live.db, "ROLLBACK");
+  Connection copy;
+  const bool copied = profile::OpenCopy(store.live.db, copy);
+  Storage::Track({});
+  profile::Close(store.live);
+  store.live = copy;
+  store.file.clear();
+  store.unavailable = copy.db == nullptr;
+  held = Held{file, copied, false, {}, std::chrono::steady_clock::now() + kRetryInterval};
+  for (const Write& write : pending) {
+    if (store.live.db) ApplyTo(store.live, write);
+    MarkDirty(write);
+  }
+  spdlog::error("PlayerPrefs: {} stopped taking writes; keeping them in memory and trying again", file.string());
+  Notice(diskFull ? kDiskFullNotice : kNotSavingNotice);
+}
+
+// Copies one key's row (or its absence) from the memory store into `to`.
+bool CopyRow(const std::string& key, const Connection& to) {
+  sqlite3_stmt* get = store.live.get;
+  sqlite3_bind_text64(get, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  const int found = sqlite3_step(get);
+  sqlite3_stmt* write = found == SQLITE_ROW ? to.set : to.remove;
+  sqlite3_bind_text64(write, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (found == SQLITE_ROW) {
+    sqlite3_bind_value(write, 2, sqlite3_column_value(get, 0));
+    sqlite3_bind_value(write, 3, sqlite3_column_value(get, 1));
+  }
+  const bool ok = (found == SQLITE_ROW || found == SQLITE_DONE) && sqlite3_step(write) == SQLITE_DONE;
+  for (sqlite3_stmt* stmt : {get, write}) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  return ok;
+}
+
+std::vector<std::string> AllKeys() {
+  std::vector<std::string> keys;
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(store.live.db, "SELECT key FROM prefs", -1, &stmt, nullptr);
+  while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                      static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+  }
+  sqlite3_finalize(stmt);
+  return keys;
+}
+
+// Writes what is held to the file in one transaction; back on the file when it took them. Only
+// a full copy is written back, so what the file holds is never replaced by less.
+void TryToSave(bool now) {
+  if (!held || held->file.empty() || !held->copied || !store.live.db || batchDepth > 0) return;
+  const auto clock = std::chrono::steady_clock::now();
+  if (!now && clock < held->nextTry) return;
+  held->nextTry = clock + kRetryInterval;
+  Connection file;
+  bool ok = profile::OpenFile(held->file, file).verdict == Verdict::Usable &&
+            profile::Run(file.db, "BEGIN IMMEDIATE") == SQLITE_OK;
+  if (ok && held->clearAll) ok = profile::Run(file.db, "DELETE FROM prefs") == SQLITE_OK;
+  const std::vector<std::string> keys =
+      held->clearAll ? AllKeys() : std::vector<std::string>(held->dirty.begin(), held->dirty.end());
+  for (const std::string& key : keys) ok = ok && CopyRow(key, file);
+  ok = ok && profile::Run(file.db, "COMMIT") == SQLITE_OK;
+  if (!ok) {
+    if (file.db && !sqlite3_get_autocommit(file.db)) profile::Run(file.db, "ROLLBACK");
+    profile::Close(file);
+    return;
+  }
+  const fs::path path = held->file;
+  profile::Close(store.live);
+  held.reset();
+  Live(file, path);
+  Storage::Written();
+  spdlog::info("PlayerPrefs: {} takes writes again; everything kept in memory is saved", path.string());
+  Notice(kSavingAgainNotice);
 }
 
 // Every call goes through here, so a game that never opened a profile still works.
 bool Ready() {
-  if (!store.db && !store.unavailable) FallBackToMemory("used while no profile is open");
-  return store.db != nullptr;
-}
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// Renames the damaged file so a fresh profile can take its place. Its -wal/-shm companions move
-// with it and keep SQLite's naming, so the moved file can still be opened and inspected.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-  const std::string stamped = file.string() + ".damaged-" + UtcStamp();
-  fs::path target = stamped;
-  std::error_code ec;
-  for (int n = 2; fs::exists(target, ec); ++n) target = stamped + "-" + std::to_string(n);
-  fs::rename(file, target, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const fs::path from = file.string() + suffix;
-    if (!fs::exists(from, ec)) continue;
-    fs::rename(from, target.string() + suffix, ec);
-    if (ec) spdlog::warn("PlayerPrefs: could not move {} aside: {}", from.string(), ec.message());
-  }
-  return target;
+  if (!store.live.db && !store.unavailable) FallBackToMemory("used while no profile is open");
+  return store.live.db != nullptr;
 }
 
 // Binds the key as parameter 1 and resets the cached statement on the way out, so it is ready
@@ -325,19 +282,12 @@ class BoundStatement {
     sqlite3_bind_text64(_stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
   void BindInt(int index, int value) { sqlite3_bind_int(_stmt, index, value); }
-
-  // Steps a write; logs when it could not be committed.
-  void Write(std::string_view action, std::string_view key) {
-    if (sqlite3_step(_stmt) != SQLITE_DONE) {
-      spdlog::error("PlayerPrefs: cannot {} '{}': {}", action, key, sqlite3_errmsg(store.db));
-    }
-    Storage::Written();
-  }
+  bool Step() { return sqlite3_step(_stmt) == SQLITE_DONE; }
   // Steps a lookup; true when the key has a row, whose columns are then readable.
   bool Fetch(std::string_view key) {
     const int rc = sqlite3_step(_stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      spdlog::error("PlayerPrefs: cannot read '{}': {}", key, sqlite3_errmsg(store.db));
+      spdlog::error("PlayerPrefs: cannot read '{}': {}", key, sqlite3_errmsg(store.live.db));
     }
     return rc == SQLITE_ROW;
   }
@@ -350,7 +300,79 @@ class BoundStatement {
   sqlite3_stmt* _stmt;
 };
 
+bool ApplyTo(const Connection& connection, const Write& write) {
+  if (write.kind == Write::Kind::DeleteAll) {
+    const bool ok = sqlite3_step(connection.removeAll) == SQLITE_DONE;
+    sqlite3_reset(connection.removeAll);
+    return ok;
+  }
+  BoundStatement stmt(write.kind == Write::Kind::Delete ? connection.remove : connection.set, write.key);
+  if (write.kind == Write::Kind::Int) {
+    stmt.BindInt(2, kTypeInt);
+    stmt.BindInt(3, write.number);
+  } else if (write.kind == Write::Kind::String) {
+    stmt.BindInt(2, kTypeString);
+    stmt.BindText(3, write.text);
+  }
+  return stmt.Step();
+}
+
+void Committed() {
+  Storage::Written();
+  if (logPages >= kCheckpointPages) PlayerPrefs::Checkpoint();
+}
+
+void Apply(Write write) {
+  if (!Ready()) return;
+  const bool ok = ApplyTo(store.live, write);
+  if (!ok) spdlog::error("PlayerPrefs: cannot save '{}': {}", write.key, sqlite3_errmsg(store.live.db));
+  if (batchDepth > 0) batchWrites.push_back(write);
+  if (held) {
+    MarkDirty(write);
+    TryToSave(false);
+  } else if (!ok && !store.file.empty()) {
+    Hold(batchDepth > 0 ? batchWrites : std::vector<Write>{write});
+  } else if (batchDepth == 0) {
+    Committed();
+  }
+}
+
 }  // namespace
+
+PlayerPrefs::Batch::Batch() {
+  if (batchDepth++ > 0 || !Ready()) return;
+  batchWrites.clear();
+  if (!held && profile::Run(store.live.db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+    spdlog::error("PlayerPrefs: cannot start a transaction: {}", sqlite3_errmsg(store.live.db));
+    if (!store.file.empty()) Hold({});
+  }
+}
+
+PlayerPrefs::Batch::~Batch() {
+  // A batch that outlived its store (closed meanwhile) has nothing left to commit.
+  if (batchDepth == 0 || --batchDepth > 0 || !store.live.db) return;
+  std::vector<Write> writes = std::move(batchWrites);
+  batchWrites.clear();
+  if (held) {
+    TryToSave(false);
+    return;
+  }
+  if (sqlite3_get_autocommit(store.live.db)) {
+    // No transaction to end (the store changed under the batch): its writes each committed.
+    if (!writes.empty()) Committed();
+    return;
+  }
+  if (profile::Run(store.live.db, "COMMIT") == SQLITE_OK) {
+    Committed();
+    return;
+  }
+  spdlog::error("PlayerPrefs: cannot commit: {}", sqlite3_errmsg(store.live.db));
+  if (!store.file.empty()) {
+    Hold(writes);
+  } else {
+    profile::Run(store.live.db, "ROLLBACK");
+  }
+}
 
 bool PlayerPrefs::Open(const fs::path& profileFolder) {
   CloseStore();
@@ -369,36 +391,37 @@ bool PlayerPrefs::Open(const fs::path& profileFolder) {
     return false;
   }
   const fs::path file = profileFolder / kFileName;
-  Attempt attempt = OpenFile(file);
-  if (attempt.verdict == Verdict::ReadOnly ||
-      (attempt.verdict == Verdict::Unavailable && fs::is_regular_file(file, ec) && ::access(file.c_str(), R_OK) == 0 &&
-       ::access(profileFolder.c_str(), W_OK) != 0)) {
-    CloseStore();
-    return CopyToMemory(file, attempt.reason);
+  Connection connection;
+  Attempt attempt = profile::OpenFile(file, connection);
+  const bool readable = fs::is_regular_file(fs::symlink_status(file, ec)) && ::access(file.c_str(), R_OK) == 0;
+  if (attempt.verdict == Verdict::ReadOnly || (attempt.verdict == Verdict::Unavailable && readable)) {
+    profile::Close(connection);
+    HoldFromCopy(file, attempt, attempt.verdict == Verdict::ReadOnly || ::access(profileFolder.c_str(), W_OK) != 0);
+    return false;
   }
   if (attempt.verdict == Verdict::Damaged) {
-    // Closing would otherwise checkpoint the WAL into the damaged file and delete it.
-    sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    CloseStore();
+    profile::Close(connection);
     std::string error;
-    const std::optional<fs::path> moved = MoveAside(file, error);
+    const std::optional<fs::path> moved = profile::MoveAside(file, error);
     if (!moved) {
       return FallBackToMemory(
           fmt::format("{} is damaged ({}) and could not be moved aside: {}", file.string(), attempt.reason, error));
     }
     spdlog::error("PlayerPrefs: {} is damaged ({}); moved it to {} and started a fresh profile", file.string(),
                   attempt.reason, moved->string());
-    attempt = OpenFile(file);
+    Notice(kDamagedNotice);
+    attempt = profile::OpenFile(file, connection);
   }
   if (attempt.verdict != Verdict::Usable) {
-    CloseStore();
+    profile::Close(connection);
     return FallBackToMemory(fmt::format("cannot use {} ({})", file.string(), attempt.reason));
   }
-  store.file = file;
+  Live(connection, file);
   return true;
 }
 
 void PlayerPrefs::Close() {
+  TryToSave(true);
   CloseStore();
   Unlock();
 }
@@ -406,10 +429,25 @@ void PlayerPrefs::Close() {
 bool PlayerPrefs::InUse() { return inUse; }
 
 void PlayerPrefs::Checkpoint() {
-  if (store.db && !store.unavailable) Run(store.db, "PRAGMA wal_checkpoint(PASSIVE)");
+  if (held) TryToSave(true);
+  if (!store.live.db || store.file.empty() || batchDepth > 0 || logPages < kSceneCheckpointPages) return;
+  logPages = 0;
+  // The checkpoint's syncs wait for the disk: on the desktop a connection of the worker's own
+  // does it. The browser has no thread to spare, and its files sync nothing.
+  if (BackgroundTask::Threaded()) {
+    if (checkpointQueued.exchange(true)) return;
+    Storage::OnWorker([file = store.file] {
+      profile::Checkpoint(file);
+      checkpointQueued = false;
+    });
+  } else {
+    profile::Checkpoint(store.live.db);
+  }
 }
 
-bool PlayerPrefs::IsOpen() { return store.db && !store.file.empty(); }
+bool PlayerPrefs::IsOpen() { return store.live.db && !store.file.empty(); }
+
+std::vector<std::string> PlayerPrefs::TakeNotices() { return std::exchange(notices, {}); }
 
 fs::path PlayerPrefs::DatabasePath() { return store.file; }
 
@@ -419,64 +457,44 @@ fs::path PlayerPrefs::DefaultProfileFolder(std::string_view appName) {
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   if (!Ready()) return defaultValue;
-  BoundStatement get(store.get, key);
+  BoundStatement get(store.live.get, key);
   if (!get.Fetch(key) || !get.HoldsType(kTypeInt, SQLITE_INTEGER)) return defaultValue;
   const sqlite3_int64 value = sqlite3_column_int64(get.Raw(), 1);
   using Limits = std::numeric_limits<int>;
   return value < Limits::min() || value > Limits::max() ? defaultValue : static_cast<int>(value);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-  if (!Ready()) return;
-  BoundStatement set(store.set, key);
-  set.BindInt(2, kTypeInt);
-  set.BindInt(3, value);
-  set.Write("save", key);
-}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Apply({Write::Kind::Int, std::string(key), value, {}}); }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   if (!Ready()) return std::string(defaultValue);
-  BoundStatement get(store.get, key);
+  BoundStatement get(store.live.get, key);
   if (!get.Fetch(key) || !get.HoldsType(kTypeString, SQLITE_TEXT)) return std::string(defaultValue);
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.Raw(), 1));
   return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get.Raw(), 1)));
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  if (!Ready()) return;
-  BoundStatement set(store.set, key);
-  set.BindInt(2, kTypeString);
-  set.BindText(3, value);
-  set.Write("save", key);
+  Apply({Write::Kind::String, std::string(key), 0, std::string(value)});
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
   if (!Ready()) return false;
-  BoundStatement get(store.get, key);
+  BoundStatement get(store.live.get, key);
   return get.Fetch(key);
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
-  if (!Ready()) return;
-  BoundStatement remove(store.remove, key);
-  remove.Write("delete", key);
-}
+void PlayerPrefs::DeleteKey(std::string_view key) { Apply({Write::Kind::Delete, std::string(key), 0, {}}); }
 
-void PlayerPrefs::DeleteAll() {
-  if (!Ready()) return;
-  if (sqlite3_step(store.removeAll) != SQLITE_DONE) {
-    spdlog::error("PlayerPrefs: cannot delete all keys: {}", sqlite3_errmsg(store.db));
-  }
-  sqlite3_reset(store.removeAll);
-  Storage::Written();
-}
+void PlayerPrefs::DeleteAll() { Apply({Write::Kind::DeleteAll, {}, 0, {}}); }
 
 PlayerPrefs::Entries PlayerPrefs::All() {
   Entries out;
   if (!Ready()) return out;
   sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(store.db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &all, nullptr) != SQLITE_OK) {
-    spdlog::error("PlayerPrefs: cannot list the keys: {}", sqlite3_errmsg(store.db));
+  if (sqlite3_prepare_v2(store.live.db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &all, nullptr) !=
+      SQLITE_OK) {
+    spdlog::error("PlayerPrefs: cannot list the keys: {}", sqlite3_errmsg(store.live.db));
     return out;
   }
   while (sqlite3_step(all) == SQLITE_ROW) {

@@ -154,6 +154,10 @@ PictureFile SpriteAssets::Read(const std::filesystem::path& root, std::string_vi
       problem = svg.string() + " is cut short (no </svg>)";
       return {};
     }
+    if (const std::string tooComplex = SvgTooComplex(text); !tooComplex.empty()) {
+      problem = svg.string() + " " + tooComplex;
+      return {};
+    }
   } else if (std::filesystem::is_regular_file(png, ec) && ReadFile(png, file.bytes)) {
     file.kind = PictureKind::Png;
     SDL_Surface* image = IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size())), 1);
@@ -193,6 +197,31 @@ std::string SpriteAssets::Check(const std::filesystem::path& root, std::string_v
   SDL_RWclose(rw);
   if (!surface) return (root / (std::string(path) + ".svg")).string() + " cannot be drawn: " + SDL_GetError();
   SDL_FreeSurface(surface);
+  return "";
+}
+
+std::string SpriteAssets::SvgTooComplex(std::string_view document) {
+  if (document.size() > kMaxSvgBytes) {
+    return "is " + std::to_string(document.size()) + " bytes; pictures may be " + std::to_string(kMaxSvgBytes) +
+           " at most";
+  }
+  size_t elements = 0;
+  size_t numbers = 0;
+  bool inNumber = false;
+  for (const char c : document) {
+    elements += c == '<';
+    const bool numeric = (c >= '0' && c <= '9') || c == '.';
+    numbers += numeric && !inNumber;
+    inNumber = numeric;
+  }
+  if (elements > kMaxSvgElements) {
+    return "holds " + std::to_string(elements) + " elements; pictures may hold " + std::to_string(kMaxSvgElements) +
+           " at most";
+  }
+  if (numbers > kMaxSvgNumbers) {
+    return "holds " + std::to_string(numbers) + " numbers (points of its shapes); pictures may hold " +
+           std::to_string(kMaxSvgNumbers) + " at most";
+  }
   return "";
 }
 

@@ -52,6 +52,13 @@ class SpriteAssets {
   // Pictures outside this size (or not finite) are refused as damaged.
   static constexpr float kMinPoints = 1;
   static constexpr float kMaxPoints = 8192;
+  // What an SVG may hold before it reaches the rasteriser, whose cost grows with the shapes and
+  // points it is given (the game's largest picture holds some 70 KB, 400 elements, 9,000 numbers).
+  static constexpr size_t kMaxSvgBytes = 512 * 1024;
+  static constexpr size_t kMaxSvgElements = 4096;
+  static constexpr size_t kMaxSvgNumbers = 65536;
+  // What is wrong with an SVG document's size or complexity; empty when within the limits.
+  static std::string SvgTooComplex(std::string_view document);
 
   // The picture as Get() loads it, without the log line for a missing one. Any thread.
   static PictureFile ReadQuietly(const std::filesystem::path& root, std::string_view path);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdController.h"
 #include "game/ads/CUtils.h"
@@ -60,6 +61,8 @@ void RewardedVideoButton::InstanceOnAdRewarded() {
 }
 
 void RewardedVideoButton::Pay() {
+  // The apples and the time the offer comes back are stored as one.
+  const engine::PlayerPrefs::Batch reward;
   const int amount = GameConfig::instance
                          ? GameConfig::instance->rewardedVideoAmount()
                          : GameSettings::Current().rewardedVideoAmount + GameManager::Booster4MoreOrangesForVideo();

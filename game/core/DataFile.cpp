@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace game {
 
@@ -19,7 +20,37 @@ std::string Shown(double v) {
   return s.str();
 }
 
+// Adds the keys below `v` that `known` does not list; `pattern` is where `v` sits with list
+// indices left out, `path` the same with them.
+void FindUnknownKeys(const json& v, const std::string& pattern, const std::string& path,
+                     const DataFile::KnownKeys& known, std::vector<std::string>& unknown) {
+  if (v.is_array()) {
+    for (size_t i = 0; i < v.size(); ++i)
+      FindUnknownKeys(v[i], pattern + "[]", path + "[" + std::to_string(i) + "]", known, unknown);
+    return;
+  }
+  const auto keys = known.find(pattern);
+  if (!v.is_object() || keys == known.end()) return;
+  for (const auto& [key, child] : v.items()) {
+    const std::string at = path.empty() ? key : path + "." + key;
+    if (keys->second.count(key) == 0) {
+      unknown.push_back(json(at).dump());
+    } else {
+      FindUnknownKeys(child, pattern.empty() ? key : pattern + "." + key, at, known, unknown);
+    }
+  }
+}
+
 }  // namespace
+
+void DataFile::RefuseUnknownKeys(const KnownKeys& known) const {
+  std::vector<std::string> unknown;
+  FindUnknownKeys(_root, "", "", known, unknown);
+  if (unknown.empty()) return;
+  std::string list;
+  for (const std::string& key : unknown) list += (list.empty() ? "" : ", ") + key;
+  Fail("", "", "holds keys the game does not know (misspelt?): " + list);
+}
 
 DataFile::DataFile(const fs::path& file) : _name(file.filename().string()) {
   std::error_code ec;

@@ -3,7 +3,9 @@
 // DataError naming the file, the entry and the field.
 #pragma once
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "game/core/DataError.h"
@@ -17,6 +19,13 @@ class DataFile {
 
   const nlohmann::json& root() const { return _root; }
   const std::string& name() const { return _name; }
+
+  // The keys each object may hold, by where it sits: "" for the root, "ad_units",
+  // "circlePrefabs[].RandomRotation[]" for the elements of lists.
+  using KnownKeys = std::map<std::string, std::set<std::string>>;
+  // Throws one DataError naming every key of the file not in `known` (a misspelt key would
+  // otherwise be skipped and its field read as its default).
+  void RefuseUnknownKeys(const KnownKeys& known) const;
 
   [[noreturn]] void Fail(const std::string& entry, const std::string& field, const std::string& problem) const;
 

@@ -48,6 +48,12 @@ GameSettings GameSettings::Load(const std::filesystem::path& file) {
   const DataFile data(file);
   const nlohmann::json& j = data.root();
   if (!j.is_object()) data.Fail("", "", "must be an object");
+  data.RefuseUnknownKeys({
+      {"",
+       {"lives_count", "store_host", "application_id", "knife_unlock_price", "knife_unlock_random_price", "ad_units",
+        "rewarded_video_period", "rewarded_video_amount"}},
+      {"ad_units", {"banner", "interstitial", "rewarded_video"}},
+  });
   GameSettings s;
   if (j.contains("lives_count")) s.livesCount = data.Integer(j, "", "lives_count", 0, kMaxLivesCount);
   for (auto [key, field] : {std::pair{"knife_unlock_price", &s.knifeUnlockPrice},

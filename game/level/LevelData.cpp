@@ -58,7 +58,8 @@ struct Reader {
 };
 
 engine::Curve ReadCurve(const Reader& r, const json& c, const std::string& entry) {
-  const json& keys = r.data.Array(c, entry, "keys", 1, 64);
+  // One key holds the value still: a step on it would never turn the log.
+  const json& keys = r.data.Array(c, entry, "keys", 2, 64);
   std::vector<engine::Keyframe> frames;
   float last = -1;
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -115,7 +116,8 @@ void ReadLog(const Reader& r, const json& obj, const std::string& entry, const L
     }
     log.RandomLevels.push_back(std::move(v));
   }
-  const json& steps = f.Array(obj, entry, "RandomRotation", 0, 100);
+  const json& steps = f.Array(obj, entry, "RandomRotation", 1, 100);
+  bool turns = false;
   for (size_t i = 0; i < steps.size(); ++i) {
     const std::string e = entry + ".RandomRotation[" + std::to_string(i) + "]";
     RotationVariation v;
@@ -125,8 +127,11 @@ void ReadLog(const Reader& r, const json& obj, const std::string& entry, const L
     const engine::Curve* curve = CurveNamed(d, ref);
     if (!curve) r.Fail(e, "curve", "must name a curve as light:N or normal:N, got \"" + ref + "\"");
     v.curve = *curve;
+    turns = turns || v.z != 0;
     log.RandomRotation.push_back(std::move(v));
   }
+  // A log that never turns leaves the thrown knives one slot: the stage cannot be won.
+  if (!turns) r.Fail(entry, "RandomRotation", "never turns the log: every step's z is 0");
 }
 
 }  // namespace
@@ -140,6 +145,16 @@ LevelData LevelData::Load(const std::filesystem::path& file, const std::filesyst
   const DataFile f(file);
   const Reader r{f, assetsDir};
   const json& j = f.root();
+  f.RefuseUnknownKeys({
+      {"", {"circleWidthByScreen", "knifeHeightByScreen", "backgrounds", "curves", "circlePrefabs", "BossPrefabs"}},
+      {"curves", {"light", "normal"}},
+      {"curves.light[]", {"name", "keys"}},
+      {"curves.normal[]", {"name", "keys"}},
+      {"circlePrefabs[]", {"name", "picture", "totalKnife", "RandomLevels", "RandomRotation"}},
+      {"circlePrefabs[].RandomLevels[]", {"applePosibility", "AppleAngles", "KnifeAngles"}},
+      {"circlePrefabs[].RandomRotation[]", {"time", "z", "curve"}},
+      {"BossPrefabs[]", {"Bossname", "picture"}},
+  });
   LevelData d;
   d.circleWidthByScreen = r.Number(j, "", "circleWidthByScreen", 0.05, 1.0);
   d.knifeHeightByScreen = r.Number(j, "", "knifeHeightByScreen", 0.02, 0.5);

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -109,10 +110,14 @@ void KnifeShop::showShop() {
 }
 
 void KnifeShop::Buy(ShopItem& item, int price) {
-  GameManager::Apple(GameManager::Apple() - price);
-  item.KnifeUnlock(true);
+  {
+    // The price, the knife and the choice are stored as one: never paid without the knife.
+    const engine::PlayerPrefs::Batch purchase;
+    GameManager::Apple(GameManager::Apple() - price);
+    item.KnifeUnlock(true);
+    GameManager::SelectedKnifeIndex(item.index);
+  }
   item.UpdateUIColor();
-  GameManager::SelectedKnifeIndex(item.index);
   UpdateUI();
 }
 

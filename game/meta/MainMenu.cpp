@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -115,6 +116,9 @@ void MainMenu::updateGiftStatus() {
 
 void MainMenu::OnGiftClick() {
   SoundManager::PlayButtonClick();
+  // The apples, the extra ones and the next gift's time are stored as one: a gift is never
+  // paid twice, nor taken without its apples.
+  const engine::PlayerPrefs::Batch gift;
   const int amount = engine::Random::Range(minGiftApple, maxGiftApple);
   Toast::Show("You got " + std::to_string(amount) + " Oranges", 1.5f);
   GameManager::Apple(SaturatingAdd(GameManager::Apple(), amount));

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/CUtils.h"
@@ -45,8 +46,13 @@ engine::Routine GamePlayManager::OnBossFightStart() {
 engine::Routine GamePlayManager::OnBossFightEnd() {
   if (ContinueButton) ContinueButton->SetActive(false);
   const float old = PowerUps::LevelFraction(GameManager::XP());
-  GameManager::XP(SaturatingAdd(GameManager::XP(), 10));
-  if (PowerUps::instance) PowerUps::instance->SetBoosters();
+  {
+    // The award, the boosters it unlocks and the count of boss fights are stored as one.
+    const engine::PlayerPrefs::Batch award;
+    GameManager::XP(SaturatingAdd(GameManager::XP(), 10));
+    if (PowerUps::instance) PowerUps::instance->SetBoosters();
+    GameManager::TotalBosses(SaturatingAdd(GameManager::TotalBosses(), 1));
+  }
   const float now = PowerUps::LevelFraction(GameManager::XP());
   if (bossFightEnd) bossFightEnd->SetActive(true);
   // The award completes a level: XP went from ...90 to a multiple of 100.
@@ -69,7 +75,6 @@ engine::Routine GamePlayManager::OnBossFightEnd() {
   }
   // The prompt belongs to the end screen: once the player has continued it waits for the next one.
   if (bossFightEnd && bossFightEnd->activeSelf()) RatePromptStep();
-  GameManager::TotalBosses(SaturatingAdd(GameManager::TotalBosses(), 1));
   co_await engine::WaitForSeconds{2.0f};
   if (!ContinueButton || !ContinueButton->activeSelf()) BossFightEndContinue();
 }

@@ -5,16 +5,27 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/support/Timer.h"
 
 namespace game {
+namespace {
+
+// Long enough to read a sentence about the player's progress.
+constexpr float kNoticeSeconds = 3.5f;
+
+}  // namespace
 
 void Toast::Awake() {
   instance = this;
   SetChildrenActive(false);
+}
+
+void Toast::Update() {
+  for (const std::string& notice : engine::PlayerPrefs::TakeNotices()) Show(notice, kNoticeSeconds);
 }
 
 void Toast::Show(const std::string& msg, float time) {

@@ -31,6 +31,8 @@ class Toast : public engine::Component {
   static constexpr float kPaddingPoints = 30;
 
   void Awake() override;
+  // Shows what the profile store has to tell the player (progress not saved, saved again).
+  void Update() override;
   void ShowMessage(std::string msg, float time);
   void SetMessage(const std::string& msg);
 

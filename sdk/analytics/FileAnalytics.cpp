@@ -1,8 +1,12 @@
 #include "sdk/analytics/FileAnalytics.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 #include "engine/core/WallClock.h"
@@ -30,12 +34,24 @@ void JsonLinesFile::Append(nlohmann::ordered_json fields) {
   if (_failed) return;
   nlohmann::ordered_json line{{"time", IsoTime(engine::WallClock::Now())}};
   for (auto& [key, value] : fields.items()) line[key] = value;
-  if (!_out.is_open()) _out.open(_path, std::ios::app);
-  if (_out.is_open()) _out << line.dump() << '\n' << std::flush;
-  if (!_out.is_open() || !_out) {
-    _failed = true;
-    spdlog::error("analytics: cannot write {}; events of this service are no longer kept", _path.string());
+  if (_fd < 0) _fd = ::open(_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const std::string text = line.dump() + '\n';
+  size_t written = 0;
+  while (_fd >= 0 && written < text.size()) {
+    const ssize_t n = ::write(_fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
   }
+  if (written < text.size()) {
+    _failed = true;
+    spdlog::error("analytics: cannot write {} ({}); events of this service are no longer kept", _path.string(),
+                  std::strerror(errno));
+  }
+}
+
+JsonLinesFile::~JsonLinesFile() {
+  if (_fd >= 0) ::close(_fd);
 }
 
 FileDesignAnalytics::FileDesignAnalytics(const std::filesystem::path& profileFolder)

@@ -3,7 +3,6 @@
 // the game.
 #pragma once
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,13 +18,17 @@ class ServiceThread;
 class JsonLinesFile {
  public:
   explicit JsonLinesFile(std::filesystem::path path) : _path(std::move(path)) {}
+  ~JsonLinesFile();
+  JsonLinesFile(const JsonLinesFile&) = delete;
+  JsonLinesFile& operator=(const JsonLinesFile&) = delete;
+  // Appends one line; a file that is a symbolic link is never written through.
   void Append(nlohmann::ordered_json fields);
   const std::filesystem::path& path() const { return _path; }
   bool failed() const { return _failed; }
 
  private:
   std::filesystem::path _path;
-  std::ofstream _out;
+  int _fd = -1;
   bool _failed = false;
 };
 

@@ -1,6 +1,8 @@
 // The profile seen from outside: one game per profile, and a profile that cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,10 +31,13 @@ class ProfileBinaryTest : public ::testing::Test {
     }
     return pid;
   }
-  // Waits until the game started by Start has opened its profile (its log exists).
+  // Waits until the game started by Start has opened its profile (it holds the folder's lock).
   bool Opened(pid_t pid) const {
     for (int i = 0; i < 600; ++i) {
-      if (fs::exists(run.dir / "profile" / "prefs.db-wal")) return true;
+      const int fd = ::open((run.dir / "profile").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      if (fd >= 0) ::close(fd);
+      if (locked) return true;
       if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -61,6 +66,10 @@ TEST_F(ProfileBinaryTest, ASecondGameOnTheSameProfileStopsAndTheLockDiesWithTheF
   ASSERT_EQ(run.Run("--frames 1 --pref \"Player's Apple=40\""), 0) << run.err();
   const pid_t first = Start("--autoplay --scene GameScene --frames 100000000");
   ASSERT_TRUE(Opened(first));
+  // A player tidying the folder while the game runs removes whatever is not the profile itself.
+  for (const auto& entry : fs::directory_iterator(run.dir / "profile")) {
+    if (entry.path().filename().string().rfind("prefs.db", 0) != 0) fs::remove_all(entry.path());
+  }
   const fs::path dump = run.dir / "second.json";
   EXPECT_EQ(run.Run("--frames 5 --pref \"Player's Apple=999\" --dump-state " + dump.string()), 2);
   EXPECT_NE(run.err().find("in use by another running game"), std::string::npos) << run.err();
@@ -92,8 +101,7 @@ TEST_F(ProfileBinaryTest, AReadOnlyProfileIsPlayedFromACopyThatKeepsItsValues) {
     fs::remove_all(run.dir / "profile");
     ASSERT_EQ(run.Run("--frames 1 --pref \"Player's Apple=40\" --pref Level=3"), 0) << run.err();
     fs::create_directories(run.dir / "out");
-    for (const fs::path& p : {run.dir, run.dir / "out", run.dir / "profile", run.dir / "profile" / "prefs.db",
-                              run.dir / "profile" / "prefs.lock"})
+    for (const fs::path& p : {run.dir, run.dir / "out", run.dir / "profile", run.dir / "profile" / "prefs.db"})
       GiveToPlayer(p);
     fs::permissions(run.dir / "profile" / "prefs.db", c.file);
     fs::permissions(run.dir / "profile", c.folder);
@@ -104,11 +112,14 @@ TEST_F(ProfileBinaryTest, AReadOnlyProfileIsPlayedFromACopyThatKeepsItsValues) {
     const nlohmann::json state = run.ReadJson(dump);
     EXPECT_GT(state["Apple"].get<int>(), 40) << "the stored apples read, and the run's pickups count on the copy";
     EXPECT_GE(state["Level"].get<int>(), 3);
-    size_t said = 0;
-    for (size_t at = err.find("playing on a copy in memory"); at != std::string::npos;
-         at = err.find("playing on a copy in memory", at + 1))
-      ++said;
-    EXPECT_EQ(said, 1u) << err.substr(0, 3000);
+    const auto said = [&err](const std::string& text) {
+      size_t times = 0;
+      for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) ++times;
+      return times;
+    };
+    EXPECT_EQ(said("playing on a copy in memory"), 1u) << err.substr(0, 3000);
+    EXPECT_EQ(said("Toast: Progress not saved: read-only"), 1u)
+        << "the player is told once, on screen; " << err.substr(0, 3000);
     EXPECT_EQ(err.find("cannot save"), std::string::npos) << err;
     fs::permissions(run.dir / "profile", fs::perms(0755));
     fs::permissions(run.dir / "profile" / "prefs.db", fs::perms(0644));

@@ -311,11 +311,19 @@ int KillWriterMidBurst(const fs::path& folder, int killAfter) {
 }
 
 TEST_F(PlayerPrefsTest, EveryAcknowledgedWriteSurvivesSigkill) {
-  for (const int killAfter : {1, 300, 2500}) {
+  const int kills[] = {1, 300, 2500};
+  // Every writer is forked before this process opens a profile: the store's sync worker is a
+  // thread, and a fork while another thread runs may hand the child a held lock.
+  std::vector<int> ackedAfter;
+  for (const int killAfter : kills) {
+    ackedAfter.push_back(KillWriterMidBurst(_folder / ("kill-" + std::to_string(killAfter)), killAfter));
+  }
+  for (size_t k = 0; k < std::size(kills); ++k) {
+    const int killAfter = kills[k];
+    const int acked = ackedAfter[k];
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledgements");
     const fs::path folder = _folder / ("kill-" + std::to_string(killAfter));
     PlayerPrefs::Close();
-    const int acked = KillWriterMidBurst(folder, killAfter);
     ASSERT_GE(acked, killAfter);
     ASSERT_LT(acked, kBurstWrites);
 
@@ -343,6 +351,11 @@ std::string HealthyDatabaseBytes(const fs::path& folder) {
   EXPECT_TRUE(PlayerPrefs::Open(folder));
   for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
   PlayerPrefs::Close();
+  // Everything into the file itself, so its bytes hold every page.
+  sqlite3* db = nullptr;
+  sqlite3_open((folder / "prefs.db").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   return ReadFile(folder / "prefs.db");
 }
 
@@ -383,6 +396,8 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
     SCOPED_TRACE(c.name);
     PlayerPrefs::Close();
     for (const fs::path& old : DamagedFiles()) fs::remove(old);
+    // The last case's fresh profile leaves its log; only the cases that want one have one.
+    fs::remove(DatabaseFile().string() + "-wal");
     WriteFile(DatabaseFile(), c.bytes);
     const std::string staleWal = "stale wal of " + std::string(c.name);
     if (c.withWal) WriteFile(DatabaseFile().string() + "-wal", staleWal);
@@ -406,6 +421,9 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndAFreshProfileStarts) {
           << "unexpected file moved aside: " << file;
     }
     EXPECT_EQ(_log.ErrorLines(), 1) << _log.Text();
+    const std::vector<std::string> notices = PlayerPrefs::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u) << "the player is told once";
+    EXPECT_NE(notices[0].find("Save damaged"), std::string::npos) << notices[0];
     EXPECT_NE(_log.Text().find(moved.string()), std::string::npos)
         << "the log names " << moved << "; got: " << _log.Text();
 

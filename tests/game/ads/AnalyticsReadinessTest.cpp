@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/SceneManager.h"
 #include "game/ads/CUtils.h"
@@ -101,6 +102,17 @@ TEST_F(AnalyticsReadinessTest, AFileThatCannotBeWrittenIsGivenUpQuietly) {
   for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(sdk::Analytics::Design().NewDesignEvent("Start Game", 1.0f));
   EXPECT_EQ(sdk::Analytics::Sent().design, 3) << "the game went on sending";
   EXPECT_FALSE(std::filesystem::exists(blocked / "analytics-design.jsonl"));
+}
+
+TEST_F(AnalyticsReadinessTest, ALinkPlantedInPlaceOfTheLogIsNotWrittenThrough) {
+  const std::filesystem::path victim = profile / "unrelated.txt";
+  std::ofstream(victim) << "unrelated";
+  std::filesystem::create_symlink(victim, profile / "analytics-design.jsonl");
+  sdk::Analytics::Install(std::make_unique<sdk::FileDesignAnalytics>(profile), nullptr);
+  EXPECT_NO_THROW(sdk::Analytics::Design().NewDesignEvent("Start Game", 1.0f));
+  std::ifstream in(victim);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "unrelated");
 }
 
 }  // namespace

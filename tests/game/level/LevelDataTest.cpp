@@ -94,6 +94,13 @@ TEST_F(DataFileTest, BadLevelValuesAreRefusedNamingEntryAndField) {
       {"/BossPrefabs/0/Bossname", 5, "BossPrefabs[0]: \"Bossname\" must be a non-empty text"},
       {"/BossPrefabs/0/picture", nullptr, "BossPrefabs[0]: \"picture\" must be a picture path"},
       {"/BossPrefabs", json::object(), "\"BossPrefabs\" must be a list"},
+      {"/circlePrefabs/0/RandomRotation", json::array(), "\"RandomRotation\" needs at least 1 entries"},
+      {"/circlePrefabs/1/RandomRotation", json::parse(R"([{"time": 1, "z": 0, "curve": "light:0"}])"),
+       "circlePrefabs[1]: \"RandomRotation\" never turns the log"},
+      {"/curves/light/0/keys", json::parse("[[0, 0, 0, 0]]"), "curves.light[0]: \"keys\" needs at least 2 entries"},
+      {"/circlePrefabs/2/totalKnif", 5, "does not know (misspelt?): \"circlePrefabs[2].totalKnif\""},
+      {"/curves/normal/0/nmae", "x", "\"curves.normal[0].nmae\""},
+      {"/circlePrefabs/0/RandomLevels/1/apple", 1, "\"circlePrefabs[0].RandomLevels[1].apple\""},
   };
   for (const Edit& edit : edits) {
     json bad = good;
@@ -145,6 +152,9 @@ TEST_F(DataFileTest, BadSettingsAreRefused) {
       {R"(7)", "config.json: must be an object"},
       {R"({"knife_unlock_price": 0})", "\"knife_unlock_price\" must lie between 1 and 1000000"},
       {R"({"knife_unlock_random_price": 2.5})", "\"knife_unlock_random_price\" must be a whole number"},
+      // Every unknown key is named at once, nested ones with their path.
+      {R"({"knife_unlok_price": 10, "lives_count": 2, "ad_units": {"baner": "x"}})",
+       "config.json: holds keys the game does not know (misspelt?): \"ad_units.baner\", \"knife_unlok_price\""},
   };
   for (const auto& [content, expected] : files) {
     const fs::path file = WriteFile("config.json", content);
