@@ -126,16 +126,4 @@ void BM_GameSceneShatterFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneShatterFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same scene before the shatter, the log turning with its 11 knives and pickups: the
-// ordinary play frame the shatter is compared with.
-void BM_GameSceneLoadedLogFrame(benchmark::State& state) {
-  bench::GameSession session;
-  engine::SceneManager::LoadScene("GameScene");
-  session.Frames(kScaleInFrames);
-  FillLog(session);
-  for (auto _ : state) session.engine().Frame();
-  state.counters["objects"] = static_cast<double>(session.engine().world().ObjectCount());
-}
-BENCHMARK(BM_GameSceneLoadedLogFrame)->Unit(benchmark::kMicrosecond);
-
 }  // namespace

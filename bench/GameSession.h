@@ -18,6 +18,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStringConstants.h"
+#include "game/level/Circle.h"
+#include "game/level/LevelVariation.h"
+#include "game/meta/RewardBox.h"
+#include "game/run/GamePlayManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameTemplates.h"
 #include "game/scenes/HomeScene.h"
@@ -39,6 +43,12 @@ class GameSession {
     std::filesystem::remove_all(_profile, ec);
     engine::Rng::SetProcessSeed(seed);
     engine::Random::Reset();
+    // The game's own generators live for the process; started afresh, every session with the
+    // same seed plays the same run.
+    game::Circle::_rnd() = engine::Rng("Circle");
+    game::LevelVariation::_rnd() = engine::Rng("LevelVariation");
+    game::GamePlayManager::_rnd() = engine::Rng("GamePlayManager");
+    game::RewardBox::drawsMade = 0;
     _engine = std::make_unique<engine::Engine>(engine::EngineConfig{});
     engine::WallClock::Set(engine::WallClock::FromUnixSeconds(1'800'000'000));
     engine::PlayerPrefs::Open(_profile);

@@ -5,6 +5,7 @@
 #include "engine/core/Contract.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/routine/Scheduler.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ Scheduler* Jobs() {
 void Component::enabled(bool value) {
   if (_enabled == value) return;
   _enabled = value;
+  if (value && !_started && _object && _object->world()) _object->world()->ComponentEnabled(this);
   if (!_awake || _destroyed || !_object || !_object->activeInHierarchy()) return;
   if (value) {
     OnEnable();

@@ -1,5 +1,6 @@
 // Base of every behaviour attached to an Object.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ class Component {
   // Lifecycle, called by the engine on the main thread.
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The engine's own Update marks the component as one with nothing to do each frame, so the
+  // world stops calling it; an override is called every frame.
+  virtual void Update() { _updates = false; }
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -70,6 +73,9 @@ class Component {
   bool _awake = false;
   bool _started = false;
   bool _destroyed = false;
+  bool _updates = true;       // false once the base Update has run: no override
+  bool _startQueued = false;  // in the world's queue for Start
+  uint64_t _startOrder = 0;   // attach order, the order components start in
   Lifetime _life;
   std::unordered_map<std::string, std::function<void()>> _methods;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 
@@ -77,8 +78,17 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   if (activeInHierarchy() != was) PropagateActive(was);
 }
 
+// The cosine and sine of the last rotation are kept: most objects do not turn between the many
+// calls a frame makes (physics sync, drawing, children's transforms).
 Affine Object::LocalMatrix() const {
-  return Affine::Trs(localPosition.xy(), localRotation, {localScale.x, localScale.y});
+  if (localRotation != _trigDegrees) {
+    const float r = localRotation * kDegToRad;
+    _cos = std::cos(r);
+    _sin = std::sin(r);
+    _trigDegrees = localRotation;
+  }
+  return {_cos * localScale.x, _sin * localScale.x, -_sin * localScale.y,
+          _cos * localScale.y, localPosition.x,     localPosition.y};
 }
 
 Affine Object::LocalToWorld() const {

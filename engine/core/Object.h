@@ -116,6 +116,8 @@ class Object {
   bool _dontDestroyOnLoad = false;
   uint64_t _id = 0;
   World* _world = nullptr;
+  // LocalMatrix's cosine and sine of localRotation, taken at _trigDegrees.
+  mutable float _trigDegrees = 0, _cos = 1, _sin = 0;
   Object* _parent = nullptr;
   std::vector<Object*> _children;
   std::vector<std::unique_ptr<Component>> _components;

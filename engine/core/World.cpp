@@ -54,7 +54,8 @@ Object* World::Instantiate(const Prefab& prefab, Vec3 worldPosition, float world
 
 void World::ComponentAttached(Component* c) {
   c->JoinWorld(*this);
-  _pendingStart.emplace_back(c);
+  c->_startOrder = _nextStartOrder++;
+  QueueStart(c);
   if (_instantiating > 0) {
     _pendingAwake.emplace_back(c);
     return;
@@ -77,23 +78,46 @@ void World::ObjectActivated(Object* obj) {
     } else if (c->_enabled) {
       c->OnEnable();
     }
+    QueueStart(c);
   }
 }
 
+void World::ComponentEnabled(Component* c) { QueueStart(c); }
+
+void World::QueueStart(Component* c) {
+  if (c->_started || c->_startQueued || c->_destroyed) return;
+  c->_startQueued = true;
+  if (c->_startOrder < _lastQueuedOrder) _pendingUnordered = true;
+  _lastQueuedOrder = c->_startOrder;
+  _pendingStart.emplace_back(c);
+}
+
+// A component that is not active and enabled leaves the queue and comes back only when its
+// object is activated or it is enabled, so each frame costs nothing for the ones that wait.
 void World::RunStarts() {
+  if (_pendingStart.empty()) return;
   auto pending = std::move(_pendingStart);
   _pendingStart.clear();
+  if (_pendingUnordered) {
+    // Re-queued components start in the order they were attached, as if they had never left.
+    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      return (a ? a->_startOrder : 0) < (b ? b->_startOrder : 0);
+    });
+  }
+  _pendingUnordered = false;
+  _lastQueuedOrder = 0;
   for (auto& ref : pending) {
     Component* c = ref.get();
-    if (!c || c->_started) continue;
-    if (!c->_awake || !c->isActiveAndEnabled()) {
-      _pendingStart.push_back(ref);  // starts on the first frame it is active and enabled
-      continue;
-    }
+    if (!c) continue;
+    c->_startQueued = false;
+    if (c->_started || !c->_awake || !c->isActiveAndEnabled()) continue;
     c->_started = true;
+    AddUpdater(c);
     c->Start();
   }
 }
+
+size_t World::PendingStartCount() const { return _pendingStart.size(); }
 
 // Objects and components added during the walk wait for the next one; a call may deactivate or
 // destroy what comes after it, which is then skipped.
@@ -111,10 +135,28 @@ void World::ForEachEnabled(Fn&& fn) {
   }
 }
 
+// Only started components with an Update of their own are walked, in the order of their objects'
+// creation and then of attachment, as ForEachEnabled walks them; most components of a scene
+// (widgets, pictures, colliders) have none.
 void World::RunUpdates() {
-  ForEachEnabled([](Component& c) {
-    if (c._started) c.Update();
-  });
+  bool lapsed = false;
+  const size_t count = _updaters.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _updaters[i];
+    Object* obj = c->_object;
+    // An earlier call may have destroyed or deactivated this one.
+    if (!c->_enabled || c->_destroyed || obj->_destroyed || !obj->activeInHierarchy()) continue;
+    c->Update();
+    lapsed |= !c->_updates;
+  }
+  if (lapsed) std::erase_if(_updaters, [](Component* c) { return !c->_updates; });
+}
+
+void World::AddUpdater(Component* c) {
+  const auto key = [](const Component* x) { return std::pair(x->_object->_id, x->_startOrder); };
+  const auto at = std::upper_bound(_updaters.begin(), _updaters.end(), c,
+                                   [&](const Component* a, const Component* b) { return key(a) < key(b); });
+  _updaters.insert(at, c);
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -174,6 +216,7 @@ void World::EndOfFrame() {
       if (Object* o = ref.get(); o && !o->_destroyed) DestroyTree(o);
   }
   if (_hasDead) {
+    std::erase_if(_updaters, [](Component* c) { return c->_destroyed; });
     std::erase_if(_objects, [](auto& o) { return o->_destroyed; });
     std::erase_if(_pendingStart, [](auto& r) { return !r; });
     _hasDead = false;
@@ -194,8 +237,11 @@ void World::DestroyAll() {
     if (!o->_destroyed && !o->_parent) DestroyTree(o);
   }
   _destroyQueue.clear();
+  _updaters.clear();
   _objects.clear();
   _pendingStart.clear();
+  _pendingUnordered = false;
+  _lastQueuedOrder = 0;
   _pendingAwake.clear();
 }
 

@@ -88,11 +88,19 @@ class World {
   // Called by Object when a component is attached.
   void ComponentAttached(Component* component);
   void ObjectActivated(Object* object);
+  // Called by Component when it is enabled.
+  void ComponentEnabled(Component* component);
+  // Components queued for Start on the next frame.
+  size_t PendingStartCount() const;
+  // Started components whose Update the frame calls.
+  size_t UpdatingCount() const { return _updaters.size(); }
 
  private:
   struct InstantiateScope;
   void DestroyTree(Object* object);
   void AwakeAndEnable(Component* c);
+  void QueueStart(Component* c);
+  void AddUpdater(Component* c);
   // Every enabled component of each active object, in creation order.
   template <class Fn>
   void ForEachEnabled(Fn&& fn);
@@ -102,6 +110,12 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> _rosters;
   std::vector<std::unique_ptr<Object>> _objects;
   std::vector<Ref<Component>> _pendingStart;
+  // Started components whose Update is called each frame, in walking order; destroyed ones
+  // leave at the end of the frame, before their memory goes.
+  std::vector<Component*> _updaters;
+  bool _pendingUnordered = false;
+  uint64_t _lastQueuedOrder = 0;
+  uint64_t _nextStartOrder = 1;
   std::vector<Ref<Object>> _destroyQueue;
   int _instantiating = 0;
   std::vector<Ref<Component>> _pendingAwake;

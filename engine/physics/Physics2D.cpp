@@ -117,9 +117,11 @@ void Physics2D::Step(float deltaSeconds) {
 
 void Physics2D::StepOnce() {
   SyncFromObjects();
+  if (beforeStep) beforeStep(*_world);
   _inStep = true;
   _world->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
   _inStep = false;
+  if (afterStep) afterStep(*_world);
   DestroyDeferred();
   WriteToObjects();
   DeliverContacts();

@@ -26,6 +26,7 @@
 // Handlers run after the step, so they may destroy, re-parent, instantiate, switch colliders
 // and change body types freely; those changes apply at once.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,9 @@ class Physics2D : public Installed<Physics2D> {
   int BodyCount() const;
   // True only while b2World::Step runs; no component code runs then.
   bool InStep() const { return _inStep; }
+  // Called right before and right after each b2World::Step, with no component code between:
+  // benchmarks record what the world steps so a bare Box2D program can step the same.
+  std::function<void(b2World&)> beforeStep, afterStep;
 
   // Used by Rigidbody2D and Collider2D. Box2D's world is locked while it steps, and no
   // component code runs then: a body or fixture made or destroyed in the step is a caller bug.

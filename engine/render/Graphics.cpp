@@ -41,6 +41,7 @@ Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published
 }
 
 Graphics::~Graphics() {
+  _assets.hurry = nullptr;
   _ahead.reset();
   _windowTextures.reset();
   _offTextures.reset();
@@ -110,12 +111,13 @@ void Graphics::EnsureOffscreen() {
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
 }
 
-void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
+void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
   // With one thread only, the steps would take turns with the frames of play, and a large
   // picture's step costs more than a frame: there each picture is still made at its first draw.
   if (!BackgroundTask::Threaded()) return;
   if (!_frameDrawn) {
-    _prepareAfterFirstFrame.insert(_prepareAfterFirstFrame.end(), needs.begin(), needs.end());
+    auto& later = first ? _prepareFirstAfterFirstFrame : _prepareAfterFirstFrame;
+    later.insert(later.end(), needs.begin(), needs.end());
     return;
   }
   float pixelsPerPoint = 0;
@@ -124,13 +126,19 @@ void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs) {
   else if (_prepareHeadless)
     pixelsPerPoint = _screenshotScale;
   if (!(pixelsPerPoint > 0)) return;
-  if (!_ahead) _ahead = std::make_unique<RasterAhead>(_assets);
-  _ahead->Prepare(needs, pixelsPerPoint);
+  if (!_ahead) {
+    _ahead = std::make_unique<RasterAhead>(_assets);
+    _assets.hurry = [this](const std::string& path, int width, int height) {
+      _ahead->Hurry(path, _assets.Get(path), width, height);
+    };
+  }
+  _ahead->Prepare(needs, pixelsPerPoint, first);
 }
 
 void Graphics::FrameDrawn() {
   if (_frameDrawn) return;
   _frameDrawn = true;
+  if (!_prepareFirstAfterFirstFrame.empty()) PrepareAhead(std::exchange(_prepareFirstAfterFirstFrame, {}), true);
   if (!_prepareAfterFirstFrame.empty()) PrepareAhead(std::exchange(_prepareAfterFirstFrame, {}));
 }
 

@@ -79,8 +79,9 @@ class Graphics : public Installed<Graphics> {
   // (see RasterAhead). Headless nothing is drawn frame by frame, so nothing is made unless
   // prepareHeadless(true) (benchmarks of drawn frames); it is made at the screenshot scale.
   // Asked before the first frame is drawn, it starts once that frame is out, so the first
-  // frame never shares the machine with it. Only where there are threads for it.
-  void PrepareAhead(const std::vector<PictureNeed>& needs);
+  // frame never shares the machine with it. Only where there are threads for it. With
+  // `first`, they go ahead of everything asked before (see RasterAhead::Prepare).
+  void PrepareAhead(const std::vector<PictureNeed>& needs, bool first = false);
   void prepareHeadless(bool on) { _prepareHeadless = on; }
   // Pictures still being made ahead.
   int preparing() const { return _ahead ? _ahead->pending() : 0; }
@@ -104,7 +105,7 @@ class Graphics : public Installed<Graphics> {
   std::unique_ptr<RasterAhead> _ahead;  // uses _assets: declared after it, so it goes first
   bool _prepareHeadless = false;
   bool _frameDrawn = false;
-  std::vector<PictureNeed> _prepareAfterFirstFrame;
+  std::vector<PictureNeed> _prepareAfterFirstFrame, _prepareFirstAfterFirstFrame;
   bool _videoStarted = false;
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;

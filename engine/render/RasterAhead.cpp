@@ -23,8 +23,10 @@ struct RasterAhead::Job {
 
 struct RasterAhead::Queue {
   std::mutex lock;
-  std::deque<std::pair<PictureNeed, float>> needs;  // with their pixels per point
+  std::deque<std::pair<PictureNeed, float>> needs;       // with their pixels per point
+  std::deque<std::pair<PictureNeed, float>> firstNeeds;  // made before the others
   std::deque<Job> jobs;
+  size_t firstJobs = 0;  // the jobs at the front that first needs made
   std::set<std::tuple<std::string, int, int>> queued;
   bool active = false;  // a worker is taking jobs
   std::atomic<bool> stop{false};
@@ -44,9 +46,11 @@ std::vector<RasterAhead::Size> Sizes(const PictureFile& file, const PictureNeed&
     const auto size = TextureCache::SvgRasterSize(file.nativeSize, top);
     return {{size.width, size.height}};
   }
+  const float smallest = std::max(pixels.x, pixels.y) * need.smallestShare;
   for (int step = top + 1; step >= top + 1 - RasterAhead::kStepsDown; --step) {
     const auto size = TextureCache::SvgRasterSize(file.nativeSize, step);
     if (std::max(size.width, size.height) < RasterAhead::kSmallestSide) break;
+    if (!sizes.empty() && static_cast<float>(std::max(size.width, size.height)) < smallest) break;
     if (!sizes.empty() && sizes.back().width == size.width && sizes.back().height == size.height) continue;
     sizes.push_back({size.width, size.height});
   }
@@ -61,41 +65,55 @@ RasterAhead::~RasterAhead() {
   _worker.Join();
 }
 
-void RasterAhead::Prepare(const std::vector<PictureNeed>& needs, float pixelsPerPoint) {
+void RasterAhead::Prepare(const std::vector<PictureNeed>& needs, float pixelsPerPoint, bool first) {
   if (!(pixelsPerPoint > 0) || needs.empty()) return;
   if (!_queue) _queue = std::make_shared<Queue>();
   {
     std::lock_guard lock(_queue->lock);
-    for (const PictureNeed& need : needs) _queue->needs.emplace_back(need, pixelsPerPoint);
+    for (const PictureNeed& need : needs)
+      (first ? _queue->firstNeeds : _queue->needs).emplace_back(need, pixelsPerPoint);
     if (_queue->active) return;
     _queue->active = true;
   }
-  // A step reads one picture file or makes one size of one picture; the worker ends when both
-  // queues are empty, and a later Prepare starts another. The files are read here rather than
-  // in Prepare so the frame that asks does not wait for the disk.
+  Start();
+}
+
+// A step reads one picture file or makes one size of one picture; the worker ends when the
+// queues are empty, and a later Prepare or Hurry starts another. The files are read here rather
+// than in Prepare so the frame that asks does not wait for the disk.
+void RasterAhead::Start() {
   _worker.Join();
   _worker = BackgroundTask::Stepwise([queue = _queue, &assets = _assets] {
     std::unique_lock lock(queue->lock);
-    if (queue->stop || (queue->jobs.empty() && queue->needs.empty())) {
+    if (queue->stop || (queue->jobs.empty() && queue->needs.empty() && queue->firstNeeds.empty())) {
       queue->active = false;
       return false;
     }
     ++queue->running;
-    if (queue->jobs.empty()) {
-      auto [need, scale] = std::move(queue->needs.front());
-      queue->needs.pop_front();
+    const bool first = !queue->firstNeeds.empty();
+    if (first || queue->jobs.empty()) {
+      auto& from = first ? queue->firstNeeds : queue->needs;
+      auto [need, scale] = std::move(from.front());
+      from.pop_front();
       lock.unlock();
       auto file = std::make_shared<const PictureFile>(SpriteAssets::ReadQuietly(assets.root(), need.path));
       lock.lock();
-      if (file->kind == PictureKind::Svg)
-        for (const Size& size : Sizes(*file, need, scale))
-          if (queue->queued.emplace(need.path, size.width, size.height).second)
-            queue->jobs.push_back({need.path, file, size.width, size.height});
+      // A first need's sizes go ahead of the jobs queued, largest first: the screen is about to
+      // draw them, and until the size it wants is made a larger one stands in for it.
+      auto at = first ? queue->jobs.begin() + static_cast<std::ptrdiff_t>(queue->firstJobs) : queue->jobs.end();
+      std::vector<Size> sizes = file->kind == PictureKind::Svg ? Sizes(*file, need, scale) : std::vector<Size>();
+      if (first) std::reverse(sizes.begin(), sizes.end());
+      for (const Size& size : sizes)
+        if (queue->queued.emplace(need.path, size.width, size.height).second) {
+          at = queue->jobs.insert(at, {need.path, file, size.width, size.height}) + 1;
+          if (first) ++queue->firstJobs;
+        }
       --queue->running;
       return true;
     }
     Job job = std::move(queue->jobs.front());
     queue->jobs.pop_front();
+    if (queue->firstJobs > 0) --queue->firstJobs;
     lock.unlock();
     if (!assets.HasPrepared(job.path, job.width, job.height)) {
       SDL_Surface* made = assets.rasters().Get(job.path, job.file->bytes, job.width, job.height, [&] {
@@ -111,10 +129,36 @@ void RasterAhead::Prepare(const std::vector<PictureNeed>& needs, float pixelsPer
   });
 }
 
+void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int width, int height) {
+  if (!_queue || file.kind != PictureKind::Svg) return;
+  {
+    std::lock_guard lock(_queue->lock);
+    auto& jobs = _queue->jobs;
+    const auto queued = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) {
+      return j.width == width && j.height == height && j.path == path;
+    });
+    if (queued != jobs.end()) {
+      // Already waiting: to the front.
+      Job job = std::move(*queued);
+      if (static_cast<size_t>(queued - jobs.begin()) < _queue->firstJobs) --_queue->firstJobs;
+      jobs.erase(queued);
+      jobs.push_front(std::move(job));
+    } else if (_queue->queued.emplace(path, width, height).second) {
+      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height});
+    } else {
+      return;  // made, or being made
+    }
+    ++_queue->firstJobs;
+    if (_queue->active) return;
+    _queue->active = true;
+  }
+  Start();
+}
+
 int RasterAhead::pending() const {
   if (!_queue) return 0;
   std::lock_guard lock(_queue->lock);
-  return static_cast<int>(_queue->needs.size() + _queue->jobs.size()) + _queue->running;
+  return static_cast<int>(_queue->needs.size() + _queue->firstNeeds.size() + _queue->jobs.size()) + _queue->running;
 }
 
 }  // namespace engine

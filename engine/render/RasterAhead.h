@@ -9,10 +9,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/BackgroundTask.h"
+#include "engine/render/SpriteAssets.h"
 
 namespace engine {
-
-class SpriteAssets;
 
 // A picture the game will draw, at the largest size it is drawn at, in logical points.
 struct PictureNeed {
@@ -20,6 +19,9 @@ struct PictureNeed {
   Vec2 largestPoints;
   // False for a picture drawn at one size only (a background): only that size is made.
   bool grows = true;
+  // A growing picture's sizes below this share of its largest are left out (one that scales in
+  // from a fifth of its size: 0.2).
+  float smallestShare = 0;
 };
 
 class RasterAhead {
@@ -40,7 +42,12 @@ class RasterAhead {
   // `pixelsPerPoint`) down to kSmallestSide, smallest first, each picture in the order given.
   // Sizes already made or queued are skipped; missing or damaged pictures are left to their
   // draw, which reports them. Main thread; cheap (the files are read by the worker).
-  void Prepare(const std::vector<PictureNeed>& needs, float pixelsPerPoint);
+  // With `first`, they are made before anything queued earlier: what the screen is about to
+  // draw (a log scaling in).
+  void Prepare(const std::vector<PictureNeed>& needs, float pixelsPerPoint, bool first = false);
+  // Makes that size of `file` (an SVG at `path`) before anything else still queued, unless it
+  // is made or being made. Main thread.
+  void Hurry(const std::string& path, const PictureFile& file, int width, int height);
   struct Size {
     int width = 0;
     int height = 0;
@@ -51,6 +58,8 @@ class RasterAhead {
  private:
   struct Job;
   struct Queue;
+  // Starts a worker on the queues (none runs).
+  void Start();
   SpriteAssets& _assets;
   std::shared_ptr<Queue> _queue;
   BackgroundTask _worker;

@@ -2,6 +2,7 @@
 // there is no SVG. Holds the file bytes and native size; textures are made per renderer.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ class SpriteAssets {
   void KeepPrepared(std::string_view path, int width, int height, SDL_Surface* surface);
   SDL_Surface* TakePrepared(std::string_view path, int width, int height);
   bool HasPrepared(std::string_view path, int width, int height) const;
+  // Set while a worker makes pictures ahead (main thread): asks it to make that size of an SVG
+  // next. A texture cache that finds the size not made yet draws a neighbouring size it holds
+  // meanwhile, so no frame waits for the rasteriser.
+  std::function<void(const std::string& path, int width, int height)> hurry;
 
   // Pictures outside this size (or not finite) are refused as damaged.
   static constexpr float kMinPoints = 1;

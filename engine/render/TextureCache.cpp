@@ -107,6 +107,14 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   if (file.kind == PictureKind::Svg) {
     const RasterSize size = SvgRasterSize(file.nativeSize, step);
     surface = _assets.TakePrepared(path, size.width, size.height);
+    if (!surface && _assets.hurry) {
+      // While the worker makes this size, a neighbouring one stands in for a frame or two.
+      if (SDL_Texture* near = Neighbour(path, file.nativeSize, step)) {
+        _assets.hurry(std::string(path), size.width, size.height);
+        SDL_RWclose(rw);
+        return near;
+      }
+    }
     if (!surface)
       surface = _assets.rasters().Get(path, file.bytes, size.width, size.height, [&] {
         ++_rasterisations;
@@ -118,6 +126,26 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   SDL_RWclose(rw);
   if (!surface) spdlog::warn("sprite \"{}\" could not be rasterised: {}", path, SDL_GetError());
   return Remember(std::move(key), surface, false);
+}
+
+SDL_Texture* TextureCache::Neighbour(std::string_view path, Vec2 nativeSize, int step) {
+  std::string key(path);
+  key += '#';
+  const size_t base = key.size();
+  // Larger first: drawn smaller, a picture stays sharp. A size made ahead and not taken yet
+  // counts too.
+  for (int off : {1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6, 7, -7, 8, -8}) {
+    key.resize(base);
+    key += std::to_string(step + off);
+    auto it = _entries.find(key);
+    if (it != _entries.end() && it->second.texture) {
+      it->second.lastUsed = _frame;
+      return it->second.texture;
+    }
+    const RasterSize size = SvgRasterSize(nativeSize, step + off);
+    if (SDL_Surface* made = _assets.TakePrepared(path, size.width, size.height)) return Remember(key, made, false);
+  }
+  return nullptr;
 }
 
 SDL_Texture* TextureCache::Surface(std::string_view key, const std::function<SDL_Surface*()>& make) {

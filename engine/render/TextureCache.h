@@ -68,6 +68,8 @@ class TextureCache {
   SDL_Texture* MakeTexture(SDL_Surface* surface);
   void Release(SDL_Texture* texture);
   SDL_Texture* Find(const std::string& key);
+  // A texture of `path` at a size step near `step`, the larger first; nullptr if none is held.
+  SDL_Texture* Neighbour(std::string_view path, Vec2 nativeSize, int step);
   void TrimToBudget();
 
   SDL_Renderer* _renderer;

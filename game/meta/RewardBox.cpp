@@ -21,8 +21,7 @@ namespace {
 // A generator made for this one draw, seeded from the clock; under --seed from the process seed
 // and the draw's number, so seeded runs replay and still draw different amounts.
 int DrawApples() {
-  static uint64_t draws = 0;
-  engine::Rng rnd(std::string("RewardBox") + std::to_string(++draws));
+  engine::Rng rnd(std::string("RewardBox") + std::to_string(++RewardBox::drawsMade));
   return rnd.Next(7, 25);
 }
 

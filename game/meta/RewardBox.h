@@ -1,6 +1,8 @@
 // One reward box: opens once for a key, draws 7 to 24 apples and sends that many apple icons
 // flying from the box to the apple counter.
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
@@ -33,6 +35,8 @@ class RewardBox : public engine::Component {
   // when the box opens, so a game closed while icons fly keeps every apple the box showed; the
   // counter holds these back and counts up one per landing icon.
   static int applesInFlight() { return GeneralFunction::applesOnTheWay; }
+  // Boxes drawn so far in this process: a seeded run's n-th draw always gives the same apples.
+  static inline uint64_t drawsMade = 0;
 
   void Awake() override;
   // The box's tap handler.

@@ -15,6 +15,7 @@
 #include "game/level/Bosses.h"
 #include "game/level/Circle.h"
 #include "game/run/GamePlayManager.h"
+#include "game/scenes/PicturesAhead.h"
 
 namespace game {
 
@@ -83,6 +84,9 @@ void GamePlayManager::spawnCircle() {
   log->localScale = {0.2f, 0.2f, 0.2f};
   engine::Scale(log, target, 0.3f).SetEase(engine::Ease::OutBounce);
   currentCircle = log->GetComponent<Circle>();
+  const auto* picture = log->GetComponent<engine::SpriteRenderer>();
+  const bool painted = currentCircle && !currentCircle->isBoss && !currentCircle->woodSprite.empty();
+  PrepareSpawnedLogPictures(painted ? currentCircle->woodSprite : picture ? picture->sprite.path : std::string());
 }
 
 Circle* GamePlayManager::ChangeCircle(Circle* editCircle) {

@@ -64,6 +64,20 @@ std::vector<engine::PictureNeed> PlayScenePictures(const LevelData& data, engine
   return needs;
 }
 
+void PrepareSpawnedLogPictures(const std::string& logPicture) {
+  engine::Graphics* graphics = engine::Graphics::Current();
+  if (!graphics || logPicture.empty()) return;
+  const float log = LevelData::Current().circleWidthByScreen * graphics->LogicalSize().x;
+  // It scales in from a fifth of its size.
+  constexpr float kFrom = 0.2f;
+  std::vector<engine::PictureNeed> needs{{logPicture, {log, log}, true, kFrom}};
+  for (const char* pickup : {"orange", "key", "heart"})
+    needs.push_back({std::string("Sprites/Pickups/") + pickup, {56, 56}, true, kFrom});
+  const int stored = GameManager::SelectedKnifeIndex();
+  needs.push_back({KnifeShop::KnifePicture(stored >= 0 && stored < kKnifeSkins ? stored : 0), {28, 110}, true, kFrom});
+  graphics->PrepareAhead(needs, true);
+}
+
 void PreparePlayScenePictures() {
   engine::Graphics* graphics = engine::Graphics::Current();
   if (!graphics) return;

@@ -93,6 +93,7 @@ SoftwareBlitter::SoftwareBlitter(int threads) : _adapts(threads <= 0) {
   const int n = threads > 0 ? threads : WorkerPool::DefaultThreads(kDefaultThreads);
   _pool = std::make_unique<WorkerPool>(n - 1);
   _active = n;
+  _free = n;
 }
 
 SoftwareBlitter::~SoftwareBlitter() {
@@ -103,9 +104,17 @@ int SoftwareBlitter::threads() const { return _pool->workers() + 1; }
 
 void SoftwareBlitter::Begin(SDL_Surface* target) {
   Finish();
-  if (_adapts && --_recount <= 0) {
-    _active = WorkerPool::FreeThreads(threads());
-    _recount = kRecountFrames;
+  if (_adapts) {
+    // The frame before ends at its last Finish (a frame may finish in parts, around what SDL
+    // draws itself).
+    if (_finished > _began)
+      _choice.Took(_active, std::chrono::duration<double, std::milli>(_finished - _began).count());
+    if (--_recount <= 0) {
+      _free = WorkerPool::FreeThreads(threads());
+      _recount = kRecountFrames;
+    }
+    _active = _choice.Next(_free);
+    _began = std::chrono::steady_clock::now();
   }
   _target = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
   _bands = _target ? (_target->h + kBandRows - 1) / kBandRows : 0;
@@ -245,6 +254,7 @@ void SoftwareBlitter::Finish() {
     for (int band = 0; band < _bands; ++band) DrawBand(band, 0, _count);
   }
   for (int band = 0; band < _bands; ++band) _bandStates[static_cast<size_t>(band)].drawn = 0;
+  if (_adapts && _count > 0) _finished = std::chrono::steady_clock::now();
   _count = 0;
   _published = 0;
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/BlendRows.h"
 #include "engine/render/ConvexPolygon.h"
+#include "engine/render/ThreadChoice.h"
 
 struct SDL_Surface;
 
@@ -49,7 +51,8 @@ class SoftwareBlitter {
   // everything on the caller, in Finish(). 0 keeps up to one thread per core, at most
   // kDefaultThreads, and uses, every few frames, only as many as there are cores no other
   // thread wants, so a busy machine (a parallel test suite, say) gets no more threads than it
-  // has room for.
+  // has room for; and those only while frames drawn on them come out faster than frames
+  // drawn on the caller alone (ThreadChoice).
   explicit SoftwareBlitter(int threads = 0);
   ~SoftwareBlitter();
   SoftwareBlitter(const SoftwareBlitter&) = delete;
@@ -134,7 +137,11 @@ class SoftwareBlitter {
   std::unique_ptr<WorkerPool> _pool;
   bool _adapts = false;
   int _active = 1;
+  int _free = 1;     // threads the machine had room for at the last count
   int _recount = 0;  // frames until the free cores are counted again
+  ThreadChoice _choice;
+  // The current frame's Begin and the latest Finish that drew something.
+  std::chrono::steady_clock::time_point _began, _finished;
 };
 
 }  // namespace engine

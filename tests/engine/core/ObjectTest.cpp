@@ -135,6 +135,54 @@ TEST_F(ObjectTest, DeactivationDisablesSubtreeAndDefersStart) {
   EXPECT_FALSE(probe->isActiveAndEnabled());
 }
 
+// A component that cannot start yet waits outside the frame's work, and starts, in the order
+// components were attached, on the first frame after whatever made it startable.
+TEST_F(ObjectTest, WaitingComponentsStartOnceStartableInAttachOrder) {
+  struct Case {
+    const char* how;
+    void (*set)(Object& parent, Object& child, Probe& probe, bool startable);
+  };
+  const Case cases[] = {
+      {"object activated", [](Object&, Object& child, Probe&, bool on) { child.SetActive(on); }},
+      {"parent activated", [](Object& parent, Object&, Probe&, bool on) { parent.SetActive(on); }},
+      {"component enabled", [](Object&, Object&, Probe& probe, bool on) { probe.enabled(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    world().DestroyAll();
+    Object* parent = CreateObject("parent");
+    Object* child = CreateObject("child", parent);
+    auto* early = child->AddComponent<Probe>();
+    early->id = "early";
+    c.set(*parent, *child, *early, false);
+    for (int i = 0; i < 200; ++i) {
+      Object* idle = CreateObject("idle");
+      idle->SetActive(false);
+      idle->AddComponent<Probe>();
+    }
+    CreateObject("late")->AddComponent<Probe>()->id = "late";
+    Frames(2);
+    EXPECT_EQ(world().PendingStartCount(), 0u) << "components that cannot start are not looked at every frame";
+    c.set(*parent, *child, *early, true);
+    gLog.clear();
+    Frames(1);
+    std::vector<std::string> ran;
+    for (const std::string& line : gLog)
+      if (line.ends_with(".Start") || line.ends_with(".Update")) ran.push_back(line);
+    EXPECT_EQ(ran, (std::vector<std::string>{"early.Start", "early.Update", "late.Update"}))
+        << "the woken component runs before those created after it";
+  }
+}
+
+// Components whose kind has no Update of its own are left out of the frame's walk.
+TEST_F(ObjectTest, ComponentsWithoutUpdateLeaveTheFrameWalk) {
+  class Quiet : public Component {};
+  for (int i = 0; i < 100; ++i) CreateObject("quiet")->AddComponent<Quiet>();
+  CreateObject("busy")->AddComponent<Probe>();
+  Frames(2);
+  EXPECT_EQ(world().UpdatingCount(), 1u);
+}
+
 TEST_F(ObjectTest, WorldTransformFollowsParent) {
   Object* parent = CreateObject("parent");
   parent->localPosition = {2, 0, 0};

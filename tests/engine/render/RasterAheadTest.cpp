@@ -100,6 +100,55 @@ TEST_F(RasterAheadTest, WaitsForTheFirstFrame) {
   EXPECT_TRUE(graphics().assets().HasPrepared(kArrow, drawn.width, drawn.height));
 }
 
+// Where a worker makes pictures, a size not made yet never holds up the frame: a size held
+// nearby stands in for it while the worker makes the right one next.
+TEST_F(RasterAheadTest, ASizeNotMadeYetIsDrawnFromANeighbourWhileTheWorkerMakesIt) {
+  constexpr float kFirst = 1.0f, kGrown = 1.6f;  // two size buckets apart
+  auto drawAt = [this](Object* arrow, float scale) {
+    arrow->localScale = {scale, scale, 1};
+    return SurfacePtr(SDL_ConvertSurfaceFormat(graphics().RenderOffscreen(), SDL_PIXELFORMAT_RGBA32, 0));
+  };
+  auto scene = [] {
+    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x1d2336);
+    Object* arrow = CreateObject("Arrow");
+    arrow->AddComponent<SpriteRenderer>(kArrow);
+    return arrow;
+  };
+  const SurfacePtr asNeeded = drawAt(scene(), kGrown);
+
+  Restart(450, 800);
+  graphics().prepareHeadless(true);
+  Object* arrow = scene();
+  drawAt(arrow, kFirst);
+  graphics().PrepareAhead({{kArrow, {4, 4}}});  // the worker is there
+  WaitUntilMade();
+  const int before = Rasterisations();
+  drawAt(arrow, kGrown);
+  EXPECT_EQ(Rasterisations(), before) << "the grown size is not rasterised in the frame";
+  WaitUntilMade();
+  const SurfacePtr later = drawAt(arrow, kGrown);
+  EXPECT_EQ(Rasterisations(), before);
+  EXPECT_TRUE(SamePixels(later.get(), asNeeded.get())) << "the next frames draw the size made for them";
+}
+
+// Pictures asked first skip the sizes below the share they grow in from.
+TEST_F(RasterAheadTest, AskedFirstMakesOnlyTheSizesAPictureGrowsThrough) {
+  graphics().prepareHeadless(true);
+  graphics().RenderOffscreen();
+  const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
+  graphics().PrepareAhead({{kArrow, native * 2.0f, true, 0.5f}}, true);
+  WaitUntilMade();
+  int top = 0;
+  TextureCache::BucketScale(2.0f * graphics().screenshotScale(), &top);
+  const float smallest = std::max(native.x, native.y) * 2.0f * graphics().screenshotScale() * 0.5f;
+  for (int step = top + 1; step > top - 8; --step) {
+    const auto size = TextureCache::SvgRasterSize(native, step);
+    const bool wanted = static_cast<float>(std::max(size.width, size.height)) >= smallest || step == top + 1;
+    EXPECT_EQ(graphics().assets().HasPrepared(kArrow, size.width, size.height), wanted)
+        << size.width << "x" << size.height << " (smallest wanted " << smallest << ")";
+  }
+}
+
 TEST_F(RasterAheadTest, NothingIsMadeHeadlessUnlessAskedAndQuittingDoesNotWaitForTheRest) {
   graphics().RenderOffscreen();
   graphics().PrepareAhead(Needs());

@@ -1,0 +1,29 @@
+// How many threads draw each frame, chosen from how long frames actually took: the free
+// cores can be a poor guess on a busy machine, where threads that lose their core for a moment
+// hold up the frame. Frames drawn on the free cores are timed against frames drawn on the
+// caller alone; the faster kind is used, and the other is tried now and then so the choice
+// follows the machine: kTryEvery frames after a change, and half as often after each try that
+// loses again (down to one in kMostBetweenTries), as a try of the slower kind costs its frame.
+#pragma once
+
+namespace engine {
+
+class ThreadChoice {
+ public:
+  static constexpr int kTryEvery = 8;
+  static constexpr int kMostBetweenTries = 256;
+
+  // `free`: the threads the machine has room for now. Returns the threads to draw this frame.
+  int Next(int free);
+  // The frame drawn on `threads` took `ms`, from its first draw to its last.
+  void Took(int threads, double ms);
+
+ private:
+  // Running means of the frames of each kind; 0 until one is timed.
+  double _manyMs = 0, _oneMs = 0;
+  int _between = kTryEvery;  // frames from one try to the next
+  int _untilTry = kTryEvery;
+  bool _trying = false;  // this frame tries the slower kind
+};
+
+}  // namespace engine
