@@ -81,7 +81,7 @@ void Engine::PollInput() {
 
 void Engine::Step() {
   World& world = _runtime->world();
-  if (_runtime->clock().frameCount() == 0) SceneManager::ApplyPendingLoad();
+  if (_runtime->clock().frameCount() == 0) ApplyPendingLoad();
   if (_runtime->applicationPaused()) {
     PollInput();  // hears of the return; the frame after it runs as usual
     _runtime->tasks().Drain();
@@ -98,8 +98,14 @@ void Engine::Step() {
   _runtime->scheduler().Tick();                          // 6. routines and delayed calls
   _tweens->Update(Time::deltaTime());                    // 7.
   world.EndOfFrame();                                    // 8. destruction, then a pending scene load
-  SceneManager::ApplyPendingLoad();
+  ApplyPendingLoad();
   _audio->EndFrame();
+}
+
+// A scene whose data has not arrived yet is loaded on a later frame, once it has.
+void Engine::ApplyPendingLoad() {
+  if (const auto pending = SceneManager::PendingLoad(); pending && !Page::SceneDataReady(*pending)) return;
+  SceneManager::ApplyPendingLoad();
 }
 
 void Engine::Render() {

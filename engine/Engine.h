@@ -65,6 +65,7 @@ class Engine {
   Event<> onFrameStart;
 
  private:
+  void ApplyPendingLoad();
   void PollInput();
 
   EngineConfig _config;

@@ -1,17 +1,20 @@
 // Writes every sound recipe of the game to WAV files in a folder, for listening and measuring.
 // Build from the repository root (no CMake):
 //   g++ -std=c++20 -O2 -Wall -Wextra -I. tools/SynthDump.cpp engine/audio/Synth*.cpp
-//       engine/core/Contract.cpp game/support/SoundRecipes.cpp
+//       engine/core/Contract.cpp game/support/SoundRecipes.cpp game/support/Music[RSTW]*.cpp
 //       $(pkg-config --cflags --libs spdlog fmt) -o build/SynthDump     (one line)
 // Use: build/SynthDump OUT_DIR [VARIANTS]   (VARIANTS per recipe, default 1: name.wav, name_1.wav …)
+// A theme's pieces ("music_home#0", …) are written joined, as one file ("music_home.wav").
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Synth.h"
+#include "game/support/MusicRecipes.h"
 #include "game/support/SoundRecipes.h"
 
 int main(int argc, char** argv) {
@@ -32,9 +35,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   game::RegisterSoundRecipes();
+  std::vector<std::string> names;
   for (const std::string& name : engine::Synth::RecipeNames()) {
+    const std::string whole(game::PieceOf(name));
+    if (whole.empty() || names.empty() || names.back() != whole) names.push_back(whole.empty() ? name : whole);
+  }
+  for (const std::string& name : names) {
     for (int v = 0; v < variants; ++v) {
-      const engine::PcmBuffer pcm = engine::Synth::Make(name, static_cast<uint32_t>(v));
+      engine::PcmBuffer pcm =
+          engine::Synth::Has(name) ? engine::Synth::Make(name, static_cast<uint32_t>(v)) : engine::PcmBuffer{};
+      for (int piece = 0; !engine::Synth::Has(name) && piece < game::kThemePieces; ++piece) {
+        const engine::PcmBuffer part = engine::Synth::Make(name + "#" + std::to_string(piece));
+        pcm.channels = part.channels;
+        pcm.samples.insert(pcm.samples.end(), part.samples.begin(), part.samples.end());
+      }
       const std::vector<uint8_t> wav = engine::Synth::ToWav(pcm);
       const auto file = out / (v == 0 ? name + ".wav" : name + "_" + std::to_string(v) + ".wav");
       std::ofstream(file, std::ios::binary)

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +34,7 @@ void Audio::WaitForDevice() {
 }
 
 void Audio::OpenDevice() {
-  _opener = MixerOpener::Begin();
+  _opener = MixerOpener::Begin(_lost);
   _device = _opener ? Device::Opening : Device::Settled;
 }
 
@@ -42,6 +44,8 @@ void Audio::TakeDevice() {
   _device = Device::Settled;
   std::unique_ptr<MixerBackend> mixer = _opener->Take();
   if (!mixer) return;
+  if (_lost) spdlog::info("Audio: a sound device is back; the sound goes on");
+  _lost = false;
   for (Voice& v : _voices) {
     const bool running = _backend->IsPlaying(v.handle);
     _backend->Stop(v.handle);
@@ -56,11 +60,27 @@ void Audio::Pause(bool paused) {
   _backend->Pause(paused);
 }
 
+// The voices go on silently, timed afresh: a lost device no longer tells when they end.
+void Audio::LoseDevice() {
+  spdlog::warn("Audio: the sound device went away; the game runs silent and looks for one again");
+  auto silent = std::make_unique<SilentBackend>();
+  for (Voice& v : _voices) v.handle = silent->Start(*v.clip, v.loop, Gain(v));
+  _backend = std::move(silent);  // closes the lost device
+  _opener.reset();
+  _lost = true;
+  _framesLost = 0;
+}
+
 void Audio::EndFrame() {
   // The first frame reaches the screen before the device is asked for, so the window never
   // waits on the sound server.
   if (_device == Device::Wanted && ++_framesEnded >= 2) OpenDevice();
   if (_device == Device::Opening && _opener->finished()) TakeDevice();
+  if (_device == Device::Settled && _backend->Lost()) LoseDevice();
+  if (_device == Device::Settled && _lost && ++_framesLost >= kDeviceRetryFrames) {
+    _framesLost = 0;
+    OpenDevice();
+  }
   std::erase_if(_voices, [this](const Voice& v) {
     if (_backend->IsPlaying(v.handle)) return false;
     _backend->Stop(v.handle);  // lets the backend forget it

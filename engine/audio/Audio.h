@@ -60,22 +60,28 @@ class Audio : public Installed<Audio> {
   // Called by the engine at the end of every frame: forgets voices that have ended. Windowed,
   // the call after the first frame was drawn starts opening the sound device on a worker thread
   // and a later one takes it into use; until then sounds run silently, and those still running
-  // then are started on it.
+  // then are started on it. A device that goes away mid-game leaves the voices running silently
+  // while a device is looked for every few seconds; the one found takes them up.
+  static constexpr int kDeviceRetryFrames = 180;
   void EndFrame();
   // Waits until the sound device has opened or failed to, and takes it into use.
   void WaitForDevice();
 
   bool IsSilent() const { return _backend->IsSilent(); }
+  // True while sounds may reach a speaker: a device plays them or is still being opened.
+  bool WillSound() const { return _device == Device::Wanted || _device == Device::Opening || !IsSilent(); }
+  // The device went away and none has come back yet.
+  bool DeviceLost() const { return _lost; }
   // While the application is in the background every voice holds where it is.
   void Pause(bool paused);
   float MasterVolume() const { return _master; }
   // 0..1; applies at once to every playing voice.
   void MasterVolume(float volume);
-  // The gain staging of the mix: one effect stays under the knee of the master's limiter, the
-  // busiest moment of play (music, throw, hit, apple and last hit at once) goes only about 2 dB
-  // over full scale before the limiter takes it in, and the music sits well under the effects.
-  static constexpr float kEffectsBusVolume = 0.56f;  // -5 dB
-  static constexpr float kMusicBusVolume = 0.5f;     // -6 dB, on a track made 11 dB under the effects
+  // The gain staging of the mix, set from measuring it (bench/loudness.sh): a run of play at
+  // about -18 LUFS, the music alone -23 to -25 LUFS, a burst of throwing some 9 LU over it. One
+  // effect stays under the knee of the master's limiter, which takes in the busiest moments.
+  static constexpr float kEffectsBusVolume = 0.47f;  // -6.6 dB
+  static constexpr float kMusicBusVolume = 0.45f;    // -6.9 dB
   float BusVolume(AudioBus bus) const;
   // 0..1; applies at once to the bus's playing voices.
   void BusVolume(AudioBus bus, float volume);
@@ -114,10 +120,13 @@ class Audio : public Installed<Audio> {
 
   void OpenDevice();
   void TakeDevice();
+  void LoseDevice();
 
   enum class Device { None, Wanted, Opening, Settled };
   Device _device = Device::None;  // headless: None
   int _framesEnded = 0;
+  bool _lost = false;
+  int _framesLost = 0;
   std::unique_ptr<MixerOpener> _opener;  // outlives the backend it made: declared first
   std::unique_ptr<AudioBackend> _backend;
   std::vector<Voice> _voices;

@@ -33,6 +33,9 @@ class AudioBackend {
   virtual bool IsPlaying(VoiceHandle voice) const = 0;
   // Holds every voice where it is (and those started meanwhile) until resumed.
   virtual void Pause(bool paused) { (void)paused; }
+  // True once the device has gone (unplugged, the sound server stopped): nothing it plays is
+  // heard any more and its voices no longer move on.
+  virtual bool Lost() const { return false; }
 };
 
 }  // namespace engine

@@ -61,6 +61,15 @@ MixerBackend::MixerBackend(int frequency, uint16_t format, int channels)
   } else {
     spdlog::warn("Audio: the mixer runs in format {:#x}, not float; the master limiter is off", format);
   }
+  SDL_AddEventWatch(WatchEvents, this);
+}
+
+// SDL reports the removal of an output device only for one that is open, and this is the only
+// one the game opens.
+int MixerBackend::WatchEvents(void* backend, SDL_Event* event) {
+  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0)
+    static_cast<MixerBackend*>(backend)->_lost.store(true, std::memory_order_release);
+  return 0;
 }
 
 // On the mixer's thread, with the mix of every channel.
@@ -71,6 +80,7 @@ void MixerBackend::PostMix(void* backend, uint8_t* stream, int bytes) {
 }
 
 MixerBackend::~MixerBackend() {
+  SDL_DelEventWatch(WatchEvents, this);
   Mix_SetPostMix(nullptr, nullptr);  // waits for a mix under way
   Mix_HaltChannel(-1);
   Mix_CloseAudio();

@@ -3,6 +3,7 @@
 // their sum is not clipped, and the master's soft limiter then brings it under full scale
 // before SDL hands it to the sound card in the card's own format.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,6 +12,8 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SoftLimiter.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -39,6 +42,7 @@ class MixerBackend final : public AudioBackend {
   void SetGain(VoiceHandle voice, float gain) override;
   bool IsPlaying(VoiceHandle voice) const override;
   void Pause(bool paused) override;
+  bool Lost() const override { return _lost.load(std::memory_order_acquire); }
 
   // The format the device opened with (SDL audio format code).
   int frequency() const { return _frequency; }
@@ -56,6 +60,8 @@ class MixerBackend final : public AudioBackend {
   };
   MixerBackend(int frequency, uint16_t format, int channels);
   static void PostMix(void* backend, uint8_t* stream, int bytes);
+  // Sees SDL's events as they are raised, on whichever thread raises them.
+  static int WatchEvents(void* backend, SDL_Event* event);
   uint64_t FormatKey() const;
   DeviceCopy* CopyFor(const AudioClip& clip);
   std::vector<uint8_t> Convert(const AudioClip& clip) const;
@@ -69,6 +75,7 @@ class MixerBackend final : public AudioBackend {
   uint64_t _nextGeneration = 1;
   bool _reportedFull = false;
   bool _paused = false;
+  std::atomic<bool> _lost{false};
   // Used by the mixer's thread only, from the post-mix hook.
   std::unique_ptr<SoftLimiter> _limiter;
 };

@@ -15,10 +15,10 @@ void ReportNoDevice(const std::string& error) {
 }
 }  // namespace
 
-std::unique_ptr<MixerOpener> MixerOpener::Begin() {
+std::unique_ptr<MixerOpener> MixerOpener::Begin(bool quiet) {
   std::string error;
-  if (MixerBackend::StartSubsystem(&error)) return std::unique_ptr<MixerOpener>(new MixerOpener);
-  ReportNoDevice(error);
+  if (MixerBackend::StartSubsystem(&error)) return std::unique_ptr<MixerOpener>(new MixerOpener(quiet));
+  if (!quiet) ReportNoDevice(error);
   return nullptr;
 }
 
@@ -31,14 +31,14 @@ MixerOpener::~MixerOpener() {
   }
 }
 
-MixerOpener::MixerOpener() {
-  _worker = BackgroundTask([this] {
+MixerOpener::MixerOpener(bool quiet) {
+  _worker = BackgroundTask([this, quiet] {
     std::string error;
     _backend = MixerBackend::OpenDevice(&error);
     if (_backend) {
       spdlog::info("Audio: {} Hz, {} channels, {} voices", _backend->frequency(), _backend->channels(),
                    MixerBackend::kChannels);
-    } else {
+    } else if (!quiet) {
       ReportNoDevice(error);
     }
     _finished.store(true, std::memory_order_release);

@@ -16,7 +16,8 @@ class MixerOpener {
  public:
   // Main thread: starts SDL's audio subsystem, then the worker that opens the device; nullptr
   // when the subsystem does not start.
-  static std::unique_ptr<MixerOpener> Begin();
+  // `quiet` leaves a failure out of the log (a device looked for again).
+  static std::unique_ptr<MixerOpener> Begin(bool quiet = false);
   // Waits for the worker; stops the subsystem unless a backend took it over.
   ~MixerOpener();
   MixerOpener(const MixerOpener&) = delete;
@@ -29,7 +30,7 @@ class MixerOpener {
   std::unique_ptr<MixerBackend> Take();
 
  private:
-  MixerOpener();
+  explicit MixerOpener(bool quiet);
 
   BackgroundTask _worker;
   std::atomic<bool> _finished{false};

@@ -11,7 +11,7 @@ SoftLimiter::SoftLimiter(int sampleRate)
 float SoftLimiter::Shape(float level) {
   if (level <= kKnee) return level;
   constexpr float kRoom = kCeiling - kKnee;
-  return kKnee + kRoom * std::tanh((level - kKnee) / kRoom);
+  return std::min(kCeiling, kKnee + kRoom * std::tanh((level - kKnee) / kRoom));
 }
 
 // The envelope rises with every peak at once and falls back smoothly; the gain keeps the
@@ -24,7 +24,7 @@ void SoftLimiter::Process(float* samples, size_t frames, int channels) {
     _envelope = std::max(peak, _envelope * _release);
     if (_envelope <= kKnee) continue;
     const float gain = Shape(_envelope) / _envelope;
-    for (int c = 0; c < channels; ++c) frame[c] *= gain;
+    for (int c = 0; c < channels; ++c) frame[c] = std::clamp(frame[c] * gain, -kCeiling, kCeiling);  // past rounding
   }
 }
 

@@ -9,8 +9,10 @@ namespace engine {
 
 class SoftLimiter {
  public:
-  static constexpr float kKnee = 0.5f;      // -6 dBFS
-  static constexpr float kCeiling = 0.89f;  // about -1 dBFS
+  static constexpr float kKnee = 0.5f;  // -6 dBFS
+  // -2.5 dBFS: peaks between the samples, which a true-peak meter finds, stay under -1 dB even
+  // where the limiter works hardest (measured by bench/loudness.sh).
+  static constexpr float kCeiling = 0.75f;
   static constexpr float kReleaseSeconds = 0.12f;
 
   explicit SoftLimiter(int sampleRate);

@@ -349,16 +349,19 @@ float Synth::Tape::Random(float lo, float hi) { return lo + (hi - lo) * Random()
 void Synth::Tape::Mix(const Tone& tone) {
   if (_pass.SkipsLayers()) return;
   const long first = std::lround(tone.start * kSampleRate);
-  long count = std::lround(tone.length * kSampleRate);
-  if (frames == 0 || count <= 0 || first < 0) return;
-  if (!loop) count = std::min(count, static_cast<long>(frames) - first);
-  if (count <= 0) return;
+  const long count = std::lround(tone.length * kSampleRate);
+  const long skipped = std::max(0L, -first);  // frames that sounded before the tape starts
+  if (frames == 0 || count <= skipped) return;
+  const long heard = loop ? count - skipped : std::min(count, static_cast<long>(frames) - first) - skipped;
+  if (heard <= 0) return;
 
+  // Rendered whole, so a layer cut off by the tape's end keeps its envelope up to the cut.
   std::vector<float> voice(static_cast<size_t>(count));
   RenderSource(tone, XorShift(seed), voice);
   RunFilter(tone, voice);
   ApplyEnvelope(tone, voice);
-  AddFrames(*this, voice, 1, static_cast<size_t>(first), 1.0f, tone.pan);
+  AddFrames(*this, std::span<const float>(voice).subspan(static_cast<size_t>(skipped), static_cast<size_t>(heard)), 1,
+            static_cast<size_t>(first + skipped), 1.0f, tone.pan);
 }
 
 void Synth::Tape::Add(const Tape& other, float start, float gain, float pan) {
@@ -367,7 +370,12 @@ void Synth::Tape::Add(const Tape& other, float start, float gain, float pan) {
   if (first >= 0) AddFrames(*this, other.samples, other.channels, static_cast<size_t>(first), gain, pan);
 }
 
-PcmBuffer Synth::Finish(Tape& tape, float peakLevel, float drive) {
+PcmBuffer Synth::Finish(Tape& tape, float peakLevel, float drive, float level) {
+  if (level > 0.0f) {
+    const float limit = std::min(peakLevel, 1.0f);
+    for (float& s : tape.samples) s = std::clamp(s * level, -limit, limit);
+    return ToPcm(tape);
+  }
   RemoveDc(tape);
   float peak = 0.0f;
   for (float s : tape.samples) peak = std::max(peak, std::abs(s));
@@ -378,7 +386,10 @@ PcmBuffer Synth::Finish(Tape& tape, float peakLevel, float drive) {
     for (float& s : tape.samples) s = SoftClip(s * scale) * norm;
   }
   if (!tape.loop) Fade(tape);
+  return ToPcm(tape);
+}
 
+PcmBuffer Synth::ToPcm(const Tape& tape) {
   PcmBuffer pcm;
   pcm.sampleRate = kSampleRate;
   pcm.channels = tape.channels;

@@ -38,6 +38,9 @@ class Synth {
     std::string name;
     float peak = 0.8f;   // linear peak level of the finished sound
     float drive = 1.0f;  // soft-clip drive, 0.1 to 3; 1 is gentle, higher squashes the peaks for punch
+    // Above 0, the tape is scaled by this gain and only held within +-peak, instead of being
+    // normalised and faded: pieces of one longer sound made this way join at matching levels.
+    float level = 0.0f;
     Tape (*render)(float pitch, uint32_t seed) = nullptr;
     // Changes whenever what `render` makes changes; the sound cache keys kept sounds on it.
     uint64_t version = 0;
@@ -98,7 +101,8 @@ class Synth {
 
   // A sound being built: float samples in about -1..1, interleaved when stereo (1 or 2 channels).
   // Layers that run past the end wrap round to the start when `loop` is set, so a loop joins
-  // without a seam; otherwise they are cut off.
+  // without a seam; otherwise they are cut off. A layer that starts before the tape (a negative
+  // start) is heard from the tape's start on, as it sounds by then.
   struct Tape {
     int channels = 1;
     bool loop = false;
@@ -128,7 +132,8 @@ class Synth {
 
   // Removes DC, normalises to `peakLevel` through a soft clip of the given drive and, for one-shots,
   // fades the ends; then rounds to 16 bits.
-  static PcmBuffer Finish(Tape& tape, float peakLevel, float drive);
+  static PcmBuffer Finish(Tape& tape, float peakLevel, float drive, float level);
+  static PcmBuffer ToPcm(const Tape& tape);
 };
 
 }  // namespace engine

@@ -86,7 +86,7 @@ PcmBuffer Synth::Make(std::string_view recipeName, uint32_t variant, std::stop_t
   } scope(Pass{.measuring = false, .stop = stop});
   Tape tape = Render(*recipe, variant);
   if (stop.stop_requested()) return {};
-  return Finish(tape, recipe->peak, recipe->drive);
+  return Finish(tape, recipe->peak, recipe->drive, recipe->level);
 }
 
 PcmLayout Synth::Measure(std::string_view recipeName, uint32_t variant) {

@@ -82,6 +82,11 @@ int SceneManager::GetActiveSceneBuildIndex() {
 
 Event<const std::string&>& SceneManager::sceneLoaded() { return RequiredScenes().loaded; }
 
+std::optional<std::string> SceneManager::PendingLoad() {
+  Runtime* runtime = Runtime::Current();
+  return runtime ? runtime->scenes().pending : std::nullopt;
+}
+
 bool SceneManager::ApplyPendingLoad() {
   Runtime* runtime = Runtime::Current();
   if (!runtime || !runtime->scenes().pending) return false;

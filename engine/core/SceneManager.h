@@ -51,6 +51,8 @@ class SceneManager {
   // Runs after each load with the new scene's name.
   static Event<const std::string&>& sceneLoaded();
 
+  // Engine only: the scene a load is pending for, if any.
+  static std::optional<std::string> PendingLoad();
   // Engine only: applies a pending load; returns true when one happened.
   static bool ApplyPendingLoad();
 };

@@ -11,8 +11,12 @@ namespace engine::Page {
 void OnDumpState(std::function<std::string()> dump);
 // window.splinter.recording() returns what this gives (the --record text).
 void OnRecording(std::function<std::string()> recording);
-// Called after each drawn frame; the first one tells the page the game is on screen.
+// Called after each drawn frame; the first one tells the page the game is on screen, and the
+// page hears of each scene once it is drawn.
 void FrameDrawn();
+// False while the pictures of the named scene are still on their way (the browser streams them
+// after the home screen's; the page shows its loading bar meanwhile); the load waits.
+bool SceneDataReady(const std::string& sceneName);
 // Vibrates the phone where the platform can; false where it cannot (the caller shows it
 // another way).
 bool Vibrate(int milliseconds);

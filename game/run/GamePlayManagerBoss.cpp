@@ -16,6 +16,7 @@
 #include "game/meta/ProgressBar.h"
 #include "game/meta/RateGame.h"
 #include "game/run/GamePlayManager.h"
+#include "game/support/Music.h"
 #include "game/support/SoundManager.h"
 
 namespace game {
@@ -35,6 +36,7 @@ engine::Routine GamePlayManager::OnBossFightStart() {
   if (SkipLevelButton) SkipLevelButton->SetActive(false);
   if (bossFightStart) bossFightStart->SetActive(true);
   PlayOneOf(bossFightStartSounds);
+  if (Music::instance) Music::instance->Play(Music::Type::BossMusic);
   co_await engine::WaitForSeconds{2.0f};
   if (bossFightStart) bossFightStart->SetActive(false);
   setupGame();
@@ -99,6 +101,7 @@ void GamePlayManager::BossFightEndContinue() {
   if (bossFightEnd && !bossFightEnd->activeSelf()) return;
   if (boosterPanel) boosterPanel->SetActive(false);
   if (bossFightEnd) bossFightEnd->SetActive(false);
+  if (Music::instance) Music::instance->Play(Music::Type::GameMusic);
   ShowSkipButtonOutsideBossStages();
   setupGame();
 }

@@ -17,6 +17,7 @@
 #include "game/meta/SettingUI.h"
 #include "game/run/GamePlayManager.h"
 #include "game/support/GeneralFunction.h"
+#include "game/support/Music.h"
 #include "game/support/SoundManager.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -45,6 +46,8 @@ void LoadScene(const std::string& name) {
 void GamePlayManager::GameOver() {
   Show(SkipLevelButton, false);
   GameManager::isGameOver = true;
+  // A run that ends in a boss fight leaves its theme with it.
+  if (Music::instance) Music::instance->Play(Music::Type::GameMusic);
   const int stage = GameManager::Stage();
   spdlog::info("Game over at stage {} with score {}", stage, GameManager::score());
   sdk::Analytics::Design().NewDesignEvent("Game Over", static_cast<float>(stage));

@@ -141,9 +141,12 @@ void BuildKnifeShop() {
   window->SetActive(false);
 }
 
-engine::Toggle* Switch(Object* panel, const std::string& name, const std::string& icon, const std::string& caption,
-                       float y) {
-  ui::Picture(panel, name + "Icon", icon, {0.5f, 0}, {-110, y}, {44, 44})->raycastTarget = false;
+// A row of the settings: icon, caption and the switch; `icon` receives the row's icon.
+engine::Toggle* Switch(Object* panel, const std::string& name, const std::string& iconPicture,
+                       const std::string& caption, float y, engine::Image** icon = nullptr) {
+  engine::Image* picture = ui::Picture(panel, name + "Icon", iconPicture, {0.5f, 0}, {-110, y}, {44, 44});
+  picture->raycastTarget = false;
+  if (icon) *icon = picture;
   ui::Label(panel, name + "Label", caption, 26, {0.5f, 0}, {-10, y}, {140, 40}, engine::TextAnchor::MiddleLeft)
       ->gameObject()
       .GetComponent<engine::RectTransform>()
@@ -161,15 +164,20 @@ engine::Toggle* Switch(Object* panel, const std::string& name, const std::string
 void BuildSettings() {
   Object* canvas = ui::Canvas("SettingUI", 42);
   auto* settings = canvas->AddComponent<SettingUI>();
-  Object* window = ui::Window(canvas, "UIParent", "SETTINGS", {360, 300}, {0, 0});
+  Object* window = ui::Window(canvas, "UIParent", "SETTINGS", {360, 380}, {0, 0});
   Object* panel = window->GetChild(1);
   settings->UIParent = window;
   ui::CloseButton(panel, "CloseSettingUI", [settings] {
     SoundManager::PlayButtonClick();
     settings->CloseSettingUI();
   });
-  settings->soundToggle = Switch(panel, "soundToggle", "Sprites/UI/sound_on", "SOUND", 130);
-  settings->vibrationToggle = Switch(panel, "vibrationToggle", "Sprites/UI/vibration", "VIBRATION", 210);
+  engine::Image* soundIcon = nullptr;
+  engine::Image* musicIcon = nullptr;
+  settings->soundToggle = Switch(panel, "soundToggle", "Sprites/UI/sound_on", "SOUND", 130, &soundIcon);
+  settings->musicToggle = Switch(panel, "musicToggle", "Sprites/UI/music_on", "MUSIC", 210, &musicIcon);
+  settings->vibrationToggle = Switch(panel, "vibrationToggle", "Sprites/UI/vibration", "VIBRATION", 290);
+  settings->soundIcon = soundIcon;
+  settings->musicIcon = musicIcon;
   window->SetActive(false);
 }
 

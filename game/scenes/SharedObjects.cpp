@@ -113,7 +113,7 @@ void BuildSharedObjects(const std::string& sceneName) {
   if (manager->isActiveAndEnabled() && SoundManager::instance.get() == manager) {
     manager->efxSource = efx;
     manager->btnSfx = SoundBank::Get("button_click");
-    manager->timeSfx = SoundBank::Get("countdown_tick");
+    manager->timeSfx = SoundBank::Get("countdown_ticks");
   }
 
   engine::Object* clicks = engine::CreateObject("Sound");
@@ -123,16 +123,19 @@ void BuildSharedObjects(const std::string& sceneName) {
   player->buttonClips = {SoundBank::Get("button_click")};
   player->otherClips = {SoundBank::Get("unlock"), SoundBank::Get("gift")};
 
-  engine::Object* musicObject = engine::CreateObject("Music");
-  auto* source = musicObject->AddComponent<engine::AudioSource>();
-  source->clip = SoundBank::Get("music_main");
-  source->loop = true;
-  source->bus = engine::AudioBus::Music;
-  source->playOnAwake = Music::IsEnabled();
-  auto* music = musicObject->AddComponent<Music>();
-  music->audioSource = source;
-  music->musicClips = {nullptr, SoundBank::Get("music_main")};
-  music->currentType = Music::Type::MainMusic;
+  if (!Music::instance) {
+    engine::Object* musicObject = engine::CreateObject("Music");
+    auto* music = musicObject->AddComponent<Music>();
+    for (auto* source : {&music->audioSource, &music->fadingSource, &music->heldSource}) {
+      auto* s = musicObject->AddComponent<engine::AudioSource>();
+      s->loop = true;
+      s->bus = engine::AudioBus::Music;
+      *source = s;
+    }
+    music->musicClips = {nullptr, SoundBank::Get("music_home"), SoundBank::Get("music_play"),
+                         SoundBank::Get("music_boss")};
+  }
+  Music::instance->Play(home ? Music::Type::MainMusic : Music::Type::GameMusic);
   BuildAdObjects();
 }
 

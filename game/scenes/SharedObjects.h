@@ -1,7 +1,7 @@
 // The objects every scene carries: the scene controller (which creates the persistent
 // GameMaster with the apple counter, toasts and the screen fader on the first scene), the sound
-// service (which survives scene loads, so a later copy removes itself), the button-click and
-// music players.
+// service and the music (both survive scene loads, so a later copy removes itself) and the
+// button-click player.
 #pragma once
 #include <string>
 

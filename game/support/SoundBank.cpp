@@ -2,19 +2,31 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
 #include "engine/platform/BackgroundTask.h"
+#include "game/support/MusicRecipes.h"
 #include "game/support/SoundRecipes.h"
 
 namespace game {
 
+// A clip made of pieces (a theme) keeps each piece here from its making until the clip joins
+// them, so the pieces can be made one step at a time.
+struct Piece {
+  std::string name;
+  engine::PcmLayout layout;
+  std::mutex lock;
+  std::optional<std::vector<int16_t>> samples;
+};
+
 struct SoundBank::Recipe {
   std::string name;
   std::vector<std::shared_ptr<engine::AudioClip>> clips;
+  std::vector<std::unique_ptr<Piece>> pieces;  // empty for a clip made whole
 };
 
 namespace {
@@ -45,6 +57,31 @@ std::vector<int16_t> MakeSamples(const std::string& name, uint32_t variant, cons
                             [&] { return engine::Synth::Make(name, variant, making.quit.get_token()).samples; });
 }
 
+// Makes the piece unless it is made (or being made); false when there was nothing to do.
+bool MakePiece(Piece& piece) {
+  std::unique_lock hold(piece.lock, std::try_to_lock);
+  if (!hold.owns_lock() || piece.samples) return false;
+  piece.samples = MakeSamples(piece.name, 0, piece.layout);
+  return true;
+}
+
+// The pieces end to end, each made now if it is not yet; each piece's samples are let go.
+std::vector<int16_t> JoinPieces(const std::vector<std::unique_ptr<Piece>>& pieces) {
+  std::vector<int16_t> joined;
+  for (const auto& piece : pieces) {
+    std::lock_guard hold(piece->lock);
+    std::vector<int16_t> samples =
+        piece->samples ? std::move(*piece->samples) : MakeSamples(piece->name, 0, piece->layout);
+    piece->samples.reset();
+    const size_t want = piece->layout.frames * static_cast<size_t>(piece->layout.channels);
+    samples.resize(want, 0);  // a piece called off is silence, as a clip's would be
+    joined.insert(joined.end(), samples.begin(), samples.end());
+  }
+  return joined;
+}
+
+bool IsMusic(const std::string& name) { return name.rfind("music", 0) == 0; }
+
 }  // namespace
 
 void SoundBank::KeepIn(std::filesystem::path folder) { TheMaking().folder = std::move(folder); }
@@ -55,12 +92,20 @@ std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
     RegisterSoundRecipes();
     auto names = engine::Synth::RecipeNames();
     // The music takes longest to make and the home screen starts it at once: it goes first.
-    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n.rfind("music", 0) == 0; });
-    std::vector<Recipe> list(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-      Recipe& r = list[i];
-      r.name = names[i];
-      const int variants = r.name.rfind("music", 0) == 0 ? 1 : kVariants;
+    std::stable_partition(names.begin(), names.end(), IsMusic);
+    std::vector<Recipe> list;
+    for (const std::string& name : names) {
+      if (const std::string_view whole = PieceOf(name); !whole.empty()) {
+        if (list.empty() || list.back().name != whole) list.emplace_back().name = whole;
+        auto piece = std::make_unique<Piece>();
+        piece->name = name;
+        piece->layout = engine::Synth::Measure(name, 0);
+        list.back().pieces.push_back(std::move(piece));
+        continue;
+      }
+      Recipe& r = list.emplace_back();
+      r.name = name;
+      const int variants = IsMusic(r.name) ? 1 : kVariants;
       for (int v = 0; v < variants; ++v) {
         const auto variant = static_cast<uint32_t>(v);
         const engine::PcmLayout layout = engine::Synth::Measure(r.name, variant);
@@ -68,6 +113,15 @@ std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
         if (auto clip = engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make))
           r.clips.push_back(std::move(clip));
       }
+    }
+    for (Recipe& r : list) {
+      if (r.pieces.empty()) continue;
+      size_t frames = 0;
+      for (const auto& piece : r.pieces) frames += piece->layout.frames;
+      const engine::PcmLayout& layout = r.pieces.front()->layout;
+      auto make = [pieces = &r.pieces] { return JoinPieces(*pieces); };
+      if (auto clip = engine::AudioClip::Deferred(r.name, frames, layout.sampleRate, layout.channels, make))
+        r.clips.push_back(std::move(clip));
     }
     return list;
   }();
@@ -87,13 +141,18 @@ void SoundBank::MakeAllAhead() {
       worker.Join();
     }
   };
-  // One clip a step: where there is no thread for it, one a frame.
+  // One clip or one piece of a clip a step: where there is no thread for it, one a frame.
   static Ahead ahead{engine::BackgroundTask::Stepwise(
       [&recipes, stop = TheMaking().quit.get_token(), r = size_t{0}, c = size_t{0}]() mutable {
         for (; r < recipes.size(); ++r, c = 0)
           if (c < recipes[r].clips.size()) {
             if (stop.stop_requested()) return false;
-            (void)recipes[r].clips[c++]->samples();
+            engine::AudioClip& clip = *recipes[r].clips[c];
+            if (!clip.made())
+              for (const auto& piece : recipes[r].pieces)
+                if (MakePiece(*piece)) return true;
+            (void)clip.samples();
+            ++c;
             return true;
           }
         return false;

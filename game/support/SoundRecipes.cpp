@@ -2,10 +2,11 @@
 // `p` is the variant's pitch factor.
 #include "game/support/SoundRecipes.h"
 
+#include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "engine/audio/Synth.h"
+#include "game/support/MusicRecipes.h"
 
 #ifndef SPLINTER_SOUND_RECIPES_FINGERPRINT
 #define SPLINTER_SOUND_RECIPES_FINGERPRINT 0ULL
@@ -316,10 +317,9 @@ Tape ButtonClick(float p, uint32_t seed) {
   return t;
 }
 
-Tape CountdownTick(float p, uint32_t seed) {
-  Tape t(0.12f, 1, seed);
-  Noise(t, 0.0f, Filter::Highpass, 4000.0f * p, 0.7f, 0.003f, 0.4f);
-  t.Mix({.start = 0.0f,
+void Tick(Tape& t, float start, float p) {
+  Noise(t, start, Filter::Highpass, 4000.0f * p, 0.7f, 0.003f, 0.4f);
+  t.Mix({.start = start,
          .length = 0.12f,
          .hz = 1250.0f * p,
          .decay = 0.025f,
@@ -328,7 +328,23 @@ Tape CountdownTick(float p, uint32_t seed) {
          .fmRatio = 2.0f,
          .fmIndex = 1.2f,
          .fmDecay = 0.01f});
-  t.Mix({.start = 0.0f, .length = 0.06f, .hz = 2500.0f * p, .decay = 0.012f, .gain = 0.25f});
+  t.Mix({.start = start, .length = 0.06f, .hz = 2500.0f * p, .decay = 0.012f, .gain = 0.25f});
+}
+
+Tape CountdownTick(float p, uint32_t seed) {
+  Tape t(0.12f, 1, seed);
+  Tick(t, 0.0f, p);
+  return t;
+}
+
+// The continue offer's ten seconds: a tick on each, the last three a semitone higher each.
+Tape CountdownTicks(float p, uint32_t seed) {
+  constexpr int kTicks = 10;
+  Tape t(static_cast<float>(kTicks - 1) + 0.12f, 1, seed);
+  for (int i = 0; i < kTicks; ++i) {
+    const int rise = std::max(0, i - (kTicks - 4));
+    Tick(t, static_cast<float>(i), p * std::exp2(static_cast<float>(rise) / 12.0f));
+  }
   return t;
 }
 
@@ -476,131 +492,6 @@ Tape Gift(float p, uint32_t seed) {
   return t;
 }
 
-// Background loop: 12 bars at 120 beats a minute over C Am F G. Four bars of groove with a soft
-// arpeggio, then two melody phrases. The loop stays in key, so it ignores the variant's pitch;
-// the variant only changes the hi-hat touch.
-constexpr float kBeat = 0.5f;
-constexpr float kEighth = kBeat / 2;
-constexpr float kBar = kBeat * 4;
-constexpr int kBars = 12;
-
-struct Chord {
-  float bass;
-  float notes[3];
-};
-constexpr Chord kChords[] = {{48, {60, 64, 67}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {59, 62, 67}}};
-
-struct MelodyNote {
-  int eighth;  // from the start of the phrase
-  float note;
-};
-constexpr MelodyNote kPhraseA[] = {{0, 76},  {2, 79},  {3, 81},  {4, 79},  {6, 76},  {8, 72},  {10, 76},
-                                   {11, 74}, {12, 72}, {14, 69}, {16, 69}, {17, 72}, {18, 74}, {20, 77},
-                                   {22, 76}, {23, 74}, {24, 74}, {26, 71}, {27, 74}, {28, 79}};
-constexpr MelodyNote kPhraseB[] = {{0, 79},  {1, 81},  {2, 84},  {4, 81},  {5, 79},  {6, 76},  {8, 76},
-                                   {10, 79}, {12, 76}, {13, 74}, {14, 72}, {16, 72}, {18, 74}, {19, 76},
-                                   {20, 77}, {22, 81}, {24, 79}, {26, 74}, {27, 71}, {28, 67}};
-
-void Drums(Tape& t, float bar, int barIndex) {
-  for (float beat : {0.0f, 2.0f}) Kick(t, bar + beat * kBeat, 120.0f, 55.0f, 0.08f, 0.45f);
-  if (barIndex % 2 == 1) Kick(t, bar + 2.5f * kBeat, 120.0f, 55.0f, 0.06f, 0.25f);
-  for (float beat : {1.0f, 3.0f}) {
-    Noise(t, bar + beat * kBeat, Filter::Bandpass, 1800.0f, 0.8f, 0.06f, 0.45f);
-    Kick(t, bar + beat * kBeat, 200.0f, 160.0f, 0.04f, 0.2f);
-  }
-  for (int e = 0; e < 8; ++e) {
-    const bool offbeat = e % 2 == 1;
-    t.Mix({.start = bar + static_cast<float>(e) * kEighth,
-           .length = 0.08f,
-           .wave = Wave::Noise,
-           .decay = offbeat ? 0.03f : 0.018f,
-           .gain = (offbeat ? 0.2f : 0.12f) * t.Random(0.8f, 1.0f),
-           .pan = 0.3f,
-           .filter = Filter::Highpass,
-           .cutoffHz = 8000.0f});
-  }
-}
-
-void BassAndChords(Tape& t, float bar, const Chord& chord) {
-  const float bassEighths[] = {0, 2, 3, 5, 6, 7};
-  const float bassSteps[] = {0, 0, 12, 0, 7, 12};
-  for (int i = 0; i < 6; ++i) {
-    const float at = bar + bassEighths[i] * kEighth;
-    const float hz = Midi(chord.bass + bassSteps[i]);
-    t.Mix({.start = at,
-           .length = 0.22f,
-           .wave = Wave::Saw,
-           .hz = hz,
-           .decay = 0.2f,
-           .release = 0.05f,
-           .gain = 0.3f,
-           .filter = Filter::Lowpass,
-           .cutoffHz = 900.0f,
-           .endCutoffHz = 300.0f,
-           .cutoffGlide = 0.15f});
-    t.Mix({.start = at, .length = 0.22f, .hz = hz, .decay = 0.2f, .release = 0.05f, .gain = 0.3f});
-  }
-  for (int beat = 0; beat < 4; ++beat) {  // off-beat stabs keep it bouncing
-    for (float note : chord.notes) {
-      t.Mix({.start = bar + (static_cast<float>(beat) + 0.5f) * kBeat,
-             .length = 0.2f,
-             .hz = Midi(note),
-             .decay = 0.12f,
-             .release = 0.06f,
-             .gain = 0.11f,
-             .pan = beat % 2 ? 0.35f : -0.35f,
-             .fmRatio = 1.0f,
-             .fmIndex = 1.2f,
-             .fmDecay = 0.05f});
-    }
-  }
-  for (float note : chord.notes) {  // a quiet pad under everything
-    t.Mix({.start = bar,
-           .length = kBar,
-           .wave = Wave::Triangle,
-           .hz = Midi(note - 12),
-           .attack = 0.4f,
-           .release = 0.4f,
-           .gain = 0.05f,
-           .filter = Filter::Lowpass,
-           .cutoffHz = 1200.0f});
-  }
-}
-
-void Melody(Tape& t, float phraseStart, std::span<const MelodyNote> phrase) {
-  for (const MelodyNote& n : phrase) {
-    Bell(t, phraseStart + static_cast<float>(n.eighth) * kEighth, Midi(n.note), 0.1f, 0.35f, 4.0f, 0.7f);
-  }
-}
-
-// The groove repeats every four bars, so it is made once and laid down three times. The marimba
-// sits on its own tape and comes back as two ping-pong echoes a dotted eighth apart.
-Tape MusicMain(float /*pitch*/, uint32_t seed) {
-  Tape groove(kBar * 4, 2, seed);
-  groove.loop = true;
-  for (int b = 0; b < 4; ++b) {
-    Drums(groove, static_cast<float>(b) * kBar, b);
-    BassAndChords(groove, static_cast<float>(b) * kBar, kChords[b]);
-  }
-  Tape marimba(kBar * kBars, 1, seed ^ 0x5bd1e995u);
-  marimba.loop = true;
-  for (int b = 0; b < 4; ++b) {  // a soft arpeggio before the tune comes in
-    for (int e = 0; e < 8; ++e) {
-      Bell(marimba, static_cast<float>(b) * kBar + static_cast<float>(e) * kEighth, Midi(kChords[b].notes[e % 3] + 12),
-           0.1f, 0.15f, 4.0f, 0.7f);
-    }
-  }
-  Melody(marimba, 4 * kBar, kPhraseA);
-  Melody(marimba, 8 * kBar, kPhraseB);
-
-  Tape t(kBar * kBars, 2, seed);
-  t.loop = true;
-  for (int b = 0; b < kBars; b += 4) t.Add(groove, static_cast<float>(b) * kBar, 1.0f);
-  const float echoes[][3] = {{0.0f, 1.0f, 0.0f}, {1.5f, 0.3f, -0.5f}, {3.0f, 0.1f, 0.5f}};
-  for (const auto& [eighths, gain, pan] : echoes) t.Add(marimba, eighths * kEighth, gain, pan);
-  return t;
-}
-
 struct Entry {
   const char* name;
   float peak;   // linear peak level of the finished sound
@@ -619,6 +510,7 @@ constexpr Entry kRecipes[] = {
     {"extra_life", 0.75f, 1.2f, ExtraLife},
     {"button_click", 0.7f, 1.5f, ButtonClick},
     {"countdown_tick", 0.75f, 1.4f, CountdownTick},
+    {"countdown_ticks", 0.75f, 1.4f, CountdownTicks},
     {"boss_start", 0.89f, 1.8f, BossStart},
     {"boss_end", 0.85f, 1.3f, BossEnd},
     {"boss_start_2", 0.89f, 1.8f, BossStart2},
@@ -626,7 +518,6 @@ constexpr Entry kRecipes[] = {
     {"unlock", 0.75f, 1.2f, Unlock},
     {"random_unlock_flash", 0.55f, 1.2f, RandomUnlockFlash},
     {"gift", 0.75f, 1.1f, Gift},
-    {"music_main", 0.25f, 1.0f, MusicMain},  // about -12 dBFS, under the effects
 };
 
 }  // namespace
@@ -641,6 +532,7 @@ void RegisterSoundRecipes() {
                        .render = e.render,
                        .version = SPLINTER_SOUND_RECIPES_FINGERPRINT});
     }
+    RegisterMusicRecipes();
     return true;
   }();
   (void)registered;

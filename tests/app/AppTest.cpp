@@ -269,18 +269,19 @@ TEST_F(AppBinaryTest, AHeadlessRunMakesNoSound) {
   EXPECT_TRUE(KeptSounds(run.dir / "cache").empty()) << KeptSounds(run.dir / "cache").front();
 }
 
-// On SDL's dummy drivers a window and a sound device open without hardware: the home music is
-// made when the device takes it and kept, and a later launch reads it instead of making it.
+// On SDL's dummy drivers a window and a sound device open without hardware: the home theme's
+// first piece is made first once the device opens and kept, and a later launch reads it instead
+// of making it. Five seconds, so a slow (sanitised, busy) build has made it by then.
 TEST_F(AppBinaryTest, ASoundDeviceMakesTheMusicOnceAndLaterLaunchesReadIt) {
   const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SPLINTER_BINARY) +
-                          " --frames 20 --profile " + (run.dir / "profile").string() + " --cache " +
+                          " --frames 300 --profile " + (run.dir / "profile").string() + " --cache " +
                           (run.dir / "cache").string() + " 2>" + (run.dir / "err.txt").string() + " >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();
   if (run.err().find("Audio: no sound device") != std::string::npos)
     GTEST_SKIP() << "no dummy sound device here: " << run.err();
   fs::path music;
   for (const fs::path& p : KeptSounds(run.dir / "cache"))
-    if (p.filename().string().starts_with("sound-music_main")) music = p;
+    if (p.filename().string().starts_with("sound-music_home_0-")) music = p;
   ASSERT_FALSE(music.empty()) << run.err();
   const auto madeAt = fs::last_write_time(music);
   ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();

@@ -139,6 +139,22 @@ def SoundOff(svg, c):
     Stroke(svg, "M42 24 L56 40 M56 24 L42 40", c, 6)
 
 
+# Two beamed eighth notes.
+def Note(svg, c):
+    svg.Path("M22 16 L50 9 L50 44 L45 44 L45 18 L27 22.5 L27 50 L22 50Z", fill=c)
+    svg.Circle(20, 50, 7, fill=c)
+    svg.Circle(43, 44, 7, fill=c)
+
+
+def MusicOn(svg, c):
+    Note(svg, c)
+
+
+def MusicOff(svg, c):
+    Note(svg, c)
+    Stroke(svg, "M10 10 L56 56", c, 6)
+
+
 def Vibration(svg, c):
     svg.Path("M24 8 L40 8 Q45 8 45 13 L45 51 Q45 56 40 56 L24 56 Q19 56 19 51 L19 13 Q19 8 24 8Z "
              "M23 14 L23 48 L41 48 L41 14Z", fill=c, fill_rule="evenodd")
@@ -173,5 +189,5 @@ def Video(svg, c):
 ICONS = {
     "skip": Skip, "home": Home, "restart": Restart, "shop": Shop, "settings": Settings, "play": Play,
     "lock": Lock, "star": StarIcon, "checkmark": Checkmark, "sound_on": SoundOn, "sound_off": SoundOff,
-    "vibration": Vibration, "share": Share, "close": Close, "bolt": Bolt, "video": Video,
+    "music_on": MusicOn, "music_off": MusicOff, "vibration": Vibration, "share": Share, "close": Close, "bolt": Bolt, "video": Video,
 }

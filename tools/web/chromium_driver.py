@@ -49,6 +49,7 @@ class Chromium:
         # a phone's browser waits for the first gesture.
         self.audio_needs_gesture = audio_needs_gesture
         self.console = []      # (level, text) of the page's console and uncaught errors
+        self.handlers = {}     # DevTools event name -> function of its params, called as it comes
         self._next_id = 0
         self._buffer = b""
         self._events = []
@@ -157,6 +158,8 @@ class Chromium:
     def _note(self, message):
         method = message.get("method")
         params = message.get("params", {})
+        if method in self.handlers:
+            self.handlers[method](params)
         if method == "Runtime.consoleAPICalled":
             text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
             self.console.append((params.get("type", "log"), text))
@@ -248,6 +251,28 @@ class Chromium:
             self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
                                                  "windowsVirtualKeyCode": 27 if key == "Escape" else 0})
 
+    def cpu_seconds(self):
+        """CPU time so far of the browser and every process under it (renderer, GPU, network)."""
+        parents, times = {}, {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            parents[int(entry)] = int(fields[1])
+            times[int(entry)] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+        def ours(pid):
+            while pid > 1:
+                if pid == self._proc.pid:
+                    return True
+                pid = parents.get(pid, 0)
+            return False
+        return sum(t for pid, t in times.items() if ours(pid))
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as f:
@@ -267,6 +292,25 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class CompressedHandler(QuietHandler):
+    """Sends a file's .gz copy, when there is one and the browser takes gzip, as a static host
+    serving pre-compressed files does."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        if os.path.isfile(path + ".gz") and "gzip" in self.headers.get("Accept-Encoding", ""):
+            f = open(path + ".gz", "rb")
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.end_headers()
+            return f
+        return super().send_head()
+
+
 class QuietServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
@@ -276,9 +320,10 @@ class QuietServer(http.server.ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
-def serve(directory, port=0):
-    """Serves a folder on 127.0.0.1 from a background thread; returns (server, base URL)."""
-    handler = functools.partial(QuietHandler, directory=directory)
+def serve(directory, port=0, compressed=False):
+    """Serves a folder on 127.0.0.1 from a background thread; returns (server, base URL). With
+    `compressed`, files with a .gz copy beside them are sent gzipped."""
+    handler = functools.partial(CompressedHandler if compressed else QuietHandler, directory=directory)
     server = QuietServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, f"http://127.0.0.1:{server.server_address[1]}"

@@ -6,15 +6,19 @@
 Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
 127.0.0.1, then: the home screen appears (not blank, the title and the play button drawn), ten
 touches on the play scene score, hiding the page pauses the game and showing it resumes it,
-Escape is the back key (twice quits, and the page says so), a preset apple count survives a
+Escape is the back key (twice quits to the end screen, whose button plays again), a preset apple count survives a
 reload, apples credited just before the tab closes or the page reloads are kept, a damaged
 stored profile is moved aside, a bad parameter shows its message; on a phone (touch, pixel
 ratio 3) the canvas is sharp and letterboxed, audio starts with the first touch, the rate link
-opens a new tab and a touch plays; without WebGL or WebAssembly the page says so. A first launch
-is played with touches from the home screen (gift, fail, continue with a video); seed 7 autoplay
-for 1,800 frames dumps the same as the desktop binary (DESKTOP_SPLINTER, by default
-build/clang/splinter beside the page), and a session recorded in the page with ?record replays
-on the desktop to the page's dump.
+opens a new tab, zoom is allowed, a favicon is served, a touch plays, the screen is kept awake
+while playing and a phone held sideways is asked to turn upright; without WebGL or WebAssembly
+the page says so. The home screen works while the play scene's art is held back, PLAY waits for
+it and then plays, and art that never comes is retried and named. The page is installable
+(Chromium's own check), a reload with the network gone plays with the profile kept, and a new
+build replaces code and data together. A first launch is played with touches from the home
+screen (gift, fail, continue with a video); seed 7 autoplay for 1,800 frames dumps the same as
+the desktop binary (DESKTOP_SPLINTER, by default build/clang/splinter beside the page), and a
+session recorded in the page with ?record replays on the desktop to the page's dump.
 Ends with "N passed, N failed".
 """
 import json
@@ -161,6 +165,153 @@ def check_profile_durability(checks, browser, base):
     checks.check("the fresh profile is stored in place of the damaged one", len(again) == 1, repr(again))
 
 
+WORKER_SETTLED = """(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration || registration.installing || registration.waiting || !registration.active) return null;
+  return registration.active.state === 'activated' && (await caches.keys()).join(' ');
+})()"""
+
+
+def loaded_versions(browser):
+    """The versions the page asked for its game files with (the ?v= of each)."""
+    return sorted(set(browser.evaluate(
+        "performance.getEntriesByType('resource').map((e) => new URL(e.name))"
+        ".filter((u) => /splinter\\.(js|wasm|data)$/.test(u.pathname)).map((u) => u.searchParams.get('v'))")))
+
+
+def restamp(site, marker):
+    """Makes the site in SITE a new build: its code and data both changed, stamped afresh."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(site, "splinter.js"), "a", encoding="utf-8") as f:
+        f.write(f"\nwindow.splinterBuild = '{marker}';\n")
+    with open(os.path.join(site, "splinter.data"), "ab") as f:
+        f.write(marker.encode())  # past the last file's bytes: read by nothing
+    shutil.copy(os.path.join(here, "..", "..", "web", "index.html"), os.path.join(site, "index.html"))
+    return subprocess.run([sys.executable, os.path.join(here, "stamp_site.py"), site,
+                           os.path.join(here, "..", "..", "web", "sw.js")],
+                          capture_output=True, text=True, check=True).stdout.strip()
+
+
+SCENE = "(() => { const s = window.splinter.dumpState().scene; return s === 'GameScene' ? s : null; })()"
+
+
+def check_split_download(checks, base):
+    # The play scene's art is held back on its way: the home screen works without it, PLAY waits
+    # for it with the loading bar, then plays. Where it never comes the page says which. No
+    # service worker here: it would fetch the art on its own.
+    no_worker = "delete Navigator.prototype.serviceWorker;"
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker)
+        held = []
+        browser.handlers["Fetch.requestPaused"] = lambda params: held.append(params["requestId"])
+        browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*splinter-play.data*"}]})
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.pump(0.5)
+        browser.tap(0.5, 0.745)  # PLAY
+        browser.pump(1.5)
+        waiting = (browser.evaluate("window.splinter.dumpState().scene"),
+                   browser.evaluate("getComputedStyle(document.getElementById('loading')).display"), len(held))
+        for request in held:
+            browser.send("Fetch.continueRequest", {"requestId": request})
+        try:
+            scene = browser.wait_for(SCENE, timeout=30)
+        except driver.DriverError:
+            scene = browser.evaluate("window.splinter.dumpState().scene")
+        browser.pump(1.5)
+        for _ in range(6):
+            browser.tap(0.5, 0.8)
+            browser.pump(0.45)
+        state = browser.evaluate("window.splinter.dumpState()") or {}
+        unmade = [text for _, text in browser.console if "sprite \"" in text]
+        checks.check("PLAY waits for the play scene's art behind the loading bar, then plays",
+                     waiting == ("HomeScene", "block", 1) and scene == "GameScene"
+                     and state.get("score", 0) > 0 and not unmade,
+                     f"while held {waiting}, then {scene}, score {state.get('score')}, {unmade!r}")
+
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker)
+        asked = []
+
+        def refuse(params):
+            asked.append(params["requestId"])
+            browser.send("Fetch.failRequest", {"requestId": params["requestId"], "errorReason": "ConnectionFailed"})
+        browser.handlers["Fetch.requestPaused"] = refuse
+        browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*splinter-play.data*"}]})
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        said = browser.wait_for("getComputedStyle(note).display === 'block' && note.textContent", timeout=30)
+        browser.tap(0.39, 0.797)
+        shop = browser.wait_for("window.splinter.dumpState().panels.shopUIParent", timeout=5)
+        checks.check("art that never comes is asked for again, the page says which and the home screen "
+                     "works without it (its shop opens)",
+                     said and "splinter-play.data" in said and len(asked) >= 2 and shop,
+                     f"{said!r} after {len(asked)} tries, shop {shop}")
+
+
+def check_installed_and_offline(checks, page):
+    # A copy of the site, so its files can be changed as a new build would change them.
+    site = os.path.join(tempfile.mkdtemp(prefix="splinter-site-"), "site")
+    shutil.copytree(page, site)
+    server, base = driver.serve(site)
+    port = server.server_address[1]
+    with driver.Chromium() as browser:
+        browser.navigate(base + "/?seed=3&pref=Player%27s%20Apple%3D77")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.evaluate("window.splinter.profileSaved()")
+        first = browser.evaluate("window.splinter.version")
+        caches = browser.wait_for(WORKER_SETTLED, timeout=60)
+        errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors")
+        checks.check("the page can be installed (Chromium reports no installability errors)", errors == [],
+                     repr(errors))
+
+        server.shutdown()
+        server.server_close()
+        browser.navigate(base + "/")
+        ready = browser.wait_for("window.splinter.ready", timeout=60)
+        apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+        checks.check("with the network gone a reload plays from the kept files and keeps the profile",
+                     ready and apples == 77 and caches == f"splinter-{first}", f"Apple {apples}, caches {caches!r}")
+
+        # A new build on the host: the page still open and the next one are each one build whole.
+        second = restamp(site, "next")
+        server, base = driver.serve(site, port)
+        browser.navigate(base + "/")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        during = (browser.evaluate("window.splinter.version"), browser.evaluate("window.splinterBuild || null"),
+                  loaded_versions(browser))
+        browser.wait_for(WORKER_SETTLED + ".then((k) => k && k.includes('%s') && k)" % second, timeout=60)
+        # What the open page asks for once the new build has taken over is still of its own build.
+        late = browser.evaluate("fetch('splinter.data?v=' + window.splinter.version).then((r) => r.arrayBuffer())"
+                                ".then((b) => new TextDecoder().decode(b.slice(-4)))")
+        browser.navigate(base + "/")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        after = (browser.evaluate("window.splinter.version"), browser.evaluate("window.splinterBuild || null"),
+                 loaded_versions(browser))
+        kept = browser.evaluate("caches.open('splinter-%s').then((c) => c.match('splinter.data'))"
+                                ".then((r) => r.arrayBuffer()).then((b) => new TextDecoder().decode(b.slice(-4)))"
+                                % second)
+        apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
+        checks.check("an update swaps code and data together",
+                     during in ((first, None, [first]), (second, "next", [second])) and
+                     (late == "next") == (during[0] == second) and
+                     after == (second, "next", [second]) and kept == "next" and apples == 77,
+                     f"builds {first} then {second}: while updating {during} (data asked for later ends "
+                     f"{late!r}), after {after}, kept data ends {kept!r}, Apple {apples}")
+
+        # A damaged entry of the kept files: the page still plays, and the entry is put right.
+        browser.evaluate("caches.open('splinter-%s').then((c) => c.put('splinter.js', new Response('garbage')))" % second)
+        browser.navigate(base + "/")
+        ready = browser.wait_for("window.splinter.ready", timeout=60)
+        size = browser.wait_for("caches.open('splinter-%s').then((c) => c.match('splinter.js'))"
+                                ".then((r) => r.arrayBuffer()).then((b) => b.byteLength > 1000 && b.byteLength)"
+                                % second, timeout=10)
+        checks.check("a damaged kept file is fetched again and put right", ready and
+                     size == os.path.getsize(os.path.join(site, "splinter.js")), f"ready {ready}, kept size {size}")
+    server.shutdown()
+    shutil.rmtree(os.path.dirname(site), ignore_errors=True)
+
+
 def check_page_extras(checks, base, shot_dir):
     # A phone: touch only, 390 x 844 points at 3 pixels a point; audio waits for a gesture.
     phone = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
@@ -192,10 +343,35 @@ def check_page_extras(checks, base, shot_dir):
         checks.check("the rate link opens in a new tab",
                      opened and "/store/apps/details?id=" in opened[0] and opened[1] == "_blank", repr(opened))
 
+        manners = browser.evaluate(
+            "Promise.all([document.querySelector('meta[name=viewport]').content, "
+            "fetch(document.querySelector('link[rel=icon]').href).then((r) => r.status), "
+            "getComputedStyle(canvas).touchAction, window.splinter.awake || false])")
+        checks.check("the viewport lets the player zoom, the canvas takes its own touches, a favicon is served",
+                     manners is not None and not re.search(r"user-scalable\s*=\s*no|maximum-scale", manners[0])
+                     and manners[1] == 200 and manners[2] == "none", repr(manners))
+
         browser.tap(0.5, 0.7)  # play
         scene = browser.wait_for("(() => { const s = window.splinter.dumpState().scene; "
                                  "return s === 'GameScene' ? s : null; })()", timeout=10)
         checks.check("a touch on the phone plays", scene == "GameScene", repr(scene))
+        awake = browser.wait_for("window.splinter.awake", timeout=5)
+        checks.check("the screen is kept awake while playing, and not on the home screen",
+                     manners is not None and manners[3] is False and awake is True, f"home {manners and manners[3]}, playing {awake}")
+
+        # Turned sideways the phone is asked to hold it upright, and the game waits.
+        browser.console.clear()
+        browser.send("Emulation.setDeviceMetricsOverride", {**phone, "width": 844, "height": 390})
+        browser.pump(0.5)
+        turned = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        shot = browser.screenshot(os.path.join(shot_dir, "landscape.png"))
+        browser.send("Emulation.setDeviceMetricsOverride", phone)
+        browser.pump(0.5)
+        upright = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        said = [text for _, text in browser.console if "Application paused" in text]
+        checks.check("a phone held sideways is asked to turn upright and the game waits until it is",
+                     turned == "flex" and upright == "none" and len(said) == 2 and said[0].endswith("true"),
+                     f"sideways {turned}, upright {upright}, {said!r}")
 
     with driver.Chromium(extra_args=["--disable-webgl"]) as browser:
         browser.navigate(base + "/")
@@ -409,9 +585,15 @@ def main():
             browser.key("Escape")
             browser.pump(0.3)
             browser.key("Escape")
-            text = browser.wait_for("window.splinter.quit && document.getElementById('message').textContent",
-                                    timeout=10)
-            checks.check("back twice quits and the page says so", "Reload" in text, repr(text))
+            browser.wait_for("window.splinter.quit", timeout=10)
+            shown = browser.evaluate("[getComputedStyle(document.getElementById('end')).display, "
+                                     "getComputedStyle(canvas).visibility, document.getElementById('end').innerText]")
+            checks.check("back twice quits to the page's end screen, the game's last frame hidden",
+                         shown[0] == "flex" and shown[1] == "hidden" and "Play again" in shown[2], repr(shown))
+            browser.evaluate("document.getElementById('again').click()")
+            browser.pump(0.5)
+            again = browser.wait_for("window.splinter.ready && !window.splinter.quit && window.splinter.scene", timeout=60)
+            checks.check("the end screen's button plays again", again == "GameScene", repr(again))
 
             browser.navigate(base + "/?pref=Player%27s%20Apple%3D123")
             browser.wait_for("window.splinter.ready", timeout=60)
@@ -427,6 +609,8 @@ def main():
             text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
         check_page_extras(checks, base, os.path.dirname(shot))
+        check_split_download(checks, base)
+        check_installed_and_offline(checks, page)
         check_browser_journey(checks, base)
         if desktop:
             check_desktop_and_browser_agree(checks, base, desktop, os.path.dirname(shot))

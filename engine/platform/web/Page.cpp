@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine::Page {
 
@@ -28,11 +29,27 @@ void OnRecording(std::function<std::string()> recording) { Recording() = std::mo
 
 void FrameDrawn() {
   static bool told = false;
-  if (told) return;
-  told = true;
-  EM_ASM({
-    if (window.splinter && window.splinter.onReady) window.splinter.onReady();
-  });
+  if (!told) {
+    told = true;
+    EM_ASM({
+      if (window.splinter && window.splinter.onReady) window.splinter.onReady();
+    });
+  }
+  // The page keeps the screen awake while a run is played: it hears of each scene once drawn.
+  static std::string shown;
+  std::string scene = SceneManager::GetActiveSceneName();
+  if (scene == shown) return;
+  shown = std::move(scene);
+  EM_ASM(
+      {
+        if (window.splinter && window.splinter.onScene) window.splinter.onScene(UTF8ToString($0));
+      },
+      shown.c_str());
+}
+
+bool SceneDataReady(const std::string& sceneName) {
+  if (sceneName == "HomeScene") return true;
+  return EM_ASM_INT({ return Module.splinterPlayData ? Module.splinterPlayData.waitFor() : 1; }) != 0;
 }
 
 bool Vibrate(int milliseconds) {

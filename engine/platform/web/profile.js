@@ -10,6 +10,18 @@
 
   var storeName = 'FILE_DATA';
 
+  // Storage that is denied (private mode) or full: the game plays on from memory, and the
+  // player is told once; the console has each failure.
+  var told = false;
+  function failed(text) {
+    console.error('splinter: ' + text);
+    if (told) return;
+    told = true;
+    var say = 'This browser is not keeping Splinter\'s progress (private mode or a full disk): ' +
+              'the game plays from memory.';
+    if (window.splinter && window.splinter.tell) window.splinter.tell(say);
+  }
+
   // The profile is small: each committed write copies all of it in one transaction, started
   // before the write's frame ends, so the browser has it even when the tab closes right after.
   // The next frame waits until it is durable on disk.
@@ -40,7 +52,7 @@
     if (!db || !storedPaths) {
       // Where the early read failed: IDBFS works out what changed.
       return IDBFS.syncfs(FS.lookupPath(profileFolder).node.mount, false, function (error) {
-        if (error) console.error('splinter: the profile could not be saved in the browser: ' + error);
+        if (error) failed('the profile could not be saved in the browser: ' + error);
       });
     }
     var entries, transaction;
@@ -51,7 +63,7 @@
       Object.keys(entries).forEach(function (path) { store.put(entries[path], path); });
       storedPaths.forEach(function (path) { if (!(path in entries)) store.delete(path); });
     } catch (e) {
-      console.error('splinter: the profile could not be saved in the browser: ' + e);
+      failed('the profile could not be saved in the browser: ' + e);
       return;
     }
     var before = storedPaths;
@@ -59,7 +71,7 @@
     ++inFlight;
     function finished(error) {
       if (error) {
-        console.error('splinter: the profile could not be saved in the browser: ' + error);
+        failed('the profile could not be saved in the browser: ' + error);
         // Nothing was removed: the next copy removes what is gone.
         before.forEach(function (path) { if (storedPaths.indexOf(path) < 0) storedPaths.push(path); });
       }
@@ -139,7 +151,7 @@
       ENV[variable] = folder;
       addRunDependency('stored ' + folder);
       function done(error) {
-        if (error) console.error('splinter: the stored profile could not be read: ' + error);
+        if (error) failed('the stored profile could not be read: ' + error);
         removeRunDependency('stored ' + folder);
       }
       // The slow way, where the early read failed.

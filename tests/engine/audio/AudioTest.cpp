@@ -475,4 +475,34 @@ TEST_F(AudioTest, SoundsStartedBeforeTheDeviceIsReadyPlayOnItThen) {
   EXPECT_TRUE(windowed.IsPlaying(music)) << "a muted loop keeps running";
 }
 
+// A device that goes away mid-game leaves the game running silent, its voices going on; the
+// device found again a few seconds later takes up what still plays.
+TEST_F(AudioTest, ALostDeviceGoesSilentAndTheSoundComesBackWithTheNextOne) {
+  ScopedAudioDriver driver("dummy");
+  Audio windowed(Windowed());
+  windowed.WaitForDevice();
+  if (windowed.IsSilent()) GTEST_SKIP() << "the mixer does not open here";
+  const VoiceId music = windowed.Play(Clip("music", 30.0), 0.5f, false, true, "music");
+  SDL_Event removed{};
+  removed.type = SDL_AUDIODEVICEREMOVED;
+  removed.adevice.iscapture = 0;
+  SDL_PushEvent(&removed);
+  SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);
+  windowed.EndFrame();
+  EXPECT_TRUE(windowed.IsSilent());
+  EXPECT_TRUE(windowed.DeviceLost());
+  EXPECT_TRUE(windowed.IsPlaying(music)) << "the music runs on, unheard";
+  const VoiceId blip = windowed.Play(Clip("blip", 1.0), 1, false, false, "blip");
+  EXPECT_NE(blip, 0u) << "sounds still start, silently";
+  for (int frame = 0; frame < Audio::kDeviceRetryFrames && windowed.IsSilent(); ++frame) {
+    Frames(1);
+    windowed.EndFrame();
+  }
+  windowed.WaitForDevice();
+  ASSERT_FALSE(windowed.IsSilent()) << "a device again after " << Audio::kDeviceRetryFrames << " frames";
+  EXPECT_FALSE(windowed.DeviceLost());
+  EXPECT_TRUE(windowed.IsPlaying(music));
+  EXPECT_EQ(MixerChannelsPlaying(), 1) << "the music plays on the new device; the blip has ended";
+}
+
 }  // namespace

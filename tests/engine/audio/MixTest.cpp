@@ -73,7 +73,7 @@ struct Voice {
 
 // The real mixer on SDL's disk driver, which writes what the sound card would get to a file, as
 // fast as it is mixed. The voices start together; `seconds` of the mix are read back.
-Recording Record(const std::vector<Voice>& voices, double seconds) {
+Recording Record(const std::vector<Voice>& voices, double seconds, const std::shared_ptr<AudioClip>& extra = nullptr) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("splinter-mix-" + std::to_string(::getpid()) + ".raw");
   Recording out;
@@ -92,6 +92,9 @@ Recording Record(const std::vector<Voice>& voices, double seconds) {
     // Held while they start, so all begin in the same mix.
     audio.Pause(true);
     for (const Voice& v : voices) EXPECT_NE(audio.Play(GameClip(v.clip), 1, false, v.loop, v.clip, v.bus), 0u);
+    if (extra) {
+      EXPECT_NE(audio.Play(extra, 1, false, false, extra->name()), 0u);
+    }
     const auto frames = static_cast<size_t>(seconds * out.rate);
     const VoiceId marker = audio.Play(AudioClip::FromSamples("marker", std::vector<int16_t>(frames), out.rate, 1), 1,
                                       false, false, "marker");
@@ -141,7 +144,10 @@ TEST(SoftLimiterTest, QuietPassesLoudStaysUnderTheCeiling) {
   EXPECT_NEAR(after.back(), 0.3f, 0.003f) << "back to full gain";
 }
 
-const Voice kMusic{"music_main", AudioBus::Music, true};
+Recording RecordClip(const std::shared_ptr<AudioClip>& clip, double seconds) { return Record({}, seconds, clip); }
+
+// A loud stretch of the loudest theme: the boss fight's full drive, lead on top.
+const Voice kMusic{"music_boss#14", AudioBus::Music, true};
 const std::vector<Voice> kEffects = {{"knife_throw", AudioBus::Effects},
                                      {"wood_hit", AudioBus::Effects},
                                      {"apple_splat", AudioBus::Effects},
@@ -157,15 +163,78 @@ TEST(MixTest, TheBusiestMomentStaysUnderFullScale) {
   EXPECT_LE(busy.Peak(), SoftLimiter::kCeiling + 1e-4f) << "peak " << 20 * std::log10(busy.Peak()) << " dBFS";
 }
 
-// Each effect alone is well above the music alone.
-TEST(MixTest, EffectsStandClearlyAboveTheMusic) {
-  const Recording music = Record({kMusic}, 4.0);
-  if (music.samples.empty()) GTEST_SKIP() << "the mixer does not open here";
-  for (const Voice& effect : kEffects) {
-    const Recording alone = Record({effect}, 0.5);
-    EXPECT_GE(alone.LoudestDb(), music.LoudestDb() + 6)
-        << effect.clip << ": its loudest 50 ms against the music's loudest over 4 s, in dB";
+// Three seconds of throwing as play has it (a throw and a hit every 0.4 s, an apple now and then),
+// made into one clip so the mixer plays it as it would.
+std::shared_ptr<AudioClip> ThrowingBurst() {
+  static std::shared_ptr<AudioClip> burst;
+  if (burst) return burst;
+  std::vector<float> mix(3 * 44100, 0.0f);
+  auto lay = [&](const std::string& name, double at) {
+    const std::vector<int16_t>& samples = GameClip(name)->samples();
+    const auto first = static_cast<size_t>(at * 44100);
+    for (size_t i = 0; i < samples.size() && first + i < mix.size(); ++i)
+      mix[first + i] += static_cast<float>(samples[i]) / 32768.0f;
+  };
+  for (int throwIndex = 0; throwIndex < 7; ++throwIndex) {
+    const double at = 0.4 * throwIndex;
+    lay("knife_throw", at);
+    lay("wood_hit", at + 0.12);
+    if (throwIndex % 3 == 2) lay("apple_splat", at + 0.12);
   }
+  std::vector<int16_t> pcm(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+  burst = AudioClip::FromSamples("throwing", std::move(pcm), 44100, 1);
+  return burst;
+}
+
+// Loudness as ITU-R BS.1770 weighs it (the K filter: a shelf that lifts the presence range, a
+// high-pass under the bass), without gating: dB, about LUFS for a steady sound.
+double LoudnessDb(const Recording& r) {
+  struct Biquad {
+    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+    double Run(double x) {
+      const double y = b0 * x + z1;
+      z1 = b1 * x - a1 * y + z2;
+      z2 = b2 * x - a2 * y;
+      return y;
+    }
+  };
+  const double pi = 3.14159265358979323846, rate = r.rate;
+  auto shelf = [&] {
+    const double a = std::pow(10.0, 3.999843853973347 / 40), w = 2 * pi * 1681.974450955533 / rate;
+    const double alpha = std::sin(w) / (2 * 0.7071752369554196), c = std::cos(w), s = 2 * std::sqrt(a) * alpha;
+    const double a0 = (a + 1) - (a - 1) * c + s;
+    return Biquad{a * ((a + 1) + (a - 1) * c + s) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+                  a * ((a + 1) + (a - 1) * c - s) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
+                  ((a + 1) - (a - 1) * c - s) / a0};
+  };
+  auto highPass = [&] {
+    const double w = 2 * pi * 38.13547087602444 / rate, alpha = std::sin(w) / (2 * 0.5003270373238773);
+    const double c = std::cos(w), a0 = 1 + alpha;
+    return Biquad{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+  };
+  double sum = 0;
+  for (int channel = 0; channel < r.channels; ++channel) {
+    Biquad first = shelf(), second = highPass();
+    for (size_t i = static_cast<size_t>(channel); i < r.samples.size(); i += static_cast<size_t>(r.channels)) {
+      const double y = second.Run(first.Run(static_cast<double>(r.samples[i])));
+      sum += y * y;
+    }
+  }
+  const double frames = static_cast<double>(std::max<size_t>(1, r.samples.size() / static_cast<size_t>(r.channels)));
+  return -0.691 + 10 * std::log10(std::max(sum / frames, 1e-12));
+}
+
+// Over the run's music, a burst of throwing stands 6 to 12 LU louder: heard clearly, without the
+// music sinking to a faint bed.
+TEST(MixTest, AThrowingBurstStandsSixToTwelveLoudnessUnitsOverTheMusic) {
+  const Recording music = Record({{"music_play#12", AudioBus::Music, true}}, 3.0);  // the run's groove, 17 s in
+  if (music.samples.empty()) GTEST_SKIP() << "the mixer does not open here";
+  const Recording burst = RecordClip(ThrowingBurst(), 3.0);
+  const double over = LoudnessDb(burst) - LoudnessDb(music);
+  EXPECT_GE(over, 6.0) << "burst " << LoudnessDb(burst) << " against the music's " << LoudnessDb(music);
+  EXPECT_LE(over, 12.0) << "burst " << LoudnessDb(burst) << " against the music's " << LoudnessDb(music);
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/ads/CUtils.h"
@@ -152,6 +155,51 @@ TEST_F(HomeTest, SoundOffIsSilentAndSoundOnClicks) {
   Click("vibrationToggle");
   EXPECT_TRUE(GameManager::Vibration());
   EXPECT_TRUE(camera->shaking());
+}
+
+// The music heard now: the clips on the music bus that sound.
+std::vector<std::string> MusicHeard(const engine::Audio& audio) {
+  std::vector<std::string> heard;
+  for (const engine::PlayingSound& voice : audio.Playing())
+    if (voice.bus == engine::AudioBus::Music && !voice.muted && voice.volume > 0) heard.push_back(voice.clipName);
+  return heard;
+}
+
+// MUSIC gates only the music, at once, is kept in the profile, and its icon shows it; SOUND's icon
+// shows its switch too.
+TEST_F(HomeTest, TheMusicSwitchSilencesOnlyTheMusicAndTheIconsFollowTheSwitches) {
+  StartHome();
+  Seconds(2.0);
+  const std::vector<std::string> home{"music_home"};
+  ASSERT_EQ(MusicHeard(eng->audio()), home);
+  game::SettingUI& panel = *game::SettingUI::intance;
+  ASSERT_TRUE(panel.musicToggle->isOn());
+  Click("OpenSettingUI");
+  size_t mark = Mark();
+  Click("musicToggle");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("music_enabled", 1), 0);
+  EXPECT_TRUE(MusicHeard(eng->audio()).empty()) << "the music stops at once";
+  EXPECT_EQ(PlayedSince(mark, "button_click"), 1) << "the effects still sound";
+  EXPECT_TRUE(GameManager::Sound());
+  EXPECT_EQ(panel.musicIcon->sprite(), "Sprites/UI/music_off");
+
+  engine::SceneManager::LoadScene("HomeScene");
+  Seconds(2.0);
+  EXPECT_TRUE(MusicHeard(eng->audio()).empty()) << "kept off in the next scene";
+  EXPECT_FALSE(game::SettingUI::intance->musicToggle->isOn());
+  EXPECT_EQ(game::SettingUI::intance->musicIcon->sprite(), "Sprites/UI/music_off");
+  Click("OpenSettingUI");
+  Click("musicToggle");
+  Seconds(2.0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("music_enabled", 0), 1);
+  EXPECT_EQ(MusicHeard(eng->audio()), home) << "back when switched on";
+  EXPECT_EQ(game::SettingUI::intance->musicIcon->sprite(), "Sprites/UI/music_on");
+
+  Click("soundToggle");
+  EXPECT_EQ(game::SettingUI::intance->soundIcon->sprite(), "Sprites/UI/sound_off");
+  EXPECT_EQ(MusicHeard(eng->audio()), home) << "SOUND leaves the music alone";
+  Click("soundToggle");
+  EXPECT_EQ(game::SettingUI::intance->soundIcon->sprite(), "Sprites/UI/sound_on");
 }
 
 TEST_F(HomeTest, StoredSwitchesShowOnTheToggles) {

@@ -16,6 +16,7 @@
 #include "game/meta/ProgressBar.h"
 #include "game/meta/RateGame.h"
 #include "game/run/GamePlayManager.h"
+#include "game/support/Music.h"
 #include "tests/game/run/RunFixture.h"
 
 using game::GameManager;
@@ -54,6 +55,24 @@ TEST_F(BossFightTest, TheBannerShowsForTwoSecondsBeforeTheBossLog) {
   EXPECT_FALSE(Shown(gm().bossFightStart));
   EXPECT_EQ(LogCount(), 1);
   EXPECT_EQ(GameManager::Stage(), 5);
+}
+
+// The boss theme comes in with the banner and the run's theme after the end screen.
+TEST_F(BossFightTest, TheBossThemeRunsFromTheBannerToTheEndScreen) {
+  game::CUtils::SetRateGame();  // the end screen closes itself
+  StartGame({false, 4});
+  using Type = game::Music::Type;
+  ASSERT_TRUE(game::Music::instance);
+  EXPECT_EQ(game::Music::instance->currentType, Type::GameMusic);
+  gm().NextLevel();
+  EXPECT_EQ(game::Music::instance->currentType, Type::BossMusic) << "with the banner";
+  Seconds(2.5);
+  ASSERT_TRUE(gm().currentCircle);
+  gm().NextLevel();
+  ASSERT_TRUE(Shown(gm().bossFightEnd));
+  EXPECT_EQ(game::Music::instance->currentType, Type::BossMusic) << "through the end screen";
+  while (Shown(gm().bossFightEnd)) Frames(1);
+  EXPECT_EQ(game::Music::instance->currentType, Type::GameMusic) << "once the end screen closes";
 }
 
 TEST_F(BossFightTest, FirstBossGivesTenXpAndTheScreenClosesItselfWithoutARatePrompt) {

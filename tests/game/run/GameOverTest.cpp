@@ -126,6 +126,23 @@ TEST_F(GameOverTest, TheOfferDrainsItsRingAndExpiresAfterTenSeconds) {
   EXPECT_EQ(video.shown, 0);
 }
 
+// The tick sounds through the whole countdown, one a second, and stops when the offer expires.
+TEST_F(GameOverTest, TheCountdownTicksThroughTheOffer) {
+  StartGame();
+  video.Install();
+  gm().GameOver();
+  engine::AudioSource& ticks = *game::SoundManager::instance->efxSource;
+  ASSERT_TRUE(ticks.clip);
+  EXPECT_EQ(ticks.clip->name(), "countdown_ticks");
+  EXPECT_GT(ticks.clip->length(), 9.0f) << "a tick at each of the ten seconds";
+  EXPECT_LT(ticks.clip->length(), 10.1f) << "over before the offer expires";
+  Seconds(8.5);
+  EXPECT_TRUE(ticks.isPlaying()) << "still ticking in the last seconds";
+  Seconds(2.0);
+  EXPECT_FALSE(Shown(gm().adsShowView));
+  EXPECT_FALSE(ticks.isPlaying());
+}
+
 TEST_F(GameOverTest, DecliningStopsTheTickClicksAndEndsTheRun) {
   StartGame();
   video.Install();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Synth.h"
+#include "game/support/MusicRecipes.h"
 #include "game/support/SoundRecipes.h"
 
 namespace game {
@@ -61,16 +62,11 @@ int ZeroCrossings(const PcmBuffer& pcm) {
 }
 
 // The game's recipes; the engine's own tests register theirs as "test_…" in the same process.
+// The themes' pieces are tested as themes (MusicThemesTest).
 std::vector<std::string> RecipeNames() {
   RegisterSoundRecipes();
   std::vector<std::string> names = Synth::RecipeNames();
-  std::erase_if(names, [](const std::string& name) { return name.starts_with("test_"); });
-  return names;
-}
-
-std::vector<std::string> OneShotNames() {
-  std::vector<std::string> names = RecipeNames();
-  std::erase(names, "music_main");
+  std::erase_if(names, [](const std::string& name) { return name.starts_with("test_") || !PieceOf(name).empty(); });
   return names;
 }
 
@@ -129,7 +125,7 @@ TEST_P(SoundOneShotTest, StartsAndEndsAtSilence) {
   EXPECT_LE(std::abs(pcm.samples.back()), 8) << "last sample";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButTheMusic, SoundOneShotTest, testing::ValuesIn(OneShotNames()),
+INSTANTIATE_TEST_SUITE_P(AllButTheMusic, SoundOneShotTest, testing::ValuesIn(RecipeNames()),
                          [](const auto& test) { return test.param; });
 
 TEST(SoundRecipesTest, VariantsShiftPitchByAFewPercent) {
@@ -144,10 +140,10 @@ TEST(SoundRecipesTest, VariantsShiftPitchByAFewPercent) {
 }
 
 TEST(SoundRecipesTest, OffersEveryNamedSound) {
-  const std::vector<std::string> expected = {"knife_throw",         "wood_hit",   "last_hit",   "metal_strike",
-                                             "apple_splat",         "key_jingle", "extra_life", "button_click",
-                                             "countdown_tick",      "boss_start", "boss_end",   "unlock",
-                                             "random_unlock_flash", "gift",       "music_main", "boss_start_2",
+  const std::vector<std::string> expected = {"knife_throw",         "wood_hit",   "last_hit",        "metal_strike",
+                                             "apple_splat",         "key_jingle", "extra_life",      "button_click",
+                                             "countdown_tick",      "boss_start", "boss_end",        "unlock",
+                                             "random_unlock_flash", "gift",       "countdown_ticks", "boss_start_2",
                                              "boss_end_2"};
   std::vector<std::string> names = RecipeNames();
   std::vector<std::string> sortedExpected = expected;
@@ -156,6 +152,9 @@ TEST(SoundRecipesTest, OffersEveryNamedSound) {
   EXPECT_EQ(names, sortedExpected);
   for (const std::string& name : expected) EXPECT_TRUE(Synth::Has(name)) << name;
   EXPECT_FALSE(Synth::Has("Knife_Throw"));
+  for (const char* theme : {"music_home", "music_play", "music_boss"})
+    for (int piece = 0; piece < kThemePieces; ++piece)
+      EXPECT_TRUE(Synth::Has(std::string(theme) + "#" + std::to_string(piece))) << theme << " piece " << piece;
 }
 
 TEST(SoundRecipesTest, HitsAreShort) {
@@ -183,24 +182,34 @@ TEST(SoundRecipesTest, BossStingsComeInTwoDistinctSounds) {
   }
 }
 
-TEST(SoundRecipesTest, MusicLoopsSeamlesslyAndSitsUnderTheEffects) {
-  const PcmBuffer& music = Made("music_main");
-  const float seconds = music.DurationSeconds();
-  EXPECT_GE(seconds, 16.0f);
-  EXPECT_LE(seconds, 32.0f);
-  const Levels levels = Measure(music);
-  const float peakDb = 20.0f * std::log10(levels.peak);
-  EXPECT_NEAR(peakDb, -12.0f, 2.0f) << "music peak in dBFS";
-  EXPECT_LT(levels.peak, Measure(Made("wood_hit")).peak * 0.5f);
-
-  const size_t channels = static_cast<size_t>(music.channels);
-  const size_t lastFrame = music.samples.size() / channels - 1;
-  for (size_t c = 0; c < channels; ++c) {
-    const float first = music.samples[c];
-    const float last = music.samples[lastFrame * channels + c];
-    EXPECT_LT(std::abs(last - first), 0.05f * levels.peak * kFullScale)
-        << "channel " << c << ": first " << first << ", last " << last;
+// The continue offer's countdown: a tick at the start of each of its ten seconds, the last three
+// each higher than the one before.
+TEST(SoundRecipesTest, CountdownTicksEverySecondRisingAtTheEnd) {
+  const PcmBuffer& pcm = Made("countdown_ticks");
+  ASSERT_EQ(pcm.channels, 1);
+  std::vector<float> onsets;
+  std::vector<int> crossings;
+  const auto second = static_cast<size_t>(pcm.sampleRate);
+  for (size_t from = 0; from < pcm.samples.size(); from += second) {
+    const size_t to = std::min(pcm.samples.size(), from + second);
+    size_t first = to;  // where this second's tick first gets loud
+    int crossed = 0;
+    for (size_t i = from; i < to; ++i) {
+      if (first == to && std::abs(pcm.samples[i]) > 0.3f * kFullScale) first = i;
+      // The pitch, counted past the tick's noisy attack.
+      if (i > from + second / 50 && i < from + second / 10) crossed += (pcm.samples[i - 1] < 0) != (pcm.samples[i] < 0);
+    }
+    if (first == to) continue;
+    onsets.push_back(static_cast<float>(first) / static_cast<float>(pcm.sampleRate));
+    crossings.push_back(crossed);
   }
+  ASSERT_EQ(onsets.size(), 10u) << "ticks";
+  for (size_t i = 0; i < onsets.size(); ++i)
+    EXPECT_NEAR(onsets[i], static_cast<float>(i), 0.01f) << "tick " << i << " starts at " << onsets[i] << " s";
+  for (size_t i = 1; i < 7; ++i) EXPECT_NEAR(crossings[i], crossings[0], 2) << "tick " << i << " keeps the pitch";
+  for (size_t i = 7; i < 10; ++i)
+    EXPECT_GT(crossings[i], crossings[i - 1] + 2)
+        << "tick " << i << " rises: " << crossings[i] << " crossings after " << crossings[i - 1];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -79,7 +80,7 @@ TEST_F(SoundTest, WithoutASoundDeviceSoundsAreTimedButNeverMade) {
   EXPECT_FALSE(eng->audio().Playing().empty()) << "the gift jingle still runs its length";
   Seconds(static_cast<double>(gift->length()) + 0.1);
   EXPECT_TRUE(eng->audio().Playing().empty());
-  for (const char* name : {"gift", "button_click", "music_main"})
+  for (const char* name : {"gift", "button_click", "music_home"})
     EXPECT_FALSE(game::SoundBank::Get(name)->made()) << name << " was synthesised for nobody";
 }
 
@@ -90,27 +91,60 @@ TEST_F(SoundTest, ALaterSoundManagerRemovesItself) {
   EXPECT_EQ(SoundManager::instance.get(), manager);
 }
 
-TEST_F(SoundTest, MusicChangeFadesForHalfASecond) {
+// The playing voice of `clip`, or none.
+const engine::PlayingSound* Voice(const std::vector<engine::PlayingSound>& playing,
+                                  const std::shared_ptr<engine::AudioClip>& clip) {
+  for (const auto& v : playing)
+    if (v.clipName == clip->name()) return &v;
+  return nullptr;
+}
+
+// A theme change crossfades over a second and a half; the run's theme plays on unheard through a
+// boss fight and comes back where it was; asking for the theme that plays changes nothing.
+TEST_F(SoundTest, MusicCrossfadesAndTheRunsThemeWaitsOutTheBoss) {
   engine::Object* o = engine::CreateObject("Music");
-  auto* source = o->AddComponent<engine::AudioSource>();
   auto* music = o->AddComponent<game::Music>();
-  music->audioSource = source;
-  music->musicClips = {nullptr, game::SoundBank::Get("music_main")};
-  source->clip = game::SoundBank::Get("gift");
-  source->Play();
-  music->Play(game::Music::Type::MainMusic);
-  EXPECT_NE(source->clip, music->musicClips[1]);
-  Seconds(0.45);
-  EXPECT_NE(source->clip, music->musicClips[1]);
-  Seconds(0.1);
-  EXPECT_EQ(source->clip, music->musicClips[1]);
-  EXPECT_TRUE(source->isPlaying());
-  EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+  music->audioSource = o->AddComponent<engine::AudioSource>();
+  music->fadingSource = o->AddComponent<engine::AudioSource>();
+  music->heldSource = o->AddComponent<engine::AudioSource>();
+  const auto play = game::SoundBank::Get("music_play");
+  const auto boss = game::SoundBank::Get("music_boss");
+  music->musicClips = {nullptr, game::SoundBank::Get("music_home"), play, boss};
+  music->Play(game::Music::Type::GameMusic);
+  Seconds(2.0);
+  auto now = eng->audio().Playing();
+  ASSERT_TRUE(Voice(now, play));
+  EXPECT_FLOAT_EQ(Voice(now, play)->volume, 1.0f);
+  const engine::VoiceId runVoice = Voice(now, play)->id;
+
+  music->Play(game::Music::Type::BossMusic);
+  Seconds(0.75);
+  now = eng->audio().Playing();
+  ASSERT_TRUE(Voice(now, play) && Voice(now, boss)) << "both sound halfway through";
+  EXPECT_GT(Voice(now, play)->volume, 0.3f);
+  EXPECT_LT(Voice(now, play)->volume, 0.9f);
+  EXPECT_GT(Voice(now, boss)->volume, 0.3f);
+  EXPECT_LT(Voice(now, boss)->volume, 0.9f);
+  Seconds(1.0);
+  now = eng->audio().Playing();
+  ASSERT_TRUE(Voice(now, boss));
+  EXPECT_FLOAT_EQ(Voice(now, boss)->volume, 1.0f);
+  ASSERT_TRUE(Voice(now, play)) << "the run's theme plays on under the boss fight";
+  EXPECT_EQ(Voice(now, play)->volume, 0.0f);
+
   const size_t before = Played();
-  music->Play(game::Music::Type::MainMusic);
+  music->Play(game::Music::Type::BossMusic);
   music->Play(game::Music::Type::None);
-  Seconds(0.6);
-  EXPECT_EQ(Played(), before) << "the playing track is not started again";
+  Seconds(0.5);
+  EXPECT_EQ(Played(), before) << "the playing theme is not started again";
+
+  music->Play(game::Music::Type::GameMusic);
+  Seconds(2.0);
+  now = eng->audio().Playing();
+  ASSERT_TRUE(Voice(now, play));
+  EXPECT_EQ(Voice(now, play)->id, runVoice) << "the run's theme comes back where it was, not from its start";
+  EXPECT_FLOAT_EQ(Voice(now, play)->volume, 1.0f);
+  EXPECT_FALSE(Voice(now, boss)) << "the boss theme ends with its fade";
 }
 
 TEST_F(SoundTest, VibrationFollowsItsSwitch) {
@@ -239,35 +273,29 @@ TEST_F(SceneSoundTest, MenuButtonsClick) {
   }
 }
 
-// The music source of each scene starts the main track on its own and loops it on the music bus;
-// one track plays at a time, and the "music_enabled" switch keeps it quiet.
-TEST_F(SceneSoundTest, MainMusicLoopsInBothScenes) {
+// Each scene crossfades to its own theme, looping on the music bus, from the one music player
+// that lives across the scene loads; with "music_enabled" off nothing plays.
+TEST_F(SceneSoundTest, EachSceneCrossfadesToItsTheme) {
   game::RegisterHomeScene();
   game::RegisterGameScene({});
-  std::string track;
   for (const bool enabled : {true, false}) {
     game::CUtils::SetBool("music_enabled", enabled);
-    eng->audio().ClearRecords();
-    for (const char* scene : {"HomeScene", "GameScene"}) {
+    for (const auto& [scene, type, theme] : {std::tuple{"HomeScene", game::Music::Type::MainMusic, "music_home"},
+                                             std::tuple{"GameScene", game::Music::Type::GameMusic, "music_play"}}) {
       engine::SceneManager::LoadScene(scene);
-      Frames(3);
+      Seconds(2.0);
       ASSERT_TRUE(game::Music::instance) << scene;
-      EXPECT_EQ(game::Music::instance->currentType, game::Music::Type::MainMusic) << scene;
-      track = game::Music::instance->musicClips.at(1)->name();
-      int playing = 0;
+      EXPECT_EQ(game::Music::instance->currentType, type) << scene;
+      std::vector<std::string> heard;
       for (const engine::PlayingSound& voice : eng->audio().Playing())
-        if (voice.clipName == track) {
-          ++playing;
+        if (voice.bus == engine::AudioBus::Music && voice.volume > 0) {
+          heard.push_back(voice.clipName);
           EXPECT_TRUE(voice.loop) << scene;
           EXPECT_EQ(voice.sourceObjectName, "Music") << scene;
-          EXPECT_EQ(voice.bus, engine::AudioBus::Music) << scene << ": mixed under the effects";
-          EXPECT_TRUE(!voice.muted && voice.volume > 0) << scene;
         }
-      EXPECT_EQ(playing, enabled ? 1 : 0) << scene << " with music " << (enabled ? "on" : "off");
+      const std::vector<std::string> expected = enabled ? std::vector<std::string>{theme} : std::vector<std::string>{};
+      EXPECT_EQ(heard, expected) << scene << " with music " << (enabled ? "on" : "off");
     }
-    int started = 0;
-    for (const engine::PlayRecord& r : eng->audio().Recorded()) started += r.clipName == track && r.loop;
-    EXPECT_EQ(started, enabled ? 2 : 0) << "once per scene with music " << (enabled ? "on" : "off");
   }
 }
 
