@@ -20,7 +20,7 @@ TEST(JourneysTest, FirstLaunchGiftFailContinueGameOverHome) {
   j.At(2.0, "click OnGiftClick").At(4.0, "click OnPlayClick");
   j.Taps(8.0, 10, 0.12);  // too fast: a knife hits a knife
   j.At(10.0, "click OnShowAds");
-  j.Taps(16.5, 6, 0.06);                              // the continued log's last knives
+  j.Taps(16.5, 6, 0.06);                                // the continued log's last knives
   j.Taps(20.0, 15, 0.06).At(23.0, "click BackToHome");  // the next log, failed
 
   ASSERT_EQ(j.Play(600, {{100, "first-home"}}, "offer"), 0) << j.err();
