@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/DataCheck.h"
+#include "app/DataFolder.h"
 #include "app/GameStateDump.h"
 #include "app/InputRecorder.h"
 #include "app/PlaceholderScene.h"
@@ -18,6 +19,7 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "app/UserFiles.h"
+#include "app/WindowRecord.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
@@ -112,6 +114,36 @@ CLI::Validator Moment() {
       "EPOCH_SECONDS");
 }
 
+// WxH, each side within the sizes a window record may hold.
+CLI::Validator WindowSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const size_t x = text.find('x');
+        int w = 0, h = 0;
+        const char* last = text.data() + text.size();
+        const auto [wEnd, wEc] = std::from_chars(text.data(), text.data() + std::min(x, text.size()), w);
+        const auto [hEnd, hEc] =
+            x == std::string::npos ? std::from_chars(last, last, h) : std::from_chars(text.data() + x + 1, last, h);
+        const bool read = x != std::string::npos && wEc == std::errc() && hEc == std::errc() &&
+                          wEnd == text.data() + x && hEnd == last;
+        if (!read || w < WindowRecord::kMinWidth || h < WindowRecord::kMinHeight || w > WindowRecord::kMaxSide ||
+            h > WindowRecord::kMaxSide)
+          return std::string("expected WIDTHxHEIGHT from ")
+              .append(std::to_string(WindowRecord::kMinWidth))
+              .append("x")
+              .append(std::to_string(WindowRecord::kMinHeight))
+              .append(" to ")
+              .append(std::to_string(WindowRecord::kMaxSide))
+              .append("x")
+              .append(std::to_string(WindowRecord::kMaxSide))
+              .append(", got \"")
+              .append(text)
+              .append("\"");
+        return "";
+      },
+      "WxH");
+}
+
 // The files written at exit, checked now so a pipe no one reads cannot hang the game at the end.
 std::string RefuseBlockingOutputs(const AppOptions& o) {
   if (!o.dumpState.empty())
@@ -164,6 +196,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
+  cli.add_option("--data", o.data, "Folder holding data/ and assets/ (default: beside the install)");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in borderless fullscreen (F11 or Alt+Enter toggles)");
+  std::string window;
+  CLI::Option* windowOption = cli.add_option("--window", window, "Start with the window WxH")->check(WindowSize());
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -180,6 +216,10 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     return {std::nullopt, 2};
   }
   o.record = recordOption->count() > 0;
+  if (windowOption->count() > 0) {
+    const size_t x = window.find('x');
+    o.windowSize = std::pair{std::stoi(window.substr(0, x)), std::stoi(window.substr(x + 1))};
+  }
   for (const std::string& shot : shots) {
     const size_t colon = shot.find(':');
     long frame = -1;
@@ -214,13 +254,11 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
 
 namespace {
 
-std::filesystem::path SourceDir() { return SPLINTER_SOURCE_DIR; }
-
-// Loads and checks the design data; prints what is wrong and returns false on a fault.
-bool LoadDesignData() {
+// Loads and checks the design data under `root`; prints what is wrong and returns false on a fault.
+bool LoadDesignData(const std::filesystem::path& root) {
   try {
-    game::GameSettings::Current() = game::GameSettings::Load(SourceDir() / "data" / "config.json");
-    game::LevelData::Current() = game::LevelData::Load(SourceDir() / "data" / "levels.json", SourceDir() / "assets");
+    game::GameSettings::Current() = game::GameSettings::Load(root / "data" / "config.json");
+    game::LevelData::Current() = game::LevelData::Load(root / "data" / "levels.json", root / "assets");
   } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
     std::cerr << "splinter: bad design data: " << e.what() << "\n";
     return false;
@@ -229,18 +267,14 @@ bool LoadDesignData() {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 void ConfigureLogging(const AppOptions& options) {
   spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
   if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
 }
 
 // --check-data: the pictures the data names and every picture file, drawn as the game does.
-int CheckData() {
-  const std::vector<std::string> bad = CheckPictures(SourceDir() / "assets", game::LevelData::Current());
+int CheckData(const std::filesystem::path& root) {
+  const std::vector<std::string> bad = CheckPictures(root / "assets", game::LevelData::Current());
   for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
   if (!bad.empty()) return 2;
   std::cout << "data/ and assets/ are valid\n";
@@ -311,13 +345,15 @@ void PrepareProcessState(const AppOptions& options, const std::filesystem::path&
   engine::Random::Reset();
 }
 
-engine::EngineConfig EngineConfigFor(const AppOptions& options, const std::filesystem::path& cacheDir) {
+engine::EngineConfig EngineConfigFor(const AppOptions& options, const std::filesystem::path& cacheDir,
+                                     const std::filesystem::path& root) {
   engine::EngineConfig config;
   config.headless = options.headless;
   config.appIdentifier = game::GameSettings::Current().applicationId;
   config.appName = kAppName;
   config.windowTitle = kWindowTitle;
   config.rasterCacheDir = cacheDir;
+  config.assetsDir = root / "assets";
   return config;
 }
 
@@ -341,6 +377,13 @@ std::optional<std::filesystem::path> OpenProfile(const AppOptions& options) {
 void PresetProfile(const AppOptions& options) {
   for (const auto& [key, value] : options.prefs) engine::PlayerPrefs::SetInt(key, value);
   for (const auto& [key, text] : options.prefTexts) engine::PlayerPrefs::SetString(key, text);
+}
+
+// The window opens where the profile says, or as --window and --fullscreen say.
+void PlaceWindow(const AppOptions& options, engine::Engine& eng) {
+  std::optional<engine::ScreenRect> size;
+  if (options.windowSize) size = engine::ScreenRect{0, 0, options.windowSize->first, options.windowSize->second};
+  WindowRecord::Restore(eng.graphics(), size, options.fullscreen);
 }
 
 std::string FirstScene(const AppOptions& options) {
@@ -400,6 +443,7 @@ engine::Event<>::Connection WatchFrames(engine::Engine& eng, const AppOptions& o
 // After the last frame: writes what was asked for, then takes the scene down while the profile
 // is still open (components save as they go), and closes the profile. Returns the exit code.
 int Finish(engine::Engine& eng, const AppOptions& options, const ScriptRunner* script) {
+  WindowRecord::Keep(eng.graphics());
   const bool dumped = options.dumpState.empty() || StateDump::Write(options.dumpState);
   const bool shot = eng.graphics().screenshotFailures() == 0;
   eng.world().DestroyAll();
@@ -414,8 +458,9 @@ int Finish(engine::Engine& eng, const AppOptions& options, const ScriptRunner* s
 // reverse (the profile closed, then the services stopped, then the engine) on every way out.
 int Run(const AppOptions& given) {
   ConfigureLogging(given);
-  if (!LoadDesignData()) return 2;
-  if (given.checkData) return CheckData();
+  const std::optional<std::filesystem::path> root = FindDataFolder(given.data);
+  if (!root || !LoadDesignData(*root)) return 2;
+  if (given.checkData) return CheckData(*root);
   // What the frames use lives on the heap: the browser's frame loop calls back into it after
   // this function's stack is gone.
   std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
@@ -427,7 +472,7 @@ int Run(const AppOptions& given) {
   const std::filesystem::path cacheDir = CacheFolder(options);
   PrepareProcessState(options, cacheDir);
   CatchQuitSignals();  // before the engine, so SDL leaves ours in place
-  const engine::EngineConfig config = EngineConfigFor(options, cacheDir);
+  const engine::EngineConfig config = EngineConfigFor(options, cacheDir, *root);
   const auto running = std::make_unique<engine::Engine>(config);
   engine::Engine& eng = *running;
   PinClock(options);
@@ -438,6 +483,7 @@ int Run(const AppOptions& given) {
     ~ServicesStop() { StopServices(); }
   } servicesStop;  // before the engine goes, on every way out
   PresetProfile(options);
+  PlaceWindow(options, eng);
   if (!StartFirstScene(options)) {
     engine::PlayerPrefs::Close();
     return 2;

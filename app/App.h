@@ -38,7 +38,10 @@ struct AppOptions {
   std::vector<std::pair<std::string, int>> prefs;              // --pref KEY=INT
   std::vector<std::pair<std::string, std::string>> prefTexts;  // --pref-text KEY=TEXT
   ServiceOptions services;                                     // --ads SPEC, --analytics ready|fail
-  std::string logLevel;  // trace, debug, info, warn or error; empty: SPDLOG_LEVEL, else info
+  std::string logLevel;        // trace, debug, info, warn or error; empty: SPDLOG_LEVEL, else info
+  std::filesystem::path data;  // holds data/ and assets/; empty: found from the binary (DataFolder.h)
+  bool fullscreen = false;
+  std::optional<std::pair<int, int>> windowSize;  // --window WxH
 };
 
 // Returns the options, or the exit code to stop with (0 for --help, 2 for bad flags).

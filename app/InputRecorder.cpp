@@ -76,7 +76,9 @@ void InputRecorder::OnFrame(engine::Engine& engine) {
     Line(at + (down ? "down " : "up ") + Fraction(e.position));
   }
   static constexpr std::pair<engine::KeyCode, const char*> kKeys[] = {
-      {engine::KeyCode::Escape, "back"}, {engine::KeyCode::Space, "space"}, {engine::KeyCode::Return, "return"}};
+      {engine::KeyCode::Escape, "back"}, {engine::KeyCode::Space, "space"}, {engine::KeyCode::Return, "return"},
+      {engine::KeyCode::Up, "up"},       {engine::KeyCode::Down, "down"},   {engine::KeyCode::Left, "left"},
+      {engine::KeyCode::Right, "right"}, {engine::KeyCode::Tab, "tab"},     {engine::KeyCode::BackTab, "backtab"}};
   for (const auto& [key, name] : kKeys)
     if (input.KeyDown(key)) Line(at + "key " + name);
 }

@@ -64,6 +64,12 @@ std::optional<engine::KeyCode> KeyNamed(std::string_view name) {
   if (name == "back" || name == "escape") return engine::KeyCode::Escape;
   if (name == "space") return engine::KeyCode::Space;
   if (name == "return" || name == "enter") return engine::KeyCode::Return;
+  if (name == "up") return engine::KeyCode::Up;
+  if (name == "down") return engine::KeyCode::Down;
+  if (name == "left") return engine::KeyCode::Left;
+  if (name == "right") return engine::KeyCode::Right;
+  if (name == "tab") return engine::KeyCode::Tab;
+  if (name == "backtab") return engine::KeyCode::BackTab;
   return std::nullopt;
 }
 
@@ -156,7 +162,7 @@ std::string ParseLine(std::string_view line, ScriptAction& out) {
   }
   if (action == "key") {
     const auto key = w.words.size() == 4 ? KeyNamed(w.words[3]) : std::nullopt;
-    if (!key) return "key expects one of back, escape, space, return";
+    if (!key) return "key expects one of back, escape, space, return, up, down, left, right, tab, backtab";
     out.kind = ScriptAction::Kind::Key;
     out.key = *key;
     return "";

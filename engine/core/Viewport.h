@@ -12,6 +12,7 @@ namespace engine {
 enum class WindowEvent {
   Resized,            // the window's size or its pixel density changed
   RenderTargetsLost,  // textures went with the render device or its targets
+  ToggleFullscreen,   // F11 or Alt+Enter
 };
 
 struct Viewport {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineConfig.h"
@@ -12,8 +13,10 @@ namespace engine {
 
 namespace {
 
-std::optional<KeyCode> FromSdlKey(SDL_Keycode key) {
+std::optional<KeyCode> FromSdlKey(SDL_Keycode key, Uint16 mod) {
   switch (key) {
+    case SDLK_TAB:
+      return (mod & KMOD_SHIFT) ? KeyCode::BackTab : KeyCode::Tab;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return KeyCode::Escape;
@@ -56,6 +59,32 @@ std::optional<WindowEvent> ToWindowEvent(const SDL_Event& e) {
   return std::nullopt;
 }
 
+// F11 and Alt+Enter switch between the window and fullscreen; they are no game key.
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  return sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+std::optional<KeyCode> FromControllerButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Whether the event sends the application to the background (true) or brings it back (false).
 std::optional<bool> BackgroundChange(const SDL_Event& e) {
   switch (e.type) {
@@ -73,6 +102,14 @@ std::optional<bool> BackgroundChange(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
           return false;
+#ifndef __EMSCRIPTEN__
+        // A desktop player who turns to another window expects the game to hold, as a phone
+        // holds it in the background. The page has the browser's own word for that.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return false;
+#endif
         default:
           return std::nullopt;
       }
@@ -86,7 +123,15 @@ std::optional<bool> BackgroundChange(const SDL_Event& e) {
 InputSystem::InputSystem(const EngineConfig& config, const Viewport* viewport)
     : _headless(config.headless),
       _logicalSize{static_cast<float>(config.width), static_cast<float>(config.height)},
-      _viewport(viewport) {}
+      _viewport(viewport) {
+  // Controllers plugged in now or later arrive as device events in the poll.
+  if (!_headless) _controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+InputSystem::~InputSystem() {
+  for (auto& [id, pad] : _controllers) SDL_GameControllerClose(pad.handle);
+  if (_controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 void InputSystem::Poll(Runtime& runtime) {
   BeginFrame();
@@ -201,8 +246,19 @@ void InputSystem::HandleSdlEvent(Runtime& runtime, const SDL_Event& e) {
       return;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (IsFullscreenToggle(e.key)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) _windowEvents.push_back(WindowEvent::ToggleFullscreen);
+        return;
+      }
       if (e.key.repeat) return;
-      if (auto key = FromSdlKey(e.key.keysym.sym)) ApplyKey(*key, e.type == SDL_KEYDOWN);
+      if (auto key = FromSdlKey(e.key.keysym.sym, e.key.keysym.mod)) ApplyKey(*key, e.type == SDL_KEYDOWN);
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandleController(e);
       return;
     // Mouse events that SDL makes up from touches are skipped: fingers are read directly.
     case SDL_MOUSEMOTION:
@@ -226,6 +282,66 @@ void InputSystem::HandleSdlEvent(Runtime& runtime, const SDL_Event& e) {
       return;
   }
 }
+
+// Each controller's buttons press keys; a key held by a controller that goes away is let go
+// without a release, so an unplugged controller neither throws nor presses back.
+void InputSystem::HandleController(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+    if (!pad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (_controllers.contains(id)) {
+      SDL_GameControllerClose(pad);  // opened already: SDL counts each open
+      return;
+    }
+    _controllers[id].handle = pad;
+    return;
+  }
+  const auto found = _controllers.find(e.type == SDL_CONTROLLERDEVICEREMOVED ? e.cdevice.which : e.cbutton.which);
+  if (found == _controllers.end()) return;
+  Controller& pad = found->second;
+  if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    for (KeyCode key : pad.held) LetGo(key);
+    SDL_GameControllerClose(pad.handle);
+    _controllers.erase(found);
+    return;
+  }
+  // SDL lets go of a leaving controller's buttons and stick with events of their own; they are
+  // no player's presses.
+  if (!SDL_GameControllerGetAttached(pad.handle)) return;
+  if (e.type == SDL_CONTROLLERAXISMOTION) {
+    StickMoved(pad, e.caxis.axis, e.caxis.value);
+    return;
+  }
+  if (const std::optional<KeyCode> key = FromControllerButton(e.cbutton.button))
+    ControllerKey(pad, *key, e.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+void InputSystem::ControllerKey(Controller& pad, KeyCode key, bool down) {
+  if (down == pad.held.contains(key)) return;
+  if (down) {
+    pad.held.insert(key);
+  } else {
+    pad.held.erase(key);
+  }
+  ApplyKey(key, down);
+}
+
+// The left stick acts as the D-pad: past half-way it presses, back under a quarter it lets go.
+void InputSystem::StickMoved(Controller& pad, Uint8 axis, Sint16 value) {
+  constexpr int kPress = 16000, kLetGo = 8000;
+  if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+  const KeyCode less = horizontal ? KeyCode::Left : KeyCode::Up;
+  const KeyCode more = horizontal ? KeyCode::Right : KeyCode::Down;
+  for (const auto& [key, sign] : {std::pair{less, -1}, std::pair{more, 1}}) {
+    const int toward = sign * value;
+    if (toward > kPress) ControllerKey(pad, key, true);
+    if (toward < kLetGo) ControllerKey(pad, key, false);
+  }
+}
+
+void InputSystem::LetGo(KeyCode key) { _keys[Index(key)].held = false; }
 
 // The first finger down is the primary pointer until it lifts; other fingers are ignored.
 void InputSystem::HandleFinger(const SDL_Event& e) {

@@ -2,12 +2,17 @@
 // state. Windowed runs read SDL mouse, finger and key events, map window coordinates through
 // the published viewport, keep the poll's window events for graphics, and tell the runtime when
 // the window is minimised or hidden (or the phone's app left) and when it comes back; every run
-// also takes injected input (scripts and tests), applied at the next poll. A screen on top may
+// also takes injected input (scripts and tests), applied at the next poll. Game controllers,
+// plugged in before or during the run, press keys (see KeyCode.h); F11 and Alt+Enter are a
+// window event for graphics, not keys. A screen on top may
 // claim the back key, whose releases then go to it alone.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/core/Installed.h"
@@ -17,6 +22,7 @@
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
@@ -37,6 +43,9 @@ class InputSystem : public Installed<InputSystem> {
   // Window coordinates map through `viewport` (graphics keeps it current; it outlives the
   // input system); without one the window is the logical screen.
   explicit InputSystem(const EngineConfig& config, const Viewport* viewport = nullptr);
+  ~InputSystem();
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
 
   // Starts a new input frame: clears this frame's edges, then reads the window's events
   // (windowed only) and applies the injected input queued since the last poll.
@@ -81,6 +90,10 @@ class InputSystem : public Installed<InputSystem> {
     KeyCode key;
     bool keyDown;
   };
+  struct Controller {
+    SDL_GameController* handle = nullptr;
+    std::set<KeyCode> held;  // keys this controller holds down
+  };
   struct BackClaim {
     Ref<Component> owner;
     std::function<void()> onBack;
@@ -92,6 +105,10 @@ class InputSystem : public Installed<InputSystem> {
   void PumpWindowEvents(Runtime& runtime);
   void HandleSdlEvent(Runtime& runtime, const SDL_Event& e);
   void HandleFinger(const SDL_Event& e);
+  void HandleController(const SDL_Event& e);
+  void ControllerKey(Controller& pad, KeyCode key, bool down);
+  void StickMoved(Controller& pad, uint8_t axis, int16_t value);
+  void LetGo(KeyCode key);
   Vec2 ToLogical(int windowX, int windowY) const;
   void ApplyPointer(const PointerEvent& e);
   void ApplyKey(KeyCode key, bool down);
@@ -111,6 +128,8 @@ class InputSystem : public Installed<InputSystem> {
   std::vector<WindowEvent> _windowEvents;
   std::vector<Pending> _pending;
   std::vector<BackClaim> _backClaims;
+  std::map<int32_t, Controller> _controllers;  // by joystick instance id
+  bool _controllersStarted = false;
   std::optional<bool> _background;  // where this poll's window events leave the application
 };
 

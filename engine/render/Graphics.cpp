@@ -64,13 +64,20 @@ void Graphics::OpenWindow(Vec2 size, const std::string& title) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && size.y > static_cast<float>(usable.h) * 0.92f)
     size = size * (static_cast<float>(usable.h) * 0.92f / size.y);
+    // On the desktop the window opens hidden and shows with its first frame, once it is placed.
+#ifdef __EMSCRIPTEN__
+  const Uint32 hidden = 0;  // the page's canvas
+#else
+  const Uint32 hidden = SDL_WINDOW_HIDDEN;
+#endif
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
-                             static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
   if (!_window) {
     spdlog::error("could not open the window ({}): running without one", SDL_GetError());
     return;
   }
   SDL_SetWindowMinimumSize(_window, 90, 160);
+  _fullscreen = FullscreenState({WindowRect(), false});
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
   if (!_renderer) {
     spdlog::warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -164,6 +171,10 @@ SDL_Surface* Graphics::RenderOffscreen() {
 
 void Graphics::Render() {
   if (_renderer) {
+    if (!_windowShown) {
+      SDL_ShowWindow(_window);
+      _windowShown = true;
+    }
     PublishViewport();
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
     SDL_RenderPresent(_renderer);
@@ -265,8 +276,74 @@ void Graphics::PublishViewport() {
   _published = Viewport::Fit(_logical, RendererOutput(_renderer), {static_cast<float>(w), static_cast<float>(h)});
 }
 
+// The place is the frame's, title bar included, as a window manager places a new window: the
+// client area's would drift down by the title bar at every launch.
+ScreenRect Graphics::WindowRect() const {
+  ScreenRect r;
+  if (!_window) return r;
+  SDL_GetWindowPosition(_window, &r.x, &r.y);
+  SDL_GetWindowSize(_window, &r.width, &r.height);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+    r.x -= left;
+    r.y -= top;
+  }
+  return r;
+}
+
+std::vector<ScreenRect> Graphics::Screens() const {
+  std::vector<ScreenRect> screens;
+  if (!_window) return screens;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0) screens.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  return screens;
+}
+
+void Graphics::Place(const WindowPlacement& placement) {
+  if (!_window) return;
+  if (_fullscreen.fullscreen()) SetFullscreen(false);
+  // SDL waits a moment for the window system to confirm a move or a resize: only what differs.
+  const ScreenRect& r = placement.window;
+  const ScreenRect now = WindowRect();
+  if (r.width != now.width || r.height != now.height) SDL_SetWindowSize(_window, r.width, r.height);
+  if (r.x != now.x || r.y != now.y) SDL_SetWindowPosition(_window, r.x, r.y);
+  _fullscreen = FullscreenState({r, false});
+  if (placement.fullscreen) ToggleFullscreen();
+  PublishViewport();
+}
+
+WindowPlacement Graphics::placement() {
+  if (_window) _fullscreen.WindowChanged(WindowRect());
+  return _fullscreen.placement();
+}
+
+void Graphics::ToggleFullscreen() {
+  if (!_window) return;
+  _fullscreen.WindowChanged(WindowRect());
+  const std::optional<ScreenRect> back = _fullscreen.Toggle();
+  SetFullscreen(_fullscreen.fullscreen());
+  if (back) {
+    SDL_SetWindowSize(_window, back->width, back->height);
+    SDL_SetWindowPosition(_window, back->x, back->y);
+  }
+  PublishViewport();
+  spdlog::info("{}", _fullscreen.fullscreen() ? "fullscreen" : "windowed");
+}
+
+// Borderless over the desktop at its own resolution: no mode change, the letterbox fills the rest.
+void Graphics::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    spdlog::warn("could not {} fullscreen ({})", on ? "go" : "leave", SDL_GetError());
+}
+
 void Graphics::HandleWindowEvent(WindowEvent event) {
   switch (event) {
+    case WindowEvent::ToggleFullscreen:
+      ToggleFullscreen();
+      return;
     case WindowEvent::RenderTargetsLost:
       // Textures were lost with the device; they are rasterised again on demand.
       if (_renderer) _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);

@@ -14,6 +14,7 @@
 #include "engine/core/Viewport.h"
 #include "engine/render/RasterAhead.h"
 #include "engine/render/SpriteAssets.h"
+#include "engine/render/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,8 +33,8 @@ class Graphics : public Installed<Graphics> {
   static constexpr Color kLetterbox = Color::Hex(0x08080c);
 
   // Windowed: opens the portrait window (logical size from the config, resizable,
-  // letterboxed, HiDPI). Headless: touches no SDL video at all. Draws `world` and keeps
-  // `published` the window's viewport (the window is the logical screen without one); both
+  // letterboxed, HiDPI), shown with the first frame drawn so it can be placed before. Headless: touches no SDL video at
+  // all. Draws `world` and keeps `published` the window's viewport (the window is the logical screen without one); both
   // outlive it.
   Graphics(const EngineConfig& config, World& world, Viewport& published);
   ~Graphics();
@@ -71,6 +72,15 @@ class Graphics : public Installed<Graphics> {
   void HandleWindowEvent(WindowEvent event);
   bool hasWindow() const { return _window != nullptr; }
 
+  // The usable area of every screen there is now (none without a window).
+  std::vector<ScreenRect> Screens() const;
+  // Moves and sizes the window and sets fullscreen; nothing without a window.
+  void Place(const WindowPlacement& placement);
+  // The window's place now (its windowed place while fullscreen), for the profile.
+  WindowPlacement placement();
+  // Borderless fullscreen at the desktop's resolution, or back to the window where it was.
+  void ToggleFullscreen();
+
   // Overlays draw in logical points after the world, in the order added. The id removes one.
   int AddOverlay(std::function<void(Painter&)> draw);
   void RemoveOverlay(int id);
@@ -96,6 +106,8 @@ class Graphics : public Installed<Graphics> {
   void DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 outputPixels, SoftwareBlitter* software);
   void SaveScreenshots();
   void PublishViewport();
+  ScreenRect WindowRect() const;
+  void SetFullscreen(bool on);
   void FrameDrawn();
 
   World& _world;
@@ -108,6 +120,8 @@ class Graphics : public Installed<Graphics> {
   std::vector<PictureNeed> _prepareAfterFirstFrame, _prepareFirstAfterFirstFrame;
   bool _videoStarted = false;
   SDL_Window* _window = nullptr;
+  bool _windowShown = false;
+  FullscreenState _fullscreen;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<TextureCache> _windowTextures;
   float _screenshotScale = 1;

@@ -17,6 +17,8 @@ class Selectable : public Component {
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 0.94f;
+  // The keyboard's focus ring is a circle around it (a round button) rather than a rounded box.
+  bool roundFocusRing = false;
 
   bool interactable() const { return _interactable; }
   void interactable(bool value);

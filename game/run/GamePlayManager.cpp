@@ -52,6 +52,7 @@ void GamePlayManager::PickBackground() {
 void GamePlayManager::Start() {
   if (LifeCounter) LifeCounter->SetActive(GameStringConstants::livesCount == 3);
   PickBackground();
+  engine::EventSystem::ClaimPlayKeys(*this);
   startGame();
   sdk::Analytics::Design().NewDesignEvent("Start Game", 1.0f);
   if (GameStringConstants::hasAnalyticsService) sdk::Analytics::Events().LogEvent("start_new_game");
@@ -108,8 +109,25 @@ engine::Routine GamePlayManager::GenerateKnife() {
   currentKnife = knife->GetComponent<Knife>();
 }
 
+namespace {
+
+// Space, Up and Return (a controller's A) throw as a tap does, unless the focus ring is up and
+// Return is pressing a button.
+bool ThrowKeyDown() {
+  using engine::Input, engine::KeyCode;
+  if (Input::GetKeyDown(KeyCode::Space)) return true;
+  return !engine::EventSystem::FocusShown() && (Input::GetKeyDown(KeyCode::Up) || Input::GetKeyDown(KeyCode::Return));
+}
+
+}  // namespace
+
 void GamePlayManager::Update() {
-  if (!currentKnife || !engine::Input::GetMouseButtonDown(0) || currentKnife->isFire) return;
+  if (!currentKnife || currentKnife->isFire) return;
+  if (ThrowKeyDown()) {
+    Throw();
+    return;
+  }
+  if (!engine::Input::GetMouseButtonDown(0)) return;
   if (engine::EventSystem::IsPointerOverUI()) {
     spdlog::debug("Pointer over game object");
     return;

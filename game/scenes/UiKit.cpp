@@ -50,8 +50,11 @@ engine::Image* Picture(engine::Object* parent, std::string name, std::string spr
 
 engine::Button* IconButton(engine::Object* parent, std::string name, std::string sprite, engine::Vec2 anchor,
                            engine::Vec2 offset, engine::Vec2 size, engine::Color color) {
+  const bool round = sprite == "Sprites/UI/button_round";
   engine::Image* image = Picture(parent, std::move(name), std::move(sprite), anchor, offset, size, color);
-  return image->gameObject().AddComponent<engine::Button>();
+  auto* button = image->gameObject().AddComponent<engine::Button>();
+  button->roundFocusRing = round;
+  return button;
 }
 
 engine::Object* Shade(engine::Object* parent, std::string name, float alpha) {

@@ -58,7 +58,7 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
       {"at 1 tap 0.5", "tap expects two screen fractions in 0..1"},
       {"at 1 tap 1.5 0.5", "tap expects two screen fractions in 0..1"},
       {"at 1 tap 0.5 0.5 0.5", "tap expects two screen fractions in 0..1"},
-      {"at 1 key home", "key expects one of back, escape, space, return"},
+      {"at 1 key home", "key expects one of back, escape, space, return, up, down, left, right, tab, backtab"},
       {"at 1 click", "click expects an object name"},
       {"at 1 jump", "unknown action \"jump\" (expected tap, down, up, key or click)"},
   };

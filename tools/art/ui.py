@@ -75,6 +75,24 @@ def Ring():
     return svg
 
 
+def FocusCorner():
+    """The top-left quarter of the keyboard focus ring: gold on a thin dark edge; the game draws
+    the straight sides itself and turns this for the other corners."""
+    svg = Svg(48, 48)
+    arc = "M 5 48 A 43 43 0 0 1 48 5"
+    svg.Path(arc, fill="none", stroke="#5a3a00", stroke_width=10)
+    svg.Path(arc, fill="none", stroke="#ffc62e", stroke_width=6)
+    return svg
+
+
+def FocusRound():
+    """The keyboard focus ring around a round button."""
+    svg = Svg(128, 128)
+    svg.Circle(64, 64, 60, fill="none", stroke="#5a3a00", stroke_width=8)
+    svg.Circle(64, 64, 60, fill="none", stroke="#ffc62e", stroke_width=4.8)
+    return svg
+
+
 def Burst():
     """Soft rays behind a banner or a reward, white and tintable."""
     svg = Svg(256, 256)
@@ -172,6 +190,8 @@ def Files():
         "box_open": BoxOpen(),
         "ring": Ring(),
         "burst": Burst(),
+        "focus_corner": FocusCorner(),
+        "focus_round": FocusRound(),
     }
     for n, draw in enumerate(boosters.BOOSTERS):
         out["booster%d" % (n + 1)] = draw()

@@ -120,12 +120,69 @@ TEST_F(WindowEventsTest, BackKeysQuitAndWindowEvents) {
   EXPECT_TRUE(eng->quitRequested());
 }
 
+TEST_F(WindowEventsTest, F11AndAltEnterToggleFullscreenAndAreNoGameKeys) {
+  Key(SDL_KEYDOWN, SDLK_F11);
+  Key(SDL_KEYUP, SDLK_F11);
+  SDL_Event altEnter{};
+  altEnter.type = SDL_KEYDOWN;
+  altEnter.key.keysym.sym = SDLK_RETURN;
+  altEnter.key.keysym.mod = KMOD_LALT;
+  Push(altEnter);
+  Poll();
+  EXPECT_EQ(windowed->windowEvents(),
+            (std::vector<WindowEvent>{WindowEvent::ToggleFullscreen, WindowEvent::ToggleFullscreen}));
+  EXPECT_FALSE(windowed->KeyDown(KeyCode::Return)) << "Alt+Enter does not throw";
+  Key(SDL_KEYDOWN, SDLK_RETURN);
+  Poll();
+  EXPECT_TRUE(windowed->KeyDown(KeyCode::Return)) << "Enter alone does";
+}
+
+// A controller plugged in mid-game through SDL's virtual joystick: its buttons arrive as keys, and
+// unplugged with A held it neither throws nor presses back again.
+TEST_F(WindowEventsTest, AControllerPluggedInMidGamePressesKeysAndUnpluggedLosesNothing) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  Poll();  // the controller arrives
+  const auto press = [&](SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(stick, button, down ? 1 : 0);
+    SDL_JoystickUpdate();
+    Poll();
+  };
+  press(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(windowed->KeyDown(KeyCode::Return)) << "A throws and presses";
+  press(SDL_CONTROLLER_BUTTON_A, false);
+  EXPECT_TRUE(windowed->KeyUp(KeyCode::Return));
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  EXPECT_TRUE(windowed->KeyDown(KeyCode::Right)) << "the D-pad moves the focus";
+  press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -30000);
+  SDL_JoystickUpdate();
+  Poll();
+  EXPECT_TRUE(windowed->KeyDown(KeyCode::Up)) << "so does the stick";
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  SDL_JoystickUpdate();
+  Poll();
+  EXPECT_FALSE(windowed->KeyHeld(KeyCode::Up)) << "back in the middle, let go";
+  press(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(windowed->KeyDown(KeyCode::Escape)) << "B is the back key";
+  press(SDL_CONTROLLER_BUTTON_A, true);
+  SDL_JoystickClose(stick);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  Poll();
+  EXPECT_FALSE(windowed->KeyHeld(KeyCode::Return)) << "unplugged, nothing stays held";
+  EXPECT_FALSE(windowed->KeyUp(KeyCode::Escape)) << "and going does not press back";
+  EXPECT_FALSE(windowed->KeyUp(KeyCode::Return));
+}
+
 struct PauseSpy : Component {
   std::vector<bool> calls;
   void OnApplicationPause(bool paused) override { calls.push_back(paused); }
 };
 
-// Minimised or hidden, or the phone's app left: paused until the window or the app comes back.
+// Minimised, hidden or out of focus, or the phone's app left: paused until the window or the app comes back.
 // Each change is told once, however many events say it.
 TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
   auto* spy = CreateObject("spy")->AddComponent<PauseSpy>();
@@ -142,7 +199,8 @@ TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
          Window(SDL_WINDOWEVENT_RESTORED);
        },
        "shown and restored", false},
-      {[&] { Window(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost", false},
+      {[&] { Window(SDL_WINDOWEVENT_FOCUS_LOST); }, "focus lost to another window", true},
+      {[&] { Window(SDL_WINDOWEVENT_FOCUS_GAINED); }, "focus back", false},
       {[&] { Window(SDL_WINDOWEVENT_HIDDEN); }, "hidden", true},
       {[&] { Window(SDL_WINDOWEVENT_SHOWN); }, "shown", false},
       {[&] {
@@ -163,7 +221,7 @@ TEST_F(WindowEventsTest, TheWindowLeavingAndComingBackPausesAndResumes) {
     Poll();
     EXPECT_EQ(eng->applicationPaused(), s.paused) << s.what;
   }
-  EXPECT_EQ(spy->calls, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_EQ(spy->calls, (std::vector<bool>{true, false, true, false, true, false, true, false}));
 }
 
 }  // namespace
