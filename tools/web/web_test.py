@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium and checks what a player would see.
 
-    tools/web/web_test.py [build/web]
+    tools/web/web_test.py [build/web [DESKTOP_SPLINTER]]
 
 Runs the check of the toolchain's standard-library stand-ins under node, serves the page on
 127.0.0.1, then: the home screen appears (not blank, the title and the play button drawn), ten
@@ -15,9 +15,13 @@ while playing and a phone held sideways is asked to turn upright; without WebGL 
 the page says so. The home screen works while the play scene's art is held back, PLAY waits for
 it and then plays, and art that never comes is retried and named. The page is installable
 (Chromium's own check), a reload with the network gone plays with the profile kept, and a new
-build replaces code and data together.
+build replaces code and data together. A first launch is played with touches from the home
+screen (gift, fail, continue with a video); seed 7 autoplay for 1,800 frames dumps the same as
+the desktop binary (DESKTOP_SPLINTER, by default build/clang/splinter beside the page), and a
+session recorded in the page with ?record replays on the desktop to the page's dump.
 Ends with "N passed, N failed".
 """
+import json
 import os
 import re
 import shutil
@@ -383,12 +387,156 @@ def check_page_extras(checks, base, shot_dir):
         text = browser.wait_for("document.getElementById('message').textContent", timeout=10)
         checks.check("without WebAssembly the page says so", "needs a browser with WebAssembly" in text, repr(text))
 
+# -- the desktop and the browser agree --------------------------------------------------------
+
+JOURNEY_NOW = "1800000000"
+
+
+def desktop_dump(binary, work, name, args):
+    """Runs the desktop binary headless on a fresh profile of its own; returns its dump."""
+    folder = os.path.join(work, name)
+    dump = os.path.join(folder, "dump.json")
+    os.makedirs(folder, exist_ok=True)
+    run = subprocess.run([binary, "--headless", "--profile", os.path.join(folder, "profile"), "--cache", "",
+                          "--dump-state", dump] + args, capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        raise driver.DriverError(f"{binary} {' '.join(args)}: exit {run.returncode}: {run.stderr[-2000:]}")
+    with open(dump) as f:
+        return json.load(f)
+
+
+# Text widths as each platform's font rasteriser measures them: the browser's FreeType puts the
+# back key's toast 2 px wider than the desktop's. What is drawn, not what is played.
+MEASURED = {"toast.messageWidth"}
+
+
+def differences(a, b, path=""):
+    """The paths where two dumps differ, with both values (measured text widths aside)."""
+    if path in MEASURED:
+        return []
+    if isinstance(a, dict) and isinstance(b, dict):
+        out = []
+        for key in sorted(set(a) | set(b)):
+            out += differences(a.get(key), b.get(key), f"{path}.{key}" if path else key)
+        return out
+    return [] if a == b else [f"{path}: browser {b!r}, desktop {a!r}"]
+
+
+def fields(dump):
+    return sum(fields(v) if isinstance(v, dict) else 1 for v in dump.values())
+
+
+def browser_run_to_end(browser, url, frames, actions=None):
+    """Plays the page until its --frames end (the page says it quit); returns its dump."""
+    browser.navigate(url)
+    browser.wait_for("window.splinter.ready", timeout=60)
+    if actions:
+        actions(browser)
+    browser.wait_for("window.splinter.quit", timeout=frames / 60 * 4 + 60)
+    return browser.evaluate("window.splinter.dumpState()") or {}
+
+
+def check_desktop_and_browser_agree(checks, base, desktop, work):
+    """Seed 7 autoplay for 1,800 frames (through a boss) dumps the same on both platforms, and a
+    recording made in the browser replays on the desktop to the browser's dump."""
+    frames = 1800
+    flags = ["--scene", "GameScene", "--seed", "7", "--now", JOURNEY_NOW, "--autoplay"]
+    native = desktop_dump(desktop, work, "autoplay", flags + ["--frames", str(frames)])
+    with driver.Chromium() as browser:
+        web = browser_run_to_end(browser, base + f"/?scene=GameScene&seed=7&now={JOURNEY_NOW}&autoplay&frames={frames}",
+                                 frames)
+    diff = differences(native, web)
+    checks.check(f"seed 7 autoplay for {frames} frames: the browser's {fields(web)}-field dump is the desktop's",
+                 not diff and web.get("frameCount") == frames, "; ".join(diff[:12]))
+    checks.check("the agreeing run went through a boss", web.get("TotalBosses", 0) >= 2 and web.get("XP", 0) >= 10,
+                 f"TotalBosses {web.get('TotalBosses')}, XP {web.get('XP')}")
+
+    # A player's session in the browser, recorded: taps that throw, a held press, the back key.
+    def play(browser):
+        browser.pump(1.2)
+        for _ in range(6):
+            browser.tap(0.5, 0.8)
+            browser.pump(0.35)
+        browser.tap(0.5, 0.8, hold=0.3)
+        browser.pump(0.4)
+        browser.key("Escape")
+
+    frames = 600
+    with driver.Chromium() as browser:
+        web = browser_run_to_end(browser, base + f"/?scene=GameScene&seed=11&now={JOURNEY_NOW}&record&frames={frames}",
+                                 frames, play)
+        recording = browser.evaluate("window.splinter.recording()") or ""
+    script = os.path.join(work, "browser-recording.txt")
+    with open(script, "w") as f:
+        f.write(recording)
+    replayed = desktop_dump(desktop, work, "replay", ["--script", script, "--frames", str(frames)])
+    diff = differences(replayed, web)
+    checks.check("a recording made in the browser replays on the desktop to the same dump",
+                 not diff and "down" in recording,
+                 "; ".join(diff[:12]) + f" (recording: {recording[:400]!r})")
+    checks.check("the recorded browser session scored", web.get("score", 0) > 0, f"score {web.get('score')}")
+
+
+def tap_game(browser, fx, fy, hold=0.05):
+    """Touches the page at fractions of the game's own 450 x 800 screen, letterboxed in it."""
+    vw, vh = browser.viewport["width"], browser.viewport["height"]
+    scale = min(vw / 450, vh / 800)
+    w, h = 450 * scale, 800 * scale
+    browser.tap(((vw - w) / 2 + fx * w) / vw, ((vh - h) / 2 + fy * h) / vh, hold)
+
+
+def throw_until(browser, panel, taps=200):
+    """Throws as fast as a thumb can until the run ends, then waits for `panel`; returns the dump
+    then. No touch lands once the run is over (it would press what the end screen shows)."""
+    for _ in range(taps):
+        if (browser.evaluate("window.splinter.dumpState()") or {}).get("isGameOver"):
+            break
+        for _ in range(3):
+            tap_game(browser, 0.5, 0.8, hold=0.02)
+            browser.pump(0.03)
+    try:
+        return browser.wait_for("(() => { const s = window.splinter.dumpState(); "
+                                f"return s.panels.{panel} ? s : null; }})()", timeout=5)
+    except driver.DriverError:
+        return browser.evaluate("window.splinter.dumpState()") or {}
+
+
+def check_browser_journey(checks, base):
+    """A first launch played with touches from the home screen: the gift, a run that fails and the
+    continue bought with a video. (Failing the continued run on purpose needs aim a page's touches
+    do not have: a thumb as fast as the driver's sometimes clears it.)"""
+    with driver.Chromium() as browser:
+        browser.navigate(base + f"/?seed=7&now={JOURNEY_NOW}")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.pump(2.0)
+        tap_game(browser, 0.12, 0.07)  # the gift
+        apples = browser.wait_for("(() => { const a = window.splinter.dumpState().Apple; return a > 0 ? a : 0; })()",
+                                  timeout=5)
+        home = (browser.evaluate("window.splinter.dumpState()") or {}).get("homeScreen", {})
+        checks.check("journey: the first launch's gift pays once",
+                     apples > 0 and home.get("giftButton", {}).get("interactable") is False, f"Apple {apples}, {home}")
+        browser.pump(1.0)
+        tap_game(browser, 0.5, 0.745)  # PLAY
+        browser.wait_for("window.splinter.dumpState().scene === 'GameScene'", timeout=10)
+        browser.pump(1.5)
+        state = throw_until(browser, "adsShowView")
+        checks.check("journey: a failed run offers the continue", state.get("panels", {}).get("adsShowView") is True,
+                     repr(state.get("panels")))
+        browser.pump(1.0)
+        tap_game(browser, 0.5, 0.705)  # CONTINUE: the video
+        resumed = browser.wait_for("(() => { const s = window.splinter.dumpState(); "
+                                   "return !s.isGameOver && !s.panels.adsShowView ? s : null; })()", timeout=20)
+        checks.check("journey: the continue's video gives the run back", bool(resumed))
+
 
 def main():
     page = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "build", "web")
     if not os.path.isfile(os.path.join(page, "splinter.wasm")):
         print(f"web_test: no browser build in {page} (run scripts/web --build-only)", file=sys.stderr)
         return 2
+    desktop = sys.argv[2] if len(sys.argv) > 2 else next(
+        (b for b in (os.path.join(page, "..", name, "splinter") for name in ("clang", "release", "test", "dev"))
+         if os.path.isfile(b)), None)
     checks = Checks()
     # The standard-library stand-ins of the browser toolchain, checked under node.
     compat = os.path.join(page, "..", "web-objects", "web_compat_check.js")
@@ -463,6 +611,11 @@ def main():
         check_page_extras(checks, base, os.path.dirname(shot))
         check_split_download(checks, base)
         check_installed_and_offline(checks, page)
+        check_browser_journey(checks, base)
+        if desktop:
+            check_desktop_and_browser_agree(checks, base, desktop, os.path.dirname(shot))
+        else:
+            checks.check("a desktop build to compare with", False, "none built (give its splinter as the second argument)")
     except driver.DriverError as e:
         checks.check("browser session", False, str(e))
     finally:
