@@ -209,7 +209,12 @@ def check_split_download(checks, base):
         browser.wait_for("window.splinter.ready", timeout=60)
         browser.pump(0.5)
         browser.tap(0.5, 0.745)  # PLAY
-        browser.pump(1.5)
+        # The load starts once the fade to the play scene has run, which takes longer on a slow
+        # or busy machine: wait for the bar rather than a fixed time.
+        try:
+            browser.wait_for("getComputedStyle(document.getElementById('loading')).display === 'block'", timeout=20)
+        except driver.DriverError:
+            pass
         waiting = (browser.evaluate("window.splinter.dumpState().scene"),
                    browser.evaluate("getComputedStyle(document.getElementById('loading')).display"), len(held))
         for request in held:
