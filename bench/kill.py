@@ -104,7 +104,9 @@ for i in range(kills):
         sys.exit(f"kill.py: kill {i} ({kind}) left a damaged profile: {ok}")
     dump = restart(now)
     apples = int(after.get("Player's Apple", 0))
-    if shown is not None and apples < shown:
+    # A purchase the kill followed within its frame is stored but not yet logged as shown.
+    spent = 250 * len(owned(after) - owned(before)) if kind == "purchase" else 0
+    if shown is not None and apples < shown - spent:
         sys.exit(f"kill.py: kill {i} ({kind}): the counter showed {shown} apples, the profile keeps {apples}")
     paid = apples - int(before.get("Player's Apple", 0))
     if kind == "gift":
