@@ -412,7 +412,8 @@ def desktop_dump(binary, work, name, args):
 
 # Text widths as each platform's font rasteriser measures them: the browser's FreeType puts the
 # back key's toast 2 px wider than the desktop's. What is drawn, not what is played.
-MEASURED = {"toast.messageWidth"}
+# The toast is sized to its measured text, and the two builds measure text a point apart.
+MEASURED = {"toast.messageWidth", "toast.background"}
 
 
 def differences(a, b, path=""):
@@ -442,9 +443,9 @@ def browser_run_to_end(browser, url, frames, actions=None):
 
 
 def check_desktop_and_browser_agree(checks, base, desktop, work):
-    """Seed 7 autoplay for 1,800 frames (through a boss) dumps the same on both platforms, and a
+    """Seed 7 autoplay for 2,400 frames (through a boss) dumps the same on both platforms, and a
     recording made in the browser replays on the desktop to the browser's dump."""
-    frames = 1800
+    frames = 2400  # through the first boss and its end screen's award
     flags = ["--scene", "GameScene", "--seed", "7", "--now", JOURNEY_NOW, "--autoplay"]
     native = desktop_dump(desktop, work, "autoplay", flags + ["--frames", str(frames)])
     with driver.Chromium() as browser:
