@@ -123,13 +123,7 @@ void HumanPlayer::Update() {
   // A player has to have watched the log for a reaction time before acting on it.
   if (now - _waitingSince < static_cast<double>(_reaction)) return;
 
-  const engine::Vec3 from = knife.gameObject().position();
-  const engine::Vec3 to = log.gameObject().position();
-  const float radius = log.Radius() * log.gameObject().lossyScale().x;
-  const auto* picture = knife.gameObject().GetComponent<engine::SpriteRenderer>();
-  const float halfHeight = picture ? picture->bounds().h / 2 : 0.0f;
-  const float distance = (to.y - radius) - (from.y + halfHeight);
-  const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
+  const float flight = game::AutoPlayer::FlightSeconds(knife, log);
 
   const double arrival = now + static_cast<double>(leadSeconds + flight);
   const float gap = game::AutoPlayer::GapToKnives(log, PerceivedAngleAt(arrival, now - static_cast<double>(_reaction)));

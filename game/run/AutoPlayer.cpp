@@ -34,6 +34,16 @@ float AutoPlayer::GapToKnives(const Circle& log, float logAngle) {
   return gap;
 }
 
+float AutoPlayer::FlightSeconds(const Knife& knife, const Circle& log) {
+  const engine::Vec3 from = knife.gameObject().position();
+  const engine::Vec3 to = log.gameObject().position();
+  const float radius = log.Radius() * log.gameObject().lossyScale().x;
+  const auto* picture = knife.gameObject().GetComponent<engine::SpriteRenderer>();
+  const float halfHeight = picture ? picture->bounds().h / 2 : 0.0f;
+  const float distance = (to.y - radius) - (from.y + halfHeight);
+  return knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
+}
+
 float AutoPlayer::LandingGap(const Circle& log, float flightSeconds) const {
   return GapToKnives(log, log.PredictAngle(flightSeconds));
 }
@@ -49,13 +59,7 @@ void AutoPlayer::Update() {
   // Wait until the knife has slid into the spawn point and the log has settled in.
   if (knife.isFire || std::fabs(knife.gameObject().localPosition.y) > 1e-3f || log.shattering()) return;
   if (engine::Time::timeAsDouble() - _lastThrow < static_cast<double>(minIntervalSeconds)) return;
-  const engine::Vec3 from = knife.gameObject().position();
-  const engine::Vec3 to = log.gameObject().position();
-  const float radius = log.Radius() * log.gameObject().lossyScale().x;
-  const auto* picture = knife.gameObject().GetComponent<engine::SpriteRenderer>();
-  const float halfHeight = picture ? picture->bounds().h / 2 : 0.0f;
-  const float distance = (to.y - radius) - (from.y + halfHeight);
-  const float flight = knife.speed > 0 ? std::max(0.0f, distance) / knife.speed : 0;
+  const float flight = FlightSeconds(knife, log);
   const double now = engine::Time::timeAsDouble();
   if (_waitingSince < 0) _waitingSince = now;
   if (missChance > 0 && engine::Random::value() < missChance) {

@@ -10,6 +10,7 @@
 namespace game {
 
 class Circle;
+class Knife;
 
 class AutoPlayer : public engine::Component {
  public:
@@ -40,6 +41,8 @@ class AutoPlayer : public engine::Component {
   // Degrees of rim between where a knife lands when the log stands at `logAngle` and the
   // nearest knife in the log.
   static float GapToKnives(const Circle& log, float logAngle);
+  // Seconds a knife thrown now takes to reach the log's rim.
+  static float FlightSeconds(const Knife& knife, const Circle& log);
 
  private:
   ScreenHand _hand;
