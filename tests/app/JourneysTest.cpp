@@ -75,13 +75,14 @@ TEST(JourneysTest, ThreeKeysRewardBoxesNextStage) {
   Journey j;
   j.Setting("autoplay");
 
-  ASSERT_EQ(j.Play(4770, {{4769, "reward-boxes"}}, "boxes"), 0) << j.err();
+  // Frames of play: the interstitial on the way holds the game for its notice and its 5 s.
+  ASSERT_EQ(j.Play(5150, {{5149, "reward-boxes"}}, "boxes"), 0) << j.err();
   j.ExpectScreen("reward-boxes");
   EXPECT_EQ(j.dump["panels"]["rewardPanel"], true) << j.dump["panels"];
   EXPECT_EQ(j.dump["Keys"], 3);
   const int before = j.dump["Apple"].get<int>();
 
-  ASSERT_EQ(j.Play(5000, {{4870, "reward-boxes-open"}, {4999, "after-boxes"}}), 0) << j.err();
+  ASSERT_EQ(j.Play(5380, {{5250, "reward-boxes-open"}, {5379, "after-boxes"}}), 0) << j.err();
   j.ExpectScreen("reward-boxes-open");
   j.ExpectScreen("after-boxes");
   EXPECT_NE(j.dump["panels"]["rewardPanel"], true) << j.dump["panels"];
