@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,7 @@ struct Thumbnail {
       for (int x = 0; x < s->w; ++x) {
         const int cell = ty * kWidth + x * kWidth / s->w;
         const std::uint8_t* p = pixels + y * s->pitch + x * 4;
-        for (int c = 0; c < 3; ++c) t.rgb[static_cast<size_t>(cell * 3 + c)] += p[c];
+        for (int c = 0; c < 3; ++c) t.rgb[static_cast<size_t>(cell) * 3 + static_cast<size_t>(c)] += p[c];
         ++count[static_cast<size_t>(cell)];
       }
     }
@@ -64,7 +65,8 @@ struct Thumbnail {
       for (int x = 0; x < kWidth; ++x) {
         std::uint8_t* p = pixels + y * s->pitch + x * 4;
         for (int c = 0; c < 3; ++c)
-          p[c] = static_cast<std::uint8_t>(rgb[static_cast<size_t>((y * kWidth + x) * 3 + c)] + 0.5);
+          p[c] = static_cast<std::uint8_t>(
+              std::lround(rgb[static_cast<size_t>(y * kWidth + x) * 3 + static_cast<size_t>(c)]));
         p[3] = 255;
       }
     const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
@@ -89,7 +91,7 @@ struct Thumbnail {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)
         for (int c = 0; c < 3; ++c) {
-          const size_t i = static_cast<size_t>((y * kWidth + x) * 3 + c);
+          const size_t i = static_cast<size_t>(y * kWidth + x) * 3 + static_cast<size_t>(c);
           sum += rgb[i] > o.rgb[i] ? rgb[i] - o.rgb[i] : o.rgb[i] - rgb[i];
         }
     return sum / ((x1 - x0) * (y1 - y0) * 3);
