@@ -7,7 +7,7 @@ endif()
 set(SPLINTER_WEB_LINK_EXTRA "" CACHE STRING "More emcc link options, e.g. -sASSERTIONS=2 -sEXCEPTION_DEBUG=1")
 set(_web ${SPLINTER_WEB_PREFIX})
 # A phone downloads every byte of the code: it is compiled and linked (wasm-opt) for size.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 # Fonts made smaller for the page (see scripts/web) are packed in place of the installed ones.
 set(SPLINTER_WEB_FONT_DIR "" CACHE PATH "Folder of font files packed in place of the same-named installed ones")
 
@@ -48,7 +48,7 @@ set(SPLINTER_WEB_HOME_ASSETS fonts.txt Sprites/UI Sprites/Knives Sprites/Backgro
   Sprites/0/1.svg)
 
 # What every page of ours is linked with, the game's and the bare SDL page it is measured against.
-set(SPLINTER_WEB_PAGE_LINK_OPTIONS -Oz -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+set(SPLINTER_WEB_PAGE_LINK_OPTIONS -Oz -flto -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   # SDL's renderer uses no WebGL extension; enabling every one the browser offers, as
   # emscripten does by default, takes a round trip to the GPU each at start-up.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
