@@ -59,12 +59,24 @@ if lighthouse:
                    env={**os.environ, "CHROME_PATH": d.shutil.which("chromium") or ""}, check=True)
     with open(report) as f:
         result = json.load(f)
+    # A run Lighthouse could not finish (the page too slow for its time limits, say) has no score:
+    # the row says why instead of a figure.
+    problem = (result.get("runtimeError") or {}).get("code") or "no figure"
+
+    def figure(value, form):
+        return form.format(value) if value is not None else problem
+
     for key, target in (("performance", ">= 0.95"), ("accessibility", "1.0"), ("best-practices", "1.0")):
-        row(f"Lighthouse {key}", f"{result['categories'][key]['score']:.2f}", target)
+        row(f"Lighthouse {key}", figure(result["categories"][key]["score"], "{:.2f}"), target)
     audits = result["audits"]
-    row("Lighthouse time to interactive", f"{audits['interactive']['numericValue'] / 1000:.1f} s", "<= 5 s")
-    row("Lighthouse total blocking time", f"{audits['total-blocking-time']['numericValue']:.0f} ms", "<= 200 ms")
-    row("Lighthouse largest contentful paint", f"{audits['largest-contentful-paint']['numericValue'] / 1000:.1f} s", "")
+    seconds = lambda audit: None if audits[audit].get("numericValue") is None else audits[audit]["numericValue"] / 1000
+    row("Lighthouse time to interactive", figure(seconds("interactive"), "{:.1f} s"), "<= 5 s")
+    row("Lighthouse total blocking time", figure(audits["total-blocking-time"].get("numericValue"), "{:.0f} ms"),
+        "<= 200 ms")
+    row("Lighthouse largest contentful paint", figure(seconds("largest-contentful-paint"), "{:.1f} s"), "")
+    for audit in ("interactive", "total-blocking-time", "largest-contentful-paint"):
+        if audits[audit].get("errorMessage"):
+            print(f"  {audit}: {audits[audit]['errorMessage']}")
     failed = [a["id"] for a in audits.values() if a.get("score") is not None and a["score"] < 1
               and a.get("scoreDisplayMode") == "binary"]
     if failed:
