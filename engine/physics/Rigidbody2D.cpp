@@ -35,6 +35,24 @@ b2Body* Writable(b2Body* body) {
   return body;
 }
 
+// A parent's inverse and world turn, kept for the next body written under the same unchanged
+// parent: the knives flung from a log all share theirs.
+struct ParentFrame {
+  uint64_t stamp = 0;
+  Affine inverse;
+  float degrees = 0;
+};
+
+const ParentFrame& FrameOf(const Object& parent) {
+  static ParentFrame last;  // physics runs on the main thread
+  const uint64_t stamp = parent.WorldStamp();
+  if (stamp != last.stamp) {
+    const Affine world = parent.LocalToWorld();
+    last = {stamp, world.Inverse(), world.RotationDegrees()};
+  }
+  return last;
+}
+
 }  // namespace
 
 void Rigidbody2D::Awake() {
@@ -131,11 +149,11 @@ void Rigidbody2D::WriteToObject() {
   const float degrees = _body->GetAngle() * kRadToDeg;
   Object& o = gameObject();
   if (Object* parent = o.parent()) {
-    const Affine parentWorld = parent->LocalToWorld();
-    const Vec2 local = parentWorld.Inverse().Apply({p.x, p.y});
+    const ParentFrame& frame = FrameOf(*parent);
+    const Vec2 local = frame.inverse.Apply({p.x, p.y});
     o.localPosition.x = local.x;
     o.localPosition.y = local.y;
-    o.localRotation = degrees - parentWorld.RotationDegrees();
+    o.localRotation = degrees - frame.degrees;
   } else {
     o.localPosition.x = p.x;
     o.localPosition.y = p.y;
