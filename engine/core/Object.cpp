@@ -1,7 +1,6 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -92,26 +91,10 @@ Affine Object::LocalMatrix() const {
           _cos * localScale.y, localPosition.x,     localPosition.y};
 }
 
-namespace {
-// Bit for bit, so a sign of zero or a NaN that changed makes the transform again.
-bool Same(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
-bool Same(Vec2 x, Vec2 y) { return Same(x.x, y.x) && Same(x.y, y.y); }
-}  // namespace
-
-const Affine& Object::WorldMatrix() const {
-  const uint64_t parentStamp = _parent ? (_parent->WorldMatrix(), _parent->_worldStamp) : 0;
-  const Vec2 at = localPosition.xy(), scale = localScale.xy();
-  if (_worldStamp != 0 && _worldFromParentStamp == parentStamp && Same(_worldFromRotation, localRotation) &&
-      Same(_worldFromPosition, at) && Same(_worldFromScale, scale))
-    return _worldMatrix;
-  _worldMatrix = _parent ? _parent->_worldMatrix * LocalMatrix() : LocalMatrix();
-  _worldFromPosition = at;
-  _worldFromScale = scale;
-  _worldFromRotation = localRotation;
-  _worldFromParentStamp = parentStamp;
-  static uint64_t lastStamp = 0;  // objects live on the main thread
-  _worldStamp = ++lastStamp;
-  return _worldMatrix;
+Affine Object::LocalToWorld() const {
+  Affine m = LocalMatrix();
+  for (const Object* o = _parent; o; o = o->_parent) m = o->LocalMatrix() * m;
+  return m;
 }
 
 Vec3 Object::position() const {

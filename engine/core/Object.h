@@ -41,16 +41,9 @@ class Object {
   bool IsChildOf(const Object* ancestor) const;
   Object* root();
 
-  // World transform. Kept between calls and made again only when this object's or an
-  // ancestor's local transform or parent changed since, so the many calls a frame makes
-  // (physics sync, drawing, children's transforms) cost a few comparisons each.
-  Affine LocalToWorld() const { return WorldMatrix(); }
+  // World transform.
+  Affine LocalToWorld() const;
   Affine LocalMatrix() const;
-  // Changes whenever the world transform may have: equal stamps mean an equal LocalToWorld.
-  uint64_t WorldStamp() const {
-    WorldMatrix();
-    return _worldStamp;
-  }
   Vec3 position() const;
   void position(Vec3 world);
   float rotation() const;
@@ -116,7 +109,6 @@ class Object {
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
   void RemoveChild(Object* child);
-  const Affine& WorldMatrix() const;
 
   bool _active = true;
   bool _destroyed = false;
@@ -126,13 +118,6 @@ class Object {
   World* _world = nullptr;
   // LocalMatrix's cosine and sine of localRotation, taken at _trigDegrees.
   mutable float _trigDegrees = 0, _cos = 1, _sin = 0;
-  // WorldMatrix()'s last result and what it was made from: the local transform and the parent's
-  // stamp then (0: no parent). Stamps are unique across objects, so a new parent shows too.
-  mutable Affine _worldMatrix;
-  mutable Vec2 _worldFromPosition, _worldFromScale;
-  mutable float _worldFromRotation = 0;
-  mutable uint64_t _worldFromParentStamp = 0;
-  mutable uint64_t _worldStamp = 0;
   Object* _parent = nullptr;
   std::vector<Object*> _children;
   std::vector<std::unique_ptr<Component>> _components;

@@ -4,6 +4,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <vector>
@@ -35,21 +36,25 @@ b2Body* Writable(b2Body* body) {
   return body;
 }
 
-// A parent's inverse and world turn, kept for the next body written under the same unchanged
-// parent: the knives flung from a log all share theirs.
+// A parent's inverse and world turn, kept for the next body written under a parent with the
+// same world transform, bit for bit: the knives flung from a log all share theirs.
 struct ParentFrame {
-  uint64_t stamp = 0;
+  Affine world{0, 0, 0, 0, 0, 0};
   Affine inverse;
   float degrees = 0;
 };
 
+bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
+
+bool SameBits(const Affine& x, const Affine& y) {
+  return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) && SameBits(x.tx, y.tx) &&
+         SameBits(x.ty, y.ty);
+}
+
 const ParentFrame& FrameOf(const Object& parent) {
   static ParentFrame last;  // physics runs on the main thread
-  const uint64_t stamp = parent.WorldStamp();
-  if (stamp != last.stamp) {
-    const Affine world = parent.LocalToWorld();
-    last = {stamp, world.Inverse(), world.RotationDegrees()};
-  }
+  const Affine world = parent.LocalToWorld();
+  if (!SameBits(world, last.world)) last = {world, world.Inverse(), world.RotationDegrees()};
   return last;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -202,62 +201,6 @@ TEST_F(ObjectTest, WorldTransformFollowsParent) {
   EXPECT_NEAR(child->position().y, 2, 1e-5);
   EXPECT_NEAR(child->localPosition.x, 3, 1e-5);
   EXPECT_NEAR(child->lossyScale().x, 2, 1e-5);
-}
-
-// The world transform as the chain of local transforms gives it, made afresh.
-Affine ChainProduct(const Object& o) {
-  return o.parent() ? ChainProduct(*o.parent()) * o.LocalMatrix() : o.LocalMatrix();
-}
-
-bool SameBits(const Affine& x, const Affine& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
-
-// A world transform read once is kept; every change that moves the object afterwards (its own,
-// an ancestor's, a new parent) shows in the next read, bit for bit as made afresh.
-TEST_F(ObjectTest, KeptWorldTransformFollowsEveryChange) {
-  struct Case {
-    const char* change;
-    void (*apply)(Object& root, Object& mid, Object& leaf, Object& other);
-  };
-  const Case cases[] = {
-      {"leaf moved", [](Object&, Object&, Object& leaf, Object&) { leaf.localPosition.x += 0.5f; }},
-      {"leaf turned", [](Object&, Object&, Object& leaf, Object&) { leaf.localRotation += 7; }},
-      {"leaf scaled", [](Object&, Object&, Object& leaf, Object&) { leaf.localScale.y = 3; }},
-      {"parent moved", [](Object&, Object& mid, Object&, Object&) { mid.localPosition.y -= 1; }},
-      {"grandparent turned", [](Object& root, Object&, Object&, Object&) { root.localRotation += 33; }},
-      {"grandparent scaled", [](Object& root, Object&, Object&, Object&) { root.localScale.x = 0.25f; }},
-      {"new parent", [](Object&, Object&, Object& leaf, Object& other) { leaf.SetParent(&other, false); }},
-      {"to the root", [](Object&, Object&, Object& leaf, Object&) { leaf.SetParent(nullptr, false); }},
-      {"new parent's parent moved",
-       [](Object& root, Object& mid, Object&, Object&) {
-         mid.SetParent(nullptr, false);
-         root.localPosition.x = 9;  // no longer above the leaf
-         mid.localPosition.x += 2;
-       }},
-  };
-  for (const Case& c : cases) {
-    Object* root = CreateObject("root");
-    root->localPosition = {1, 2, 0};
-    root->localRotation = 30;
-    Object* mid = CreateObject("mid", root);
-    mid->localPosition = {3, -1, 0};
-    mid->localRotation = -45;
-    mid->localScale = {2, 1.5f, 1};
-    Object* leaf = CreateObject("leaf", mid);
-    leaf->localPosition = {0, 1, 0};
-    Object* other = CreateObject("other");
-    other->localPosition = {-4, 4, 0};
-    other->localRotation = 120;
-    const Affine before = leaf->LocalToWorld();
-    c.apply(*root, *mid, *leaf, *other);
-    const Affine after = leaf->LocalToWorld();
-    const Affine fresh = ChainProduct(*leaf);
-    EXPECT_TRUE(SameBits(after, fresh)) << c.change << ": expected (" << fresh.a << ", " << fresh.b << ", " << fresh.c
-                                        << ", " << fresh.d << ", " << fresh.tx << ", " << fresh.ty << "), got ("
-                                        << after.a << ", " << after.b << ", " << after.c << ", " << after.d << ", "
-                                        << after.tx << ", " << after.ty << ")";
-    EXPECT_FALSE(SameBits(before, after)) << c.change << ": the change did not move the leaf";
-    for (Object* o : {root, mid, leaf, other}) DestroyImmediate(o);
-  }
 }
 
 TEST_F(ObjectTest, FindAndTags) {
