@@ -186,10 +186,14 @@ if len(m) == 2:
 
 if phone:
     text = open(os.path.join(work, "phone.txt")).read() if os.path.exists(os.path.join(work, "phone.txt")) else ""
+    last = ""
     for line in text.splitlines():
+        # bench/phone.sh's rows: what, figure and target in columns apart by two spaces or more.
         parts = re.split(r"\s{2,}", line.strip())
         if len(parts) in (2, 3) and re.match(r"[\d.]", parts[1]) and not line.startswith("["):
-            row(f"phone: {parts[0].strip()}", parts[1], "", "", parts[2] if len(parts) == 3 else "", "`bench/phone.sh`")
+            what = f"{last}, the ratio" if parts[0] == "ratio" else parts[0]
+            last = parts[0]
+            row(f"phone: {what}", parts[1], "", "", parts[2] if len(parts) == 3 else "", "`bench/phone.sh`")
 
 loads = open(os.path.join(work, "load.txt")).read().strip().splitlines()
 print()
