@@ -39,7 +39,8 @@ b2Body* Writable(b2Body* body) {
 // A parent's inverse and world turn, kept for the next body written under a parent with the
 // same world transform, bit for bit: the knives flung from a log all share theirs.
 struct ParentFrame {
-  Affine world{0, 0, 0, 0, 0, 0};
+  bool made = false;
+  Affine world;
   Affine inverse;
   float degrees = 0;
 };
@@ -54,7 +55,7 @@ bool SameBits(const Affine& x, const Affine& y) {
 const ParentFrame& FrameOf(const Object& parent) {
   static ParentFrame last;  // physics runs on the main thread
   const Affine world = parent.LocalToWorld();
-  if (!SameBits(world, last.world)) last = {world, world.Inverse(), world.RotationDegrees()};
+  if (!last.made || !SameBits(world, last.world)) last = {true, world, world.Inverse(), world.RotationDegrees()};
   return last;
 }
 
