@@ -1,8 +1,10 @@
 // Checks the browser toolchain's stand-ins for the standard library parts its libc++ lacks:
 // built for the browser only (by scripts/web) and run under node by tools/web/web_test.py.
 // Prints "N passed, N failed".
+#include <bit>
 #include <charconv>
 #include <coroutine>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stop_token>
@@ -153,6 +155,13 @@ void CheckCoroutine() {
   Check(sum == 6, "a coroutine yields 1, 2, 3");
 }
 
+void CheckBitCast() {
+  static_assert(std::bit_cast<uint32_t>(1.0f) == 0x3f800000u, "bit_cast works in a constant expression");
+  Check(std::bit_cast<uint32_t>(-2.5f) == 0xc0200000u, "-2.5f has the bits 0xc0200000");
+  Check(std::bit_cast<float>(0x40490fdbu) == 3.14159274f, "0x40490fdb reads back as pi in a float");
+  Check(std::bit_cast<uint32_t>(0.0f) != std::bit_cast<uint32_t>(-0.0f), "0 and -0 differ in their bits");
+}
+
 }  // namespace
 
 int main() {
@@ -161,6 +170,7 @@ int main() {
   CheckJthread();
   CheckStepwise();
   CheckCoroutine();
+  CheckBitCast();
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
