@@ -149,20 +149,17 @@ void SoundBank::MakeAllAhead() {
     }
   };
   // One clip or one piece of a clip a step: where there is no thread for it, one a frame. A clip
-  // the page brings ready made is passed over until it has come, and looked for again each
-  // round; one the page gave up on is made here, piece by piece.
+  // the page brings ready made is waited for, the rest after it as before; one the page gave up
+  // on is made here, piece by piece.
   static Ahead ahead{engine::BackgroundTask::Stepwise(
-      [&recipes, stop = TheMaking().quit.get_token(), r = size_t{0}, c = size_t{0}, waiting = false]() mutable {
+      [&recipes, stop = TheMaking().quit.get_token(), r = size_t{0}, c = size_t{0}]() mutable {
         for (; r < recipes.size(); ++r, c = 0)
-          for (; c < recipes[r].clips.size(); ++c) {
+          if (c < recipes[r].clips.size()) {
             if (stop.stop_requested()) return false;
             Recipe& recipe = recipes[r];
             engine::AudioClip& clip = *recipe.clips[c];
             if (!clip.made() && !recipe.pieces.empty() && !recipe.arrived) {
-              if (engine::Page::SoundArrives(recipe.name)) {
-                waiting = true;
-                continue;
-              }
+              if (engine::Page::SoundArrives(recipe.name)) return true;
               recipe.arrived = engine::Page::TakeArrivedSound(recipe.name);
               if (!recipe.arrived)
                 for (const auto& piece : recipe.pieces)
@@ -172,10 +169,7 @@ void SoundBank::MakeAllAhead() {
             ++c;
             return true;
           }
-        if (!waiting) return false;
-        waiting = false;
-        r = 0;
-        return true;
+        return false;
       })};
 }
 
