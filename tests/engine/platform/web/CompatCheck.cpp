@@ -86,6 +86,13 @@ void CheckCharconv() {
   Check(std::from_chars(huge, huge + 4, big).ec == std::errc::result_out_of_range, "1e39 is out of a float's range");
 }
 
+void CheckBitCast() {
+  Check(std::bit_cast<uint32_t>(1.0f) == 0x3f800000u, "1.0f is 0x3f800000 bit for bit");
+  Check(std::bit_cast<uint32_t>(-0.0f) != std::bit_cast<uint32_t>(0.0f), "-0 and +0 differ bit for bit");
+  Check(std::bit_cast<float>(0x40490fdbu) == 3.14159274f, "0x40490fdb is pi as a float");
+  static_assert(std::bit_cast<uint32_t>(2.0f) == 0x40000000u, "bit_cast works at compile time");
+}
+
 void CheckStopToken() {
   std::stop_source source;
   std::stop_token token = source.get_token();
@@ -155,22 +162,15 @@ void CheckCoroutine() {
   Check(sum == 6, "a coroutine yields 1, 2, 3");
 }
 
-void CheckBitCast() {
-  static_assert(std::bit_cast<uint32_t>(1.0f) == 0x3f800000u, "bit_cast works in a constant expression");
-  Check(std::bit_cast<uint32_t>(-2.5f) == 0xc0200000u, "-2.5f has the bits 0xc0200000");
-  Check(std::bit_cast<float>(0x40490fdbu) == 3.14159274f, "0x40490fdb reads back as pi in a float");
-  Check(std::bit_cast<uint32_t>(0.0f) != std::bit_cast<uint32_t>(-0.0f), "0 and -0 differ in their bits");
-}
-
 }  // namespace
 
 int main() {
   CheckCharconv();
+  CheckBitCast();
   CheckStopToken();
   CheckJthread();
   CheckStepwise();
   CheckCoroutine();
-  CheckBitCast();
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
