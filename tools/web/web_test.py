@@ -16,9 +16,15 @@ the page says so. The home screen works while the play scene's art is held back,
 it and then plays, and art that never comes is retried and named. The page is installable
 (Chromium's own check), a reload with the network gone plays with the profile kept, and a new
 build replaces code and data together. A first launch is played with touches from the home
-screen (gift, fail, continue with a video); seed 7 autoplay for 1,800 frames dumps the same as
-the desktop binary (DESKTOP_SPLINTER, by default build/clang/splinter beside the page), and a
-session recorded in the page with ?record replays on the desktop to the page's dump.
+screen (gift, fail, continue with a video). The player journeys (journeys.py) play their scripts
+in the page, a few browsers at once: first launch to the gift, a failed run, the continue with a
+video, the second fail, the game-over view and home; a boss with its level-up; three keys and the
+reward boxes; the shop; the settings across a reload; the back key twice to the page's end screen.
+Each checks the states passed through, the dump, the profile stored in IndexedDB (read with SQL)
+and its screenshots against tests/web/journeys/, and that the desktop binary plays the same
+script to the same dump. Seed 7 autoplay for 2,400 frames dumps the same as the desktop binary
+(DESKTOP_SPLINTER, by default build/clang/splinter beside the page), and a session recorded in
+the page with ?record replays on the desktop to the page's dump.
 Ends with "N passed, N failed".
 """
 import json
@@ -34,6 +40,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium_driver as driver  # noqa: E402
+import journeys  # noqa: E402
 
 
 def read_png(path):
@@ -617,7 +624,10 @@ def main():
         check_page_extras(checks, base, os.path.dirname(shot))
         check_split_download(checks, base)
         check_installed_and_offline(checks, page)
-        check_browser_journey(checks, base)
+        work = os.path.dirname(shot)
+        journeys.check_all(checks, base, {"desktop": desktop, "work": work, "desktop_dump": desktop_dump,
+                                          "differences": differences, "read_png": read_png},
+                           also=(check_browser_journey,))
         if desktop:
             check_desktop_and_browser_agree(checks, base, desktop, os.path.dirname(shot))
         else:
