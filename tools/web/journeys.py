@@ -444,42 +444,56 @@ def page_thumbnail(browser, path):
 
 
 def back_key(results, browser, base, ctx):
-    """The back key (Escape) on the home screen warns first, and the second press quits to the
-    page's own end screen."""
+    """The back key on the home screen warns first, and the second press quits to the page's own
+    end screen. The first press is the browser's back (a phone's back button, after the touch
+    every player has made by then), the second Escape; after the quit the browser's back leaves
+    the page."""
     title = "journey back key"
     browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": SAMPLER % "{}"})
     browser.navigate(base + f"/?seed={SEED}&now={NOW}")
     browser.wait_for("window.splinter.ready", timeout=60)
+    entries = len(browser.call("Page.getNavigationHistory")["entries"])
     frame = "window.splinter.dumpState().frameCount"
     browser.wait_for(f"{frame} >= 180", timeout=60)  # the home screen up and settled
-    browser.key("Escape")
+    browser.tap(0.5, 0.02)  # on the letterbox's bar, where the game takes no touch
+    browser.wait_for("history.state && history.state.splinterBack", timeout=10)
+    browser.back()
     pressed = browser.evaluate(frame)
     toast = "(() => { const t = window.splinter.dumpState().toast; return t.isShowing && t.message; })()"
     said = browser.wait_for(toast, timeout=30)
     browser.wait_for(f"{frame} >= {pressed + 30}", timeout=30)  # the toast faded in
     once = page_thumbnail(browser, os.path.join(ctx["work"], "back-once-page.png"))
     state = browser.evaluate("window.splinter.dumpState()") or {}
-    results.check(f"{title}: the first press warns and the game stays",
-                  said == "Press again to exit game" and state.get("scene") == "HomeScene"
-                  and not browser.evaluate("window.splinter.quit"), f"{said!r}, {state.get('scene')}")
+    kept = browser.evaluate("Boolean(history.state && history.state.splinterBack)")
+    results.check(f"{title}: the browser's back warns and the game stays, ready for the next press",
+                  said == "Press again to exit game" and state.get("scene") == "HomeScene" and kept
+                  and not browser.evaluate("window.splinter.quit"), f"{said!r}, {state.get('scene')}, entry {kept}")
     browser.key("Escape")
     browser.wait_for("window.splinter.quit", timeout=30)
     end = browser.evaluate("[getComputedStyle(document.getElementById('end')).display, "
                            "getComputedStyle(canvas).visibility]")
     thumb = page_thumbnail(browser, os.path.join(ctx["work"], "back-end-page.png"))
-    results.check(f"{title}: the second press quits to the page's end screen", end == ["flex", "hidden"], repr(end))
+    history = browser.wait_for("history.state === null && history.length", timeout=10)
+    at = browser.call("Page.getNavigationHistory")["currentIndex"]
+    results.check(f"{title}: Escape then quits to the page's end screen, and back would leave the page",
+                  end == ["flex", "hidden"] and at == entries - 1,
+                  f"{end}, at history entry {at} of {history} (the page's own: {entries - 1})")
     faults = screen_faults("back-once-page", once, ctx["read_png"]) + screen_faults("back-end-page", thumb,
                                                                                     ctx["read_png"])
     results.check(f"{title}: each screenshot shows its screen (back-once-page, back-end-page)", not faults,
                   "; ".join(faults))
 
 
-JOURNEYS = (first_launch, boss_fight, reward_boxes, shop, settings, back_key)
+# Longest first, so those beside them fill the time they take.
+JOURNEYS = (first_launch, reward_boxes, boss_fight, settings, shop, back_key)
 
 
-def check_all(checks, base, ctx, also=(), at_once=3):
+def check_all(checks, base, ctx, also=(), at_once=None):
     """Plays every journey (and the functions `also`, each of (results, base)), `at_once` browsers
-    at a time, and tells their checks in order."""
+    at a time (by default one a core, at least three: the pages mostly wait for their frames),
+    and tells their checks in order."""
+    todo = JOURNEYS + tuple(also)
+    at_once = at_once or min(len(todo), max(3, os.cpu_count() or 1))
     def run(journey):
         results = Results()
         try:
@@ -492,6 +506,6 @@ def check_all(checks, base, ctx, also=(), at_once=3):
             results.check(f"{journey.__name__} played to its end", False, f"{type(e).__name__}: {e}")
         return results
     with concurrent.futures.ThreadPoolExecutor(max_workers=at_once) as pool:
-        for results in pool.map(run, JOURNEYS + tuple(also)):
+        for results in pool.map(run, todo):
             for told in results.told:
                 checks.check(*told)
