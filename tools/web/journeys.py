@@ -40,6 +40,10 @@ WHOLE_TOLERANCE = 6
 REGION_TOLERANCE = 16
 LEAST_SPREAD = 60
 
+# A phone's screen at one pixel a point: the game's screenshots are its own 450 x 800 either way,
+# and the page draws a third of the pixels of the phone's two (other checks draw those).
+VIEWPORT = dict(driver.PHONE, deviceScaleFactor=1)
+
 # Before the page's own scripts: the files the page writes into the game's file system, and a
 # sampler that keeps each state the game passes through (read after every animation frame, so
 # a screen shown for a few frames is seen however slowly the page runs).
@@ -498,7 +502,7 @@ def check_all(checks, base, ctx, also=(), at_once=None):
         results = Results()
         try:
             if journey in JOURNEYS:
-                with driver.Chromium() as browser:
+                with driver.Chromium(viewport=VIEWPORT) as browser:
                     journey(results, browser, base, ctx)
             else:
                 journey(results, base)
