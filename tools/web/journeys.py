@@ -23,6 +23,7 @@ import sqlite3
 import struct
 import subprocess
 import tempfile
+import time
 import urllib.parse
 import zlib
 
@@ -214,12 +215,15 @@ class Play:
         browser.wait_for("window.splinter.quit", timeout=frames / 60 * 4 + 30, interval=0.2)
         self.dump = browser.evaluate("window.splinter.dumpState()") or {}
         self.states = browser.evaluate("window.splinterStates") or []
-        self.errors = [text for kind, text in browser.console if kind in ("error", "exception")
-                       and "error" in text.lower() and "vibrate" not in text]
+        self.errors = [text for kind, text in browser.console
+                       if kind == "exception" or "[error]" in text or "[critical]" in text]
         browser.evaluate("window.splinter.profileSaved()")
-        self.thumbs = {shot: browser.evaluate(f"({THUMBNAIL})(FS.readFile('/tmp/{shot}.png'))") for _, shot in shots}
+        # A run cut short (a press no finger could make stops it) leaves the later shots unmade.
+        made = [shot for _, shot in shots if browser.evaluate(f"FS.analyzePath('/tmp/{shot}.png').exists")]
+        self.thumbs = {shot: None for _, shot in shots}
+        self.thumbs.update({shot: browser.evaluate(f"({THUMBNAIL})(FS.readFile('/tmp/{shot}.png'))") for shot in made})
         # Kept beside the test's other files, to look at when a screen differs.
-        for _, shot in shots:
+        for shot in made:
             data = browser.evaluate(f"(() => {{ const b = FS.readFile('/tmp/{shot}.png'); let t = ''; "
                                     f"for (let i = 0; i < b.length; i += 0x8000) "
                                     f"t += String.fromCharCode(...b.subarray(i, i + 0x8000)); return btoa(t); }})()")
@@ -295,6 +299,13 @@ class Results:
         self.told.append((name, bool(ok), detail))
 
 
+def check_played(results, title, play):
+    """The run went all its frames: the game stops a script at a press no finger could make."""
+    results.check(f"{title}: the script plays its {play.frames} frames, every press one a finger could make",
+                  play.dump.get("frameCount") == play.frames,
+                  f"stopped at frame {play.dump.get('frameCount')}: {'; '.join(play.errors[-4:])}")
+
+
 def check_screens(results, title, play, read_png):
     faults = [f for shot, thumb in play.thumbs.items() for f in screen_faults(shot, thumb, read_png)]
     results.check(f"{title}: each screenshot shows its screen ({', '.join(play.thumbs)})", not faults,
@@ -319,6 +330,7 @@ def first_launch(results, browser, base, ctx):
     p = Play(browser, base, ctx["work"], "first-launch", s, 1620, [(100, "first-home"), (590, "continue-offer"),
                                                       (700, "continue-video"), (1359, "game-over"),
                                                       (1619, "home-again")])
+    check_played(results, title, p)
     story = p.story()
     gift, home = p.first(lambda s: s["scene"] == "HomeScene" and s["Apple"] > 0)
     most = max((e["state"]["Apple"] for e in p.states), default=None)
@@ -355,6 +367,7 @@ def boss_fight(results, browser, base, ctx):
     title = "journey boss fight"
     s = Script().setting("autoplay").setting("pref XP=90").setting("scene HomeScene").setting("start-stage 4")
     p = Play(browser, base, ctx["work"], "boss", s, 1112, [(450, "boss-banner"), (1110, "boss-end")])
+    check_played(results, title, p)
     story = p.story()
     banner, at = p.first(lambda s: shown(s, "bossFightStart"))
     results.check(f"{title}: from the home screen to the boss's banner at stage 5",
@@ -378,6 +391,7 @@ def reward_boxes(results, browser, base, ctx):
     s = Script().setting("autoplay")
     p = Play(browser, base, ctx["work"], "boxes", s, 1600, [(1320, "reward-boxes"), (1440, "reward-boxes-open"),
                                                 (1599, "after-boxes")], seed="227")
+    check_played(results, title, p)
     story = p.story()
     opened, at = p.first(lambda s: shown(s, "rewardPanel"))
     before = (at or {}).get("Apple")
@@ -406,6 +420,7 @@ def shop(results, browser, base, ctx):
     s.at(2.5, "click OpenShopUI").at(3.5, "click ShopItem3").at(4.5, "click UnlockKnife")
     s.at(5.5, "click UnlockRandomKnife")
     p = Play(browser, base, ctx["work"], "shop", s, 900, [(200, "shop"), (300, "shop-bought"), (899, "shop-random")])
+    check_played(results, title, p)
     k = p.dump.get("knifeShop", {})
     results.check(f"{title}: two knives owned, the counter and the oranges paid",
                   k.get("ownedKnives") == [0, 3, 13] and k.get("unlockKnifeCounterLbl") == "3/16"
@@ -425,12 +440,14 @@ def settings(results, browser, base, ctx):
     s = Script().at(2.5, "click OpenSettingUI").at(3.5, "click soundToggle").at(4.0, "click vibrationToggle")
     s.at(5.0, "click CloseSettingUI")
     p = Play(browser, base, ctx["work"], "settings", s, 400, [(280, "settings-off")])
+    check_played(results, title, p)
     got = (p.prefs.get("GameSound"), p.prefs.get("GameVibration"))
     results.check(f"{title}: the stored profile keeps sound and vibration off", got == ("0", "0"), repr(got))
     check_screens(results, title, p, ctx["read_png"])
     check_desktop(results, title, p, ctx)
     again = Play(browser, base, ctx["work"], "settings-again", Script().at(2.5, "click OpenSettingUI"), 300,
                  [(299, "settings-restarted")])
+    check_played(results, title, again)
     d = again.dump
     results.check(f"{title}: after a reload the settings open with both off",
                   d.get("Sound") is False and d.get("Vibration") is False and d.get("panels", {}).get("UIParent"),
@@ -509,7 +526,9 @@ def check_all(checks, base, ctx, also=(), at_once=None):
         except (driver.DriverError, KeyError, TypeError, sqlite3.Error, subprocess.SubprocessError) as e:
             results.check(f"{journey.__name__} played to its end", False, f"{type(e).__name__}: {e}")
         return results
+    started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=at_once) as pool:
         for results in pool.map(run, todo):
             for told in results.told:
                 checks.check(*told)
+    print(f"     (the journeys took {time.monotonic() - started:.0f} s, {at_once} browsers at a time)")
