@@ -7,7 +7,8 @@ the page passed through (read from its dump on every animation frame), its last 
 as the page keeps it in IndexedDB (read with SQL, as an outside tool would), each screenshot
 against a small reference under a tolerance (tests/web/journeys/NAME.png, 45x80, the browser's
 own), and, where a desktop binary is given, that the desktop plays the same script to the same
-last dump. The back key is the page's own: Escape, ending in the page's end screen.
+last dump. The back key is the page's own, Escape or the browser's back, and the second press
+ends in the page's end screen.
 
 The journeys are driven by game frames and by waiting for states, never by fixed sleeps, and run
 a few at once (each in its own browser), so the page's real-time pacing costs about the longest.
@@ -100,6 +101,13 @@ THUMBNAIL = """async (bytes) => {
   return Array.from(sum, (v, i) => v / Math.max(1, count[Math.floor(i / 3)]));
 }""" % (THUMB_W, THUMB_H, THUMB_W, THUMB_H, THUMB_H, THUMB_W, THUMB_W)
 
+# Bytes (a Uint8Array) as base64, in slices a call's arguments can take.
+BASE64 = """(bytes) => {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}"""
+
 # The stored profile as the page keeps it: every record of the '/profile' database, base64.
 STORED_PROFILE = """new Promise((resolve, reject) => {
   const open = indexedDB.open('/profile', 21);
@@ -112,17 +120,14 @@ STORED_PROFILE = """new Promise((resolve, reject) => {
       const files = {};
       paths.result.forEach((path, i) => {
         const bytes = entries.result[i].contents;
-        if (!bytes) return;
-        let text = '';
-        for (let j = 0; j < bytes.length; j += 0x8000) text += String.fromCharCode(...bytes.subarray(j, j + 0x8000));
-        files[path] = btoa(text);
+        if (bytes) files[path] = (%s)(bytes);
       });
       open.result.close();
       resolve(files);
     };
     tx.onerror = () => reject(tx.error);
   };
-})"""
+})""" % BASE64
 
 
 def write_png(path, width, height, rgb):
@@ -224,9 +229,7 @@ class Play:
         self.thumbs.update({shot: browser.evaluate(f"({THUMBNAIL})(FS.readFile('/tmp/{shot}.png'))") for shot in made})
         # Kept beside the test's other files, to look at when a screen differs.
         for shot in made:
-            data = browser.evaluate(f"(() => {{ const b = FS.readFile('/tmp/{shot}.png'); let t = ''; "
-                                    f"for (let i = 0; i < b.length; i += 0x8000) "
-                                    f"t += String.fromCharCode(...b.subarray(i, i + 0x8000)); return btoa(t); }})()")
+            data = browser.evaluate(f"({BASE64})(FS.readFile('/tmp/{shot}.png'))")
             with open(os.path.join(keep, shot + ".png"), "wb") as f:
                 f.write(base64.b64decode(data))
         self.prefs = stored_prefs(browser)
@@ -255,20 +258,19 @@ def stored_prefs(browser):
     """Every value of the profile's preference database as text, read with SQL from a copy of the
     files the page keeps in IndexedDB (the database and, when there is one, its journal)."""
     files = browser.evaluate(STORED_PROFILE) or {}
-    folder = tempfile.mkdtemp(prefix="splinter-stored-")
-    wanted = "/profile/splinter/prefs.db"
-    for path, data in files.items():
-        if path.startswith(wanted):
-            with open(os.path.join(folder, os.path.basename(path)), "wb") as f:
-                f.write(base64.b64decode(data))
-    db_file = os.path.join(folder, "prefs.db")
-    if not os.path.isfile(db_file):
-        return {"(no stored database)": ", ".join(sorted(files))}
-    db = sqlite3.connect(db_file)
-    try:
-        return {key: value for key, value in db.execute("SELECT key, CAST(value AS TEXT) FROM prefs")}
-    finally:
-        db.close()
+    with tempfile.TemporaryDirectory(prefix="splinter-stored-") as folder:
+        for path, data in files.items():
+            if path.startswith("/profile/splinter/prefs.db"):
+                with open(os.path.join(folder, os.path.basename(path)), "wb") as f:
+                    f.write(base64.b64decode(data))
+        db_file = os.path.join(folder, "prefs.db")
+        if not os.path.isfile(db_file):
+            return {"(no stored database)": ", ".join(sorted(files))}
+        db = sqlite3.connect(db_file)
+        try:
+            return {key: value for key, value in db.execute("SELECT key, CAST(value AS TEXT) FROM prefs")}
+        finally:
+            db.close()
 
 
 def desktop_agrees(desktop, play, work, desktop_dump, differences):
