@@ -6,10 +6,6 @@
 #include "engine/audio/Synth.h"
 #include "game/support/MusicThemes.h"
 
-#ifndef SPLINTER_SOUND_RECIPES_FINGERPRINT
-#define SPLINTER_SOUND_RECIPES_FINGERPRINT 0ULL
-#endif
-
 namespace game {
 namespace {
 

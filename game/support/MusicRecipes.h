@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+// The version the recipes of a file are registered with: the build gives each recipe file a hash
+// of its sources, so the sounds kept from an edited recipe miss. 0 where a build gives none.
+#ifndef SPLINTER_SOUND_RECIPES_FINGERPRINT
+#define SPLINTER_SOUND_RECIPES_FINGERPRINT 0ULL
+#endif
+
 namespace game {
 
 inline constexpr int kThemePieces = 64;

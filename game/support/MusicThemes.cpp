@@ -3,6 +3,7 @@
 #include "game/support/MusicThemes.h"
 
 #include <array>
+#include <cstdint>
 
 #include "game/support/MusicWriting.h"
 
@@ -12,9 +13,7 @@ namespace {
 using I = Instrument;
 
 // A warm, unhurried home screen: electric piano, soft marimba and a brushed groove in F major.
-MusicScore Home() {
-  MusicScore score(kHomeMeter.lengthSeconds());
-  MusicWriter w(score, kHomeMeter.tempo, 0x484f4d45u);
+void Home(MusicWriter& w) {
   const Chord f{41, {53, 57, 60, 64}}, dm{38, {53, 57, 60, 62}}, bb{46, {50, 53, 57, 62}}, c{36, {52, 55, 60, 64}};
   const Chord gm{43, {53, 58, 62, 65}}, c7{36, {52, 55, 58, 64}}, am{45, {55, 57, 60, 64}};
   const std::array<Chord, 4> verse{f, dm, bb, c};
@@ -66,13 +65,10 @@ MusicScore Home() {
     w.Steps(I::Shaker, bar, "x...o...x...o...", 60, 0.3f);
   }
   w.Echoed(I::Bell, 32, "A5:4 C6:4 A5:2 G5:2 F5:4 D5:8 -:8 -:16 E5:8 G5:8", 0.6f);
-  return score;
 }
 
 // The run: a bright, driving groove in A minor with a plucked arpeggio and a singing lead.
-MusicScore Play() {
-  MusicScore score(kPlayMeter.lengthSeconds());
-  MusicWriter w(score, kPlayMeter.tempo, 0x504c4159u);
+void Play(MusicWriter& w) {
   const Chord am{45, {57, 60, 64}}, f{41, {57, 60, 65}}, c{48, {55, 60, 64}}, g{43, {55, 59, 62}};
   const Chord dm{38, {57, 62, 65}}, e{40, {56, 59, 64}};
   const std::array<Chord, 4> verse{am, f, c, g};
@@ -136,13 +132,10 @@ MusicScore Play() {
   w.Line(I::Lead, 40, p2, 0.8f, 0, -12);
   w.Echoed(I::Bell, 40, p2, 0.45f);
   w.Steps(I::Snare, 47, "........xxxxXXXX", 60, 0.6f);
-  return score;
 }
 
 // The boss: D minor at 140 with a four-on-the-floor pulse, a sixteenth bass, brass stabs and toms.
-MusicScore Boss() {
-  MusicScore score(kBossMeter.lengthSeconds());
-  MusicWriter w(score, kBossMeter.tempo, 0x424f5353u);
+void Boss(MusicWriter& w) {
   const Chord dm{38, {50, 53, 57}}, bb{34, {50, 53, 58}}, gm{43, {50, 55, 58}}, a{33, {49, 52, 57}};
   const Chord c{36, {52, 55, 60}}, eb{39, {51, 55, 58}};
   const std::array<Chord, 4> verse{dm, bb, gm, a};
@@ -220,6 +213,13 @@ MusicScore Boss() {
   w.Line(I::Lead, 52, b2, 0.7f, 0, 12);
   w.Line(I::Brass, 52, b2, 0.8f);
   toms(55);
+}
+
+// A theme's score as `write` writes it, at its meter, varied by its own seed.
+MusicScore Written(const ThemeMeter& meter, uint32_t seed, void (*write)(MusicWriter&)) {
+  MusicScore score(meter.lengthSeconds());
+  MusicWriter w(score, meter.tempo, seed);
+  write(w);
   return score;
 }
 
@@ -227,9 +227,9 @@ MusicScore Boss() {
 
 const MusicScore& ThemeScore(Theme theme) {
   // Never destroyed: the sound worker may still be reading one while the process exits.
-  static const MusicScore& home = *new MusicScore(Home());
-  static const MusicScore& play = *new MusicScore(Play());
-  static const MusicScore& boss = *new MusicScore(Boss());
+  static const MusicScore& home = *new MusicScore(Written(kHomeMeter, 0x484f4d45u, Home));
+  static const MusicScore& play = *new MusicScore(Written(kPlayMeter, 0x504c4159u, Play));
+  static const MusicScore& boss = *new MusicScore(Written(kBossMeter, 0x424f5353u, Boss));
   switch (theme) {
     case Theme::Home:
       return home;

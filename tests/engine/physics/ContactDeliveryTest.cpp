@@ -113,16 +113,22 @@ TEST_F(ContactDeliveryTest, RigidbodyObjectHearsOfItsChildShapesOnce) {
   EXPECT_EQ(appleLog.triggers[0].other, "Tip") << "the other side gets the shape itself";
 }
 
+// Switched off before its first step or after it has stood in the world: its shape is gone.
 TEST_F(ContactDeliveryTest, SwitchedOffColliderNeverReports) {
-  Object* log = Circle("Log", {0, 3}, kStatic, 1.0f);
-  log->GetComponent<CircleCollider2D>()->enabled(false);
-  ContactLog& woodLog = Log(log);
-  Object* knife = Throw(12);
-  ContactLog& knifeLog = Log(knife);
-  Frames(40);
-  EXPECT_TRUE(woodLog.collisions.empty());
-  EXPECT_TRUE(knifeLog.collisions.empty());
-  EXPECT_GT(knife->position().y, 4.0f) << "nothing stopped the knife";
+  for (const int framesInTheWorld : {0, 2}) {
+    SCOPED_TRACE(framesInTheWorld == 0 ? "before its first step" : "after it has stood in the world");
+    Restart();
+    Object* log = Circle("Log", {0, 3}, kStatic, 1.0f);
+    Frames(framesInTheWorld);
+    log->GetComponent<CircleCollider2D>()->enabled(false);
+    ContactLog& woodLog = Log(log);
+    Object* knife = Throw(12);
+    ContactLog& knifeLog = Log(knife);
+    Frames(40);
+    EXPECT_TRUE(woodLog.collisions.empty());
+    EXPECT_TRUE(knifeLog.collisions.empty());
+    EXPECT_GT(knife->position().y, 4.0f) << "nothing stopped the knife";
+  }
 }
 
 TEST_F(ContactDeliveryTest, ColliderSwitchedOffByAnEarlierHandlerSkipsItsQueuedPair) {

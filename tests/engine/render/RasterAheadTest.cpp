@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RasterAhead.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -149,14 +151,62 @@ TEST_F(RasterAheadTest, AskedFirstMakesOnlyTheSizesAPictureGrowsThrough) {
   }
 }
 
-TEST_F(RasterAheadTest, NothingIsMadeHeadlessUnlessAskedAndQuittingDoesNotWaitForTheRest) {
+// Asked before headless frames make pictures, nothing is queued: a later ask is made alone.
+TEST_F(RasterAheadTest, NothingIsMadeHeadlessUnlessAsked) {
   graphics().RenderOffscreen();
   graphics().PrepareAhead(Needs());
   EXPECT_EQ(graphics().preparing(), 0) << "headless frames are not drawn";
   graphics().prepareHeadless(true);
-  graphics().PrepareAhead({{kArrow, {4000, 4000}}});
-  eng.reset();  // calls off the queued sizes; the sanitiser build checks nothing leaks
-  SUCCEED();
+  graphics().PrepareAhead({{"Sprites/red", {40, 40}, false}});
+  WaitUntilMade();
+  const Vec2 native = graphics().assets().Get(kArrow).nativeSize;
+  const auto drawn = TextureCache::SvgRasterSize(native, 0);
+  EXPECT_FALSE(graphics().assets().HasPrepared(kArrow, drawn.width, drawn.height));
+}
+
+// Seconds of rasterising queued, then a frame and the engine's end: the frame returns with the
+// queue still there, and the end calls off what has not started. Each size made is kept in the
+// raster cache, so what was made is counted after the engine has gone.
+TEST_F(RasterAheadTest, NeitherTheNextFrameNorQuittingWaitsForTheQueue) {
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("splinter-test-" + std::to_string(::getpid()) + "-raster-ahead");
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } cache;
+  Restart(450, 800, RenderFixtures(), cache.path);
+  graphics().prepareHeadless(true);
+  graphics().RenderOffscreen();
+  std::vector<PictureNeed> needs;
+  for (const char* path : {"Sprites/arrow", "Sprites/red", "Sprites/green", "Sprites/blue", "Sprites/white"})
+    needs.push_back({path, {3000, 3000}});
+  const float pixelsPerPoint = graphics().screenshotScale();
+  // Every size queued, by the cache file that holds it; the largest of each picture last.
+  std::vector<std::filesystem::path> files;
+  const RasterCache names(cache.path);
+  for (const PictureNeed& need : needs) {
+    const Vec2 native = graphics().assets().Get(need.path).nativeSize;
+    int top = 0;
+    TextureCache::BucketScale(3000 * pixelsPerPoint / std::min(native.x, native.y), &top);
+    for (int step = top + 1 - RasterAhead::kStepsDown; step <= top + 1; ++step) {
+      const auto size = TextureCache::SvgRasterSize(native, step);
+      const auto file = names.FileFor(need.path, size.width, size.height);
+      if (std::max(size.width, size.height) >= RasterAhead::kSmallestSide && (files.empty() || files.back() != file))
+        files.push_back(file);
+    }
+  }
+  ASSERT_GT(files.size(), 50u);
+
+  graphics().PrepareAhead(needs);
+  graphics().RenderOffscreen();
+  EXPECT_GT(graphics().preparing(), 0) << "the frame waited for the queue";
+  eng.reset();
+  const auto made = std::count_if(files.begin(), files.end(), [](const auto& f) { return std::filesystem::exists(f); });
+  EXPECT_LT(made, static_cast<std::ptrdiff_t>(files.size()) / 2)
+      << "quitting made " << made << " of the " << files.size() << " sizes queued";
+  EXPECT_FALSE(std::filesystem::exists(files.back())) << "the last picture's largest size was made before quitting";
 }
 
 }  // namespace

@@ -79,13 +79,15 @@ class RenderTest : public EngineTest {
     std::error_code ec;
     std::filesystem::remove_all(_shots, ec);
   }
-  // A fresh engine with another logical screen size.
-  void Restart(int width, int height, std::filesystem::path assets = RenderFixtures()) {
+  // A fresh engine with another logical screen size (and rasters kept in `rasterCache`, if any).
+  void Restart(int width, int height, std::filesystem::path assets = RenderFixtures(),
+               std::filesystem::path rasterCache = {}) {
     eng.reset();
     engine::EngineConfig config;
     config.width = width;
     config.height = height;
     config.assetsDir = std::move(assets);
+    config.rasterCacheDir = std::move(rasterCache);
     eng = std::make_unique<engine::Engine>(config);
   }
   engine::Graphics& graphics() { return eng->graphics(); }

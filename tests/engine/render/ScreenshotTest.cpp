@@ -266,6 +266,40 @@ TEST_F(ScreenshotTest, TextureMemoryStaysWithinItsBudget) {
   EXPECT_EQ(PixelAt(Shot().get(), 225, 400), kRed) << "still drawn after evictions";
 }
 
+// Over the budget, the least recently drawn textures go first, and only until the rest fits: a
+// size drawn a frame ago that fits beside the new one is kept and not rasterised again.
+TEST_F(ScreenshotTest, TrimmingFreesTheOldestTexturesOnlyUntilTheRestFits) {
+  static constexpr float kScales[] = {1.0f, 1.3f, 1.7f};  // one size bucket each
+  auto drawEach = [this](std::vector<size_t>* bytes) {
+    AddCamera();
+    auto* r = AddSprite("Sprites/red", {0, 0, 0});
+    for (float s : kScales) {
+      const size_t before = graphics().offscreenTextures()->bytes();
+      r->gameObject().localScale = {s, s, 1};
+      graphics().RenderOffscreen();
+      if (bytes) bytes->push_back(graphics().offscreenTextures()->bytes() - before);
+    }
+    return r;
+  };
+  graphics().RenderOffscreen();
+  std::vector<size_t> bytes;
+  drawEach(&bytes);
+  ASSERT_EQ(bytes.size(), 3u);
+
+  Restart(450, 800);
+  graphics().RenderOffscreen();
+  TextureCache& cache = *graphics().offscreenTextures();
+  cache.budgetBytes(cache.bytes() + bytes[1] + bytes[2] + bytes[0] / 2);  // room for the last two
+  SpriteRenderer* r = drawEach(nullptr);
+  const int made = cache.rasterisations();
+  r->gameObject().localScale = {kScales[1], kScales[1], 1};
+  graphics().RenderOffscreen();
+  EXPECT_EQ(cache.rasterisations(), made) << "the size drawn a frame ago was freed though it fitted";
+  r->gameObject().localScale = {kScales[0], kScales[0], 1};
+  graphics().RenderOffscreen();
+  EXPECT_EQ(cache.rasterisations(), made + 1) << "the oldest size was kept over the budget";
+}
+
 TEST(TextureBuckets, RoundUpToPowersOfOneAndAQuarter) {
   struct Case {
     float scale, bucket;

@@ -210,14 +210,20 @@ TEST_F(PacingTest, TheGroupHidesItsButtonAndCountsDownAfterAReward) {
 
 namespace {
 
-class StageAdvanceAdTest : public testing_support::AdsTest {};
+class StageAdvanceAdTest : public testing_support::AdsTest {
+ protected:
+  // A run started with `options` on a network that fills, played until an interstitial is loaded.
+  void StartWithAnInterstitialLoaded(game::GameSceneOptions options = {}) {
+    Network();
+    StartGame(options);
+    Seconds(1.1);
+    ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
+  }
+};
 
 TEST_F(StageAdvanceAdTest, TheFirstStageAdvanceOfAFreshInstallShowsAnInterstitialAfterTheNotice) {
-  Network();
-  StartGame();
-  Seconds(1.1);
+  ASSERT_NO_FATAL_FAILURE(StartWithAnInterstitialLoaded());
   game::GamePlayManager& gm = *game::GamePlayManager::instance;
-  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
   gm.SkipLevelButtonClick();
   Frames(1);
   ASSERT_TRUE(gm.prepareForAd);
@@ -253,11 +259,8 @@ TEST_F(StageAdvanceAdTest, AnInterstitialDueAtABossScreenWaitsUntilItCloses) {
     SCOPED_TRACE(c.name);
     engine::PlayerPrefs::DeleteAll();
     CUtils::SetRateGame();  // no rate prompt holds the end screen
-    Network();
-    StartGame({false, c.stage});
-    Seconds(1.1);
+    ASSERT_NO_FATAL_FAILURE(StartWithAnInterstitialLoaded({false, c.stage}));
     game::GamePlayManager& gm = *game::GamePlayManager::instance;
-    ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
     gm.NextLevel();
     ASSERT_TRUE((gm.*c.screen)->activeSelf());
     while ((gm.*c.screen)->activeSelf()) {
@@ -277,11 +280,8 @@ TEST_F(StageAdvanceAdTest, AnInterstitialDueAtABossScreenWaitsUntilItCloses) {
 // From its notice until the ad closes the run stands still: the next stage's log, due 0.3 s after
 // the skip, comes only once the ad has gone, and game time has not moved meanwhile.
 TEST_F(StageAdvanceAdTest, TheRunHoldsUnderTheNoticeAndTheInterstitial) {
-  Network();
-  StartGame();
-  Seconds(1.1);
+  ASSERT_NO_FATAL_FAILURE(StartWithAnInterstitialLoaded());
   game::GamePlayManager& gm = *game::GamePlayManager::instance;
-  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
   gm.SkipLevelButtonClick();
   Frames(2);
   const double time = engine::Time::timeAsDouble();
@@ -303,11 +303,8 @@ TEST_F(StageAdvanceAdTest, TheRunHoldsUnderTheNoticeAndTheInterstitial) {
 // A run lost while the notice is up gets its continue offer; the interstitial due then is dropped
 // rather than covering the offer's countdown, and leaves the stamp alone.
 TEST_F(StageAdvanceAdTest, AnInterstitialDueWhileTheContinueOfferIsUpIsDropped) {
-  Network();
-  StartGame();
-  Seconds(1.1);
+  ASSERT_NO_FATAL_FAILURE(StartWithAnInterstitialLoaded());
   game::GamePlayManager& gm = *game::GamePlayManager::instance;
-  ASSERT_TRUE(AdController::instance->IsInterstitialLoaded());
   ASSERT_TRUE(gm.IsAdAvailable());
   gm.SkipLevelButtonClick();
   Seconds(0.5);

@@ -44,14 +44,25 @@ TEST_F(GameManagerTest, KeysDifferFromPropertyNames) {
 }
 
 TEST_F(GameManagerTest, SwitchIsOnOnlyForExactlyOne) {
-  for (int stored : {2, 0, -1}) {
-    engine::PlayerPrefs::SetInt("GameSound", stored);
-    EXPECT_FALSE(GameManager::Sound()) << "stored " << stored;
+  const struct {
+    const char* key;
+    bool (*read)();
+    void (*write)(bool);
+  } switches[] = {{"GameSound", GameManager::Sound, GameManager::Sound},
+                  {"GameVibration", GameManager::Vibration, GameManager::Vibration}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.key);
+    for (int stored : {2, 0, -1}) {
+      engine::PlayerPrefs::SetInt(s.key, stored);
+      EXPECT_FALSE(s.read()) << "stored " << stored;
+    }
+    engine::PlayerPrefs::SetInt(s.key, 1);
+    EXPECT_TRUE(s.read());
+    s.write(false);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(s.key, -1), 0);
+    s.write(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(s.key, -1), 1);
   }
-  GameManager::Sound(true);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("GameSound", -1), 1);
-  GameManager::Vibration(false);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("GameVibration", -1), 0);
 }
 
 TEST_F(GameManagerTest, DateTimeRoundTripsToTheTick) {

@@ -228,6 +228,12 @@ TEST_F(HomeTest, TheMusicSwitchSilencesOnlyTheMusicAndTheIconsFollowTheSwitches)
   Click("soundToggle");
   EXPECT_EQ(game::SettingUI::intance->soundIcon->sprite(), "Sprites/UI/sound_off");
   EXPECT_EQ(MusicHeard(eng->audio()), home) << "SOUND leaves the music alone";
+  engine::SceneManager::LoadScene("HomeScene");
+  Seconds(2.0);
+  EXPECT_EQ(MusicHeard(eng->audio()), home) << "SOUND off leaves the music on in the next scene";
+  EXPECT_TRUE(game::SettingUI::intance->musicToggle->isOn()) << "and its switch";
+  EXPECT_EQ(game::SettingUI::intance->musicIcon->sprite(), "Sprites/UI/music_on");
+  Click("OpenSettingUI");
   Click("soundToggle");
   EXPECT_EQ(game::SettingUI::intance->soundIcon->sprite(), "Sprites/UI/sound_on");
 }

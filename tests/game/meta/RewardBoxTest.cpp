@@ -195,13 +195,26 @@ TEST_F(RewardBoxTest, KeysLeftWithEveryBoxOpenBringAFreshPanel) {
   EXPECT_EQ(GameManager::Stage(), 3);
 }
 
+// No template, or one that makes no panel: the stage advances as with fewer keys, and what the
+// template made is not left on the screen.
 TEST_F(RewardBoxTest, ARunNeverWaitsOnAPanelThatIsNotThere) {
-  StartGame();
-  GamePlayManager& gm = *GamePlayManager::instance;
-  gm.RewardBoxPanelPrefab = {};
-  GameManager::Keys(5);
-  gm.NextLevel();
-  EXPECT_EQ(GameManager::Stage(), 2) << "no template: the stage advances";
+  const struct {
+    const char* name;
+    engine::Prefab prefab;
+  } cases[] = {{"no template", {}},
+               {"a template without a panel", engine::Prefab("NotAPanel", [](engine::Object&) {})}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame();
+    GamePlayManager& gm = *GamePlayManager::instance;
+    gm.RewardBoxPanelPrefab = c.prefab;
+    GameManager::Stage(1);
+    GameManager::Keys(5);
+    gm.NextLevel();
+    EXPECT_EQ(GameManager::Stage(), 2) << "the stage advances";
+    Frames(1);
+    EXPECT_EQ(world().Find("NotAPanel"), nullptr) << "the template's copy is removed";
+  }
 }
 
 TEST_F(RewardBoxTest, APanelOpenedWhileTheLastIsBeingRemovedTakesCharge) {
