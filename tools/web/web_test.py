@@ -527,7 +527,7 @@ def check_browser_journey(checks, base):
     """A first launch played with touches from the home screen: the gift, a run that fails and the
     continue bought with a video, each touch once its screen has settled (by the game's frames).
     The scripted journeys (journeys.py) go on through the second fail and home."""
-    with driver.Chromium() as browser:
+    with driver.Chromium(viewport=journeys.VIEWPORT) as browser:
         browser.navigate(base + f"/?seed=7&now={JOURNEY_NOW}")
         browser.wait_for("window.splinter.ready", timeout=60)
         browser.wait_for(f"{FRAME} >= 120", timeout=60)  # the home screen's entrance played
