@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-run figures of the headless autoplay game, from the real binary:
-#  1. ten minutes of play (36000 frames), RUNS times: wall time and peak resident size
-#     (/usr/bin/time), medians;
+#  1. ten minutes of play (36000 frames), RUNS times: wall and CPU time and peak resident size,
+#     medians;
 #  2. memory against stages: the peak resident size of a run through 100 stages and of one
 #     through 1,000 (the same seeded run, stopped later), and the growth between them;
 #  3. one long run of LONG_FRAMES frames, its resident size (VmRSS) sampled every 0.5 s, the
@@ -26,16 +26,27 @@ trap 'rm -rf "$work"' EXIT
 median() { sort -n | awk '{v[NR]=$1} END {m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; print m}'; }
 
 echo "== ten minutes of play, $runs runs"
-for ((i = 0; i < runs; ++i)); do
-  rm -rf "$work/ten"
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$game" --headless --autoplay --frames 36000 --scene GameScene \
-    --seed 7 --profile "$work/ten" --cache "$work/cache" --dump-state "$work/ten.json" >/dev/null 2>&1
-  cat "$work/time.txt" >>"$work/ten.txt"
-done
+# Wall and CPU time (user + system, every thread) in milliseconds and the peak resident size in
+# kB of each run, from the kernel's account of the child (wait4).
+python3 - "$runs" "$work" "$game" >"$work/ten.txt" <<'PY'
+import os, shutil, subprocess, sys, time
+runs, work, game = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+for _ in range(runs):
+    shutil.rmtree(os.path.join(work, "ten"), ignore_errors=True)
+    t0 = time.perf_counter()
+    p = subprocess.Popen([game, "--headless", "--autoplay", "--frames", "36000", "--scene", "GameScene", "--seed", "7",
+                          "--profile", os.path.join(work, "ten"), "--cache", os.path.join(work, "cache"),
+                          "--dump-state", os.path.join(work, "ten.json")],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, use = os.wait4(p.pid, 0)
+    print("%.1f %.1f %d" % ((time.perf_counter() - t0) * 1e3, (use.ru_utime + use.ru_stime) * 1e3, use.ru_maxrss))
+PY
 wall=$(awk '{print $1}' "$work/ten.txt" | median)
-rss=$(awk '{print $2}' "$work/ten.txt" | median)
-echo "wall seconds: $(awk '{printf "%s ", $1}' "$work/ten.txt")-> median $wall (target <= 3)"
-echo "peak RSS kB:  $(awk '{printf "%s ", $2}' "$work/ten.txt")-> median $rss = $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB (target <= 150)"
+cpu=$(awk '{print $2}' "$work/ten.txt" | median)
+rss=$(awk '{print $3}' "$work/ten.txt" | median)
+echo "wall ms: $(awk '{printf "%s ", $1}' "$work/ten.txt")-> median $wall (target <= 250)"
+echo "cpu ms:  $(awk '{printf "%s ", $2}' "$work/ten.txt")-> median $cpu"
+echo "peak RSS kB:  $(awk '{printf "%s ", $3}' "$work/ten.txt")-> median $rss = $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB (target <= 150)"
 python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print('dump: frameCount', d['frameCount'], 'Stage', d['Stage'], 'TotalLevels', d['TotalLevels'], 'HighScore', d['HighScore'])" "$work/ten.json"
 
 echo "== memory against stages (peak resident size of the same run through 100 and 1,000 stages)"

@@ -4,6 +4,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <vector>
@@ -33,6 +34,29 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
 b2Body* Writable(b2Body* body) {
   assert(!body || !body->GetWorld()->IsLocked());
   return body;
+}
+
+// A parent's inverse and world turn, kept for the next body written under a parent with the
+// same world transform, bit for bit: the knives flung from a log all share theirs.
+struct ParentFrame {
+  bool made = false;
+  Affine world;
+  Affine inverse;
+  float degrees = 0;
+};
+
+bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
+
+bool SameBits(const Affine& x, const Affine& y) {
+  return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) && SameBits(x.tx, y.tx) &&
+         SameBits(x.ty, y.ty);
+}
+
+const ParentFrame& FrameOf(const Object& parent) {
+  static ParentFrame last;  // physics runs on the main thread
+  const Affine world = parent.LocalToWorld();
+  if (!last.made || !SameBits(world, last.world)) last = {true, world, world.Inverse(), world.RotationDegrees()};
+  return last;
 }
 
 }  // namespace
@@ -131,11 +155,11 @@ void Rigidbody2D::WriteToObject() {
   const float degrees = _body->GetAngle() * kRadToDeg;
   Object& o = gameObject();
   if (Object* parent = o.parent()) {
-    const Affine parentWorld = parent->LocalToWorld();
-    const Vec2 local = parentWorld.Inverse().Apply({p.x, p.y});
+    const ParentFrame& frame = FrameOf(*parent);
+    const Vec2 local = frame.inverse.Apply({p.x, p.y});
     o.localPosition.x = local.x;
     o.localPosition.y = local.y;
-    o.localRotation = degrees - parentWorld.RotationDegrees();
+    o.localRotation = degrees - frame.degrees;
   } else {
     o.localPosition.x = p.x;
     o.localPosition.y = p.y;

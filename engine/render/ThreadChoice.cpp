@@ -14,10 +14,13 @@ void Blend(double& mean, double ms) { mean = mean > 0 ? mean + kNewest * (ms - m
 int ThreadChoice::Next(int free) {
   _trying = false;
   if (free < 2) return 1;
-  if (_manyMs <= 0) return free;
   if (_oneMs <= 0) return 1;
-  // Threads must earn their place: on a tie the caller draws alone.
-  const bool many = _manyMs < _oneMs;
+  if (_manyMs <= 0) {
+    _trying = true;
+    return free;
+  }
+  // Threads must earn their place: on a tie or a small gain the caller draws alone.
+  const bool many = ManyWin(_manyMs, _oneMs);
   if (--_untilTry <= 0) {
     _untilTry = _between;
     _trying = true;
@@ -29,9 +32,9 @@ int ThreadChoice::Next(int free) {
 void ThreadChoice::Took(int threads, double ms) {
   if (!(ms >= 0)) return;
   if (_trying) {
-    // A try that beats the kind in use comes again soon; one that loses, later.
-    const double best = threads > 1 ? _oneMs : _manyMs;
-    _between = ms < best ? kTryEvery : std::min(_between * 2, kMostBetweenTries);
+    // A try that would change the choice comes again soon; one that loses, later.
+    const bool wins = threads > 1 ? ManyWin(ms, _oneMs) : !ManyWin(_manyMs, ms);
+    _between = wins ? kTryEvery : std::min(_between * 2, kMostBetweenTries);
     _untilTry = _between;
     _trying = false;
   }

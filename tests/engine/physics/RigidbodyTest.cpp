@@ -2,6 +2,8 @@
 // both directions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -117,6 +119,31 @@ TEST_F(RigidbodyTest, DynamicBodyUnderATransformedParentMovesInWorldSpace) {
   Frames(1);
   EXPECT_NEAR(Rb(box).position().x, -3, 1e-4);
   EXPECT_NEAR(Rb(box).position().y, 7 + Rb(box).velocity().y * kDt, 1e-4);
+}
+
+// Bodies written back under parents that move between steps, several under one parent and one
+// under another: each object lands where its body is.
+TEST_F(RigidbodyTest, BodiesUnderMovingParentsLandWhereTheirBodiesAre) {
+  Object* log = CreateObject("Log");
+  log->localScale = {1.5f, 1.5f, 1};
+  Object* other = CreateObject("Other");
+  other->localPosition = {-4, 0, 0};
+  other->localRotation = -60;
+  Object* boxes[] = {Box("A", {1, 0}, kDynamic, {0.1f, 0.1f}, log), Box("B", {-1, 0}, kDynamic, {0.1f, 0.1f}, log),
+                     Box("C", {0, 1}, kDynamic, {0.1f, 0.1f}, other)};
+  for (int frame = 0; frame < 30; ++frame) {
+    log->localRotation += 12;
+    log->localPosition.x += 0.05f;
+    other->localRotation -= 5;
+    Frames(1);
+    for (Object* box : boxes) {
+      const Vec2 body = Rb(box).position(), object = box->position().xy();
+      EXPECT_NEAR(object.x, body.x, 1e-4) << box->name << " at frame " << frame;
+      EXPECT_NEAR(object.y, body.y, 1e-4) << box->name << " at frame " << frame;
+      EXPECT_NEAR(std::remainder(box->rotation() - Rb(box).rotation(), 360.0f), 0, 1e-2)
+          << box->name << " at frame " << frame;
+    }
+  }
 }
 
 }  // namespace

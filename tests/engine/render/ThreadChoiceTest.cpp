@@ -34,6 +34,8 @@ TEST(ThreadChoiceTest, DrawsOnWhicheverKindOfFrameCameOutFaster) {
       {"threads help", {6, 1.0, 2.0}, 2, kTries + 1},
       {"threads lose their cores", {6, 2.4, 2.0}, 64 - kTries - 1, 62},
       {"a tie goes to one thread", {6, 2.0, 2.0}, 64 - kTries - 1, 62},
+      {"a gain within the noise goes to one thread", {6, 1.9, 2.0}, 64 - kTries - 1, 62},
+      {"a clear gain goes to the threads", {6, 1.7, 2.0}, 2, kTries + 1},
       {"no free core", {1, 1.0, 2.0}, 64, 64},
   };
   for (const Case& c : cases) {
@@ -42,6 +44,15 @@ TEST(ThreadChoiceTest, DrawsOnWhicheverKindOfFrameCameOutFaster) {
     EXPECT_GE(one, c.fewestOnOne) << c.what << ", frames on one thread: " << one;
     EXPECT_LE(one, c.mostOnOne) << c.what << ", frames on one thread: " << one;
   }
+}
+
+// Before anything is timed the caller draws alone: on a loaded machine threads that cannot get
+// their cores would make the very first frame the slowest.
+TEST(ThreadChoiceTest, StartsOnOneThread) {
+  ThreadChoice choice;
+  EXPECT_EQ(choice.Next(6), 1) << "the first frame";
+  choice.Took(1, 2.0);
+  EXPECT_EQ(choice.Next(6), 6) << "the second frame tries the free threads";
 }
 
 // A try of the slower kind costs its frame: while tries keep losing they come ever less often.
