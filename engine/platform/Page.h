@@ -3,8 +3,11 @@
 // returns what the dump provider gives, and a hidden page pauses the application at once
 // (the browser stops animation frames while hidden). On the desktop these do nothing.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::Page {
 
@@ -20,5 +23,12 @@ bool SceneDataReady(const std::string& sceneName);
 // Vibrates the phone where the platform can; false where it cannot (the caller shows it
 // another way).
 bool Vibrate(int milliseconds);
+
+// The page may bring a sound ready made (the browser's themes, decoded off the page's thread)
+// in place of the game making it. True while the named sound is still to come that way; false
+// on the desktop, and once the page has given up on it (the game then makes it itself).
+bool SoundArrives(const std::string& name);
+// The interleaved samples of a sound the page brought, handed over once; nothing until then.
+std::optional<std::vector<int16_t>> TakeArrivedSound(const std::string& name);
 
 }  // namespace engine::Page

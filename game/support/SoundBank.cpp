@@ -4,11 +4,13 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
 #include "engine/audio/SoundCache.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
 #include "engine/platform/BackgroundTask.h"
+#include "engine/platform/Page.h"
 #include "game/support/MusicRecipes.h"
 #include "game/support/SoundRecipes.h"
 
@@ -27,6 +29,8 @@ struct SoundBank::Recipe {
   std::string name;
   std::vector<std::shared_ptr<engine::AudioClip>> clips;
   std::vector<std::unique_ptr<Piece>> pieces;  // empty for a clip made whole
+  // A clip of pieces the page brought ready made (the browser's themes), until the clip takes it.
+  std::optional<std::vector<int16_t>> arrived;
 };
 
 namespace {
@@ -119,7 +123,10 @@ std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
       size_t frames = 0;
       for (const auto& piece : r.pieces) frames += piece->layout.frames;
       const engine::PcmLayout& layout = r.pieces.front()->layout;
-      auto make = [pieces = &r.pieces] { return JoinPieces(*pieces); };
+      auto make = [recipe = &r] {
+        if (recipe->arrived) return std::exchange(*recipe->arrived, {});
+        return JoinPieces(recipe->pieces);
+      };
       if (auto clip = engine::AudioClip::Deferred(r.name, frames, layout.sampleRate, layout.channels, make))
         r.clips.push_back(std::move(clip));
     }
@@ -141,16 +148,23 @@ void SoundBank::MakeAllAhead() {
       worker.Join();
     }
   };
-  // One clip or one piece of a clip a step: where there is no thread for it, one a frame.
+  // One clip or one piece of a clip a step: where there is no thread for it, one a frame. A clip
+  // the page brings ready made is waited for, the rest after it as before; one the page gave up
+  // on is made here, piece by piece.
   static Ahead ahead{engine::BackgroundTask::Stepwise(
       [&recipes, stop = TheMaking().quit.get_token(), r = size_t{0}, c = size_t{0}]() mutable {
         for (; r < recipes.size(); ++r, c = 0)
           if (c < recipes[r].clips.size()) {
             if (stop.stop_requested()) return false;
-            engine::AudioClip& clip = *recipes[r].clips[c];
-            if (!clip.made())
-              for (const auto& piece : recipes[r].pieces)
-                if (MakePiece(*piece)) return true;
+            Recipe& recipe = recipes[r];
+            engine::AudioClip& clip = *recipe.clips[c];
+            if (!clip.made() && !recipe.pieces.empty() && !recipe.arrived) {
+              if (engine::Page::SoundArrives(recipe.name)) return true;
+              recipe.arrived = engine::Page::TakeArrivedSound(recipe.name);
+              if (!recipe.arrived)
+                for (const auto& piece : recipe.pieces)
+                  if (MakePiece(*piece)) return true;
+            }
             (void)clip.samples();
             ++c;
             return true;

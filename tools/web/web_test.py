@@ -260,6 +260,46 @@ def check_split_download(checks, base):
                      said and "splinter-play.data" in said and len(asked) >= 2 and shop,
                      f"{said!r} after {len(asked)} tries, shop {shop}")
 
+MUSIC_MADE_HERE = "FS.readdir('/cache/splinter').filter((name) => name.startsWith('sound-music'))"
+MUSIC_SETTLED = "Module.splinterMusic.arrived.length + Module.splinterMusic.failed.length === 3"
+
+
+def check_music(checks, base):
+    # The themes come as files the browser decodes: the game makes none of them itself. One whose
+    # file never comes is made by the game, and the others still arrive.
+    no_worker = "delete Navigator.prototype.serviceWorker;"
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker)
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.wait_for(MUSIC_SETTLED, timeout=90)
+        browser.pump(2)
+        arrived = browser.evaluate("Module.splinterMusic.arrived")
+        made = browser.evaluate(MUSIC_MADE_HERE)
+        checks.check("the themes arrive decoded from their files and none is made in the page",
+                     sorted(arrived) == ["music_boss", "music_home", "music_play"] and made == [],
+                     f"arrived {arrived}, made in the page {len(made)}: {made[:3]}")
+
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker)
+        browser.handlers["Fetch.requestPaused"] = lambda params: browser.send(
+            "Fetch.failRequest", {"requestId": params["requestId"], "errorReason": "ConnectionFailed"})
+        browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*music_home.opus*"}]})
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.wait_for(MUSIC_SETTLED, timeout=90)
+        try:
+            made = browser.wait_for(f"(() => {{ const m = {MUSIC_MADE_HERE}; return m.length >= 64 && m; }})()",
+                                    timeout=60, interval=0.5)
+        except driver.DriverError:
+            made = browser.evaluate(MUSIC_MADE_HERE)
+        failed = browser.evaluate("Module.splinterMusic.failed")
+        arrived = browser.evaluate("Module.splinterMusic.arrived")
+        checks.check("a theme whose file never comes is made by the game, and the others still arrive",
+                     failed == ["music_home"] and sorted(arrived) == ["music_boss", "music_play"]
+                     and made and len(made) >= 64 and all("music_home" in name for name in made),
+                     f"failed {failed}, arrived {arrived}, made in the page {len(made or [])}: {(made or [])[:3]}")
+
 
 def check_installed_and_offline(checks, page):
     # A copy of the site, so its files can be changed as a new build would change them.
@@ -637,6 +677,7 @@ def main():
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
         check_page_extras(checks, base, os.path.dirname(shot))
         check_split_download(checks, base)
+        check_music(checks, base)
         check_installed_and_offline(checks, page)
         work = os.path.dirname(shot)
         journeys.check_all(checks, base, {"desktop": desktop, "work": work, "desktop_dump": desktop_dump,

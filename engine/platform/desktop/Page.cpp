@@ -7,5 +7,7 @@ void OnRecording(std::function<std::string()>) {}
 void FrameDrawn() {}
 bool SceneDataReady(const std::string&) { return true; }
 bool Vibrate(int) { return false; }
+bool SoundArrives(const std::string&) { return false; }
+std::optional<std::vector<int16_t>> TakeArrivedSound(const std::string&) { return std::nullopt; }
 
 }  // namespace engine::Page

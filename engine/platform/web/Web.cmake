@@ -103,7 +103,7 @@ function(splinter_web_executable target)
   endforeach()
   # The index of what follows is in the first download: the game knows those pictures are coming.
   string(APPEND rsp "--preload-file ${CMAKE_BINARY_DIR}/splinter-play.json@${SPLINTER_WEB_ROOT}/play.json\n")
-  foreach(script profile.js stream.js)
+  foreach(script profile.js stream.js music.js)
     string(APPEND rsp "--pre-js ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}\n")
   endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "${rsp}")
@@ -113,6 +113,6 @@ function(splinter_web_executable target)
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
     ${SPLINTER_WEB_LINK_EXTRA})
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
-    LINK_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/stream.js;${CMAKE_BINARY_DIR}/web-link.rsp;${CMAKE_BINARY_DIR}/splinter-play.json")
+    LINK_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/stream.js;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/music.js;${CMAKE_BINARY_DIR}/web-link.rsp;${CMAKE_BINARY_DIR}/splinter-play.json")
   add_dependencies(${target} splinter_play_data)
 endfunction()

@@ -1,8 +1,10 @@
 // Checks the browser toolchain's stand-ins for the standard library parts its libc++ lacks:
 // built for the browser only (by scripts/web) and run under node by tools/web/web_test.py.
 // Prints "N passed, N failed".
+#include <bit>
 #include <charconv>
 #include <coroutine>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stop_token>
@@ -84,6 +86,13 @@ void CheckCharconv() {
   Check(std::from_chars(huge, huge + 4, big).ec == std::errc::result_out_of_range, "1e39 is out of a float's range");
 }
 
+void CheckBitCast() {
+  Check(std::bit_cast<uint32_t>(1.0f) == 0x3f800000u, "1.0f is 0x3f800000 bit for bit");
+  Check(std::bit_cast<uint32_t>(-0.0f) != std::bit_cast<uint32_t>(0.0f), "-0 and +0 differ bit for bit");
+  Check(std::bit_cast<float>(0x40490fdbu) == 3.14159274f, "0x40490fdb is pi as a float");
+  static_assert(std::bit_cast<uint32_t>(2.0f) == 0x40000000u, "bit_cast works at compile time");
+}
+
 void CheckStopToken() {
   std::stop_source source;
   std::stop_token token = source.get_token();
@@ -157,6 +166,7 @@ void CheckCoroutine() {
 
 int main() {
   CheckCharconv();
+  CheckBitCast();
   CheckStopToken();
   CheckJthread();
   CheckStepwise();
