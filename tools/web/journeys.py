@@ -516,7 +516,7 @@ def check_all(checks, base, ctx, also=(), at_once=None):
     at a time (by default one a core, at least three: the pages mostly wait for their frames),
     and tells their checks in order."""
     todo = JOURNEYS + tuple(also)
-    at_once = at_once or min(len(todo), max(3, os.cpu_count() or 1))
+    at_once = at_once or min(len(todo), max(3, len(os.sched_getaffinity(0))))
     def run(journey):
         results = Results()
         try:
