@@ -4,6 +4,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "engine/core/SourceDir.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -54,10 +56,10 @@ fs::path BinaryFolder() {
 
 std::optional<fs::path> FindDataFolder(const fs::path& flag) {
 #ifdef __EMSCRIPTEN__
-  if (flag.empty()) return fs::path(SPLINTER_SOURCE_DIR);  // the page's packed files
+  if (flag.empty()) return fs::path(engine::SourceDir());  // the page's packed files
 #endif
   std::string error;
-  const auto found = FindDataFolder(DataCandidates(flag, BinaryFolder(), SPLINTER_SOURCE_DIR), error);
+  const auto found = FindDataFolder(DataCandidates(flag, BinaryFolder(), engine::SourceDir()), error);
   if (!found) std::cerr << "splinter: " << error << "\n";
   return found;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SourceDir.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/InputSystem.h"
@@ -34,7 +35,7 @@ void Uninstall(std::unique_ptr<T>& subsystem) {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
-  if (_config.assetsDir.empty()) _config.assetsDir = std::filesystem::path(SPLINTER_SOURCE_DIR) / "assets";
+  if (_config.assetsDir.empty()) _config.assetsDir = std::filesystem::path(engine::SourceDir()) / "assets";
   _runtime = std::make_unique<Runtime>();
   _tweens = MakeInstalled<TweenManager>();
   _physics = MakeInstalled<Physics2D>();

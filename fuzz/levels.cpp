@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/SourceDir.h"
 #include "fuzz/Quiet.h"
 #include "game/core/DataError.h"
 #include "game/core/GameSettings.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {
-    game::LevelData::Load(file, std::filesystem::path(SPLINTER_SOURCE_DIR) / "assets");
+    game::LevelData::Load(file, std::filesystem::path(engine::SourceDir()) / "assets");
   } catch (const game::DataError&) {
   }
   try {

@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/StateDump.h"
 #include "tests/app/SplinterRun.h"
+#include "tests/support/SplinterBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -247,7 +248,7 @@ TEST_F(AppBinaryTest, ScreenshotsThatCannotBeWrittenFailTheRun) {
     EXPECT_NE(said.find(message), std::string::npos) << file << ": expected \"" << message << "\" in: " << said;
   }
   EXPECT_FALSE(fs::exists(run.dir / "missing"));
-  const std::string cmd = "cd " + run.dir.string() + " && " + SPLINTER_BINARY +
+  const std::string cmd = "cd " + run.dir.string() + " && " + SplinterBinary() +
                           " --headless --cache '' --profile p --frames 2 --screenshot 2:made/here/shot.png >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_GT(fs::file_size(run.dir / "made" / "here" / "shot.png"), 1000u);
@@ -273,7 +274,7 @@ TEST_F(AppBinaryTest, AHeadlessRunMakesNoSound) {
 // first piece is made first once the device opens and kept, and a later launch reads it instead
 // of making it. Five seconds, so a slow (sanitised, busy) build has made it by then.
 TEST_F(AppBinaryTest, ASoundDeviceMakesTheMusicOnceAndLaterLaunchesReadIt) {
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SPLINTER_BINARY) +
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(SplinterBinary()) +
                           " --frames 300 --profile " + (run.dir / "profile").string() + " --cache " +
                           (run.dir / "cache").string() + " 2>" + (run.dir / "err.txt").string() + " >/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << run.err();

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "app/DataFolder.h"
+#include "engine/core/SourceDir.h"
 #include "tests/app/SplinterRun.h"
+#include "tests/support/SplinterBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +49,7 @@ TEST(DataFolderTest, ACopiedBinaryFindsItsDataOnlyInTheInstalledLayout) {
   app_test::SplinterRun run;
   const fs::path bin = run.dir / "prefix" / "bin", share = run.dir / "prefix" / "share" / "splinter";
   fs::create_directories(bin);
-  fs::copy_file(SPLINTER_BINARY, bin / "splinter");
+  fs::copy_file(SplinterBinary(), bin / "splinter");
   const std::string args =
       " --headless --frames 2 --profile " + (run.dir / "p").string() + " --cache '' 2>" + (run.dir / "err").string();
   const auto exitCode = [&] {
@@ -58,8 +60,8 @@ TEST(DataFolderTest, ACopiedBinaryFindsItsDataOnlyInTheInstalledLayout) {
   const std::string err = app_test::SplinterRun::Read(run.dir / "err");
   EXPECT_NE(err.find(share.lexically_normal().string() + " (no such folder)"), std::string::npos) << err;
   fs::create_directories(share);
-  fs::create_directory_symlink(fs::path(SPLINTER_SOURCE_DIR) / "data", share / "data");
-  fs::create_directory_symlink(fs::path(SPLINTER_SOURCE_DIR) / "assets", share / "assets");
+  fs::create_directory_symlink(fs::path(engine::SourceDir()) / "data", share / "data");
+  fs::create_directory_symlink(fs::path(engine::SourceDir()) / "assets", share / "assets");
   EXPECT_EQ(exitCode(), 0) << app_test::SplinterRun::Read(run.dir / "err");
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/SourceDir.h"
 #include "tests/app/SplinterRun.h"
 
 namespace app_test {
@@ -175,7 +176,7 @@ class Journey : public SplinterRun {
     const Thumbnail got = Thumbnail::Of(dir / (name + ".png"));
     ASSERT_FALSE(got.rgb.empty()) << "no screenshot " << name << ".png";
     EXPECT_GE(got.Spread(), kLeastSpread) << "the screen is blank";
-    const fs::path reference = fs::path(SPLINTER_SOURCE_DIR) / "tests/app/journeys" / (name + ".png");
+    const fs::path reference = fs::path(engine::SourceDir()) / "tests/app/journeys" / (name + ".png");
     const char* regenerate = std::getenv("SPLINTER_JOURNEY_REFERENCES");
     if (regenerate && std::string(regenerate) == "1") {
       EXPECT_TRUE(got.Save(reference)) << "cannot write " << reference;

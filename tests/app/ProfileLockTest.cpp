@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/app/SplinterRun.h"
+#include "tests/support/SplinterBinary.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class ProfileBinaryTest : public ::testing::Test {
   pid_t Start(const std::string& args) const {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const std::string cmd = std::string("exec ") + SPLINTER_BINARY + " --headless --cache '' --profile " +
+      const std::string cmd = std::string("exec ") + SplinterBinary() + " --headless --cache '' --profile " +
                               (run.dir / "profile").string() + " " + args + " >/dev/null 2>&1";
       ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
@@ -47,7 +48,7 @@ class ProfileBinaryTest : public ::testing::Test {
   // writes read-only files anyway; returns the exit code, both outputs go to err().
   int RunAsPlayer(const std::string& args) const {
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    const std::string cmd = as + SPLINTER_BINARY + " --headless --cache '' --profile " +
+    const std::string cmd = as + SplinterBinary() + " --headless --cache '' --profile " +
                             (run.dir / "profile").string() + " " + args + " >" + (run.dir / "err.txt").string() +
                             " 2>&1";
     const int status = std::system(cmd.c_str());

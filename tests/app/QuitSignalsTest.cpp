@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/app/SplinterRun.h"
+#include "tests/support/SplinterBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +18,15 @@ namespace {
 TEST(QuitSignalsTest, TermAndIntEndTheGameLikeClosingTheWindow) {
   app_test::SplinterRun run;
   // Sends the signal once the first scene is loaded, then gives the game 30 s to end; exits
-  // with the game's code.
-  const fs::path script = run.Write("quit.sh", std::string(SPLINTER_BINARY) + R"( --headless --cache '' \
+  // with the game's code. The wait is polled in this shell: a watchdog in the background would
+  // hold the test's output open, and ctest waits for that, until its sleep ends.
+  const fs::path script = run.Write("quit.sh", std::string(SplinterBinary()) + R"( --headless --cache '' \
   --profile "$2" --pref Level=7 --dump-state "$3" >"$2.out" 2>&1 &
 p=$!
 for i in $(seq 600); do grep -q loaded "$2.out" && break; sleep 0.05; done
 kill -"$1" $p
-( sleep 30; kill -KILL $p ) 2>/dev/null &
+for i in $(seq 600); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
+kill -KILL $p 2>/dev/null
 wait $p
 )");
   for (const std::string signal : {"TERM", "INT"}) {

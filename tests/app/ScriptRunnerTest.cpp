@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "engine/core/SourceDir.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -76,7 +77,7 @@ TEST(ScriptParseTest, BadLinesAreReportedWithTheirLineNumber) {
 TEST(ScriptParseTest, UnreadableFileOrFolderIsOneError) {
   const std::pair<std::string, std::string> cases[] = {
       {"/nonexistent/run.txt", "/nonexistent/run.txt: cannot read the script: No such file or directory"},
-      {SPLINTER_SOURCE_DIR, std::string(SPLINTER_SOURCE_DIR) + ": is a folder, not a script"},
+      {engine::SourceDir(), std::string(engine::SourceDir()) + ": is a folder, not a script"},
   };
   for (const auto& [file, message] : cases) {
     const Script s = ScriptRunner::Load(file);

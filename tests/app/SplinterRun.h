@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/SplinterBinary.h"
+
 namespace app_test {
 
 namespace fs = std::filesystem;
@@ -49,7 +51,7 @@ class SplinterRun {
   // Runs `splinter --headless --profile DIR/<profile> --cache DIR/cache ARGS`; returns the exit
   // code. Standard error goes to err(), standard output to out().
   int Run(const std::string& args, const std::string& profile = "profile") const {
-    const std::string cmd = std::string(SPLINTER_BINARY) + " --headless --profile " + (dir / profile).string() +
+    const std::string cmd = std::string(SplinterBinary()) + " --headless --profile " + (dir / profile).string() +
                             " --cache " + (dir / "cache").string() + " " + args + " 2>" + (dir / "err.txt").string() +
                             " >" + (dir / "out.txt").string();
     const int status = std::system(cmd.c_str());

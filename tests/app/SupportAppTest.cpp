@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/SplinterBinary.h"
 
 namespace fs = std::filesystem;
 using testing_support::PixelAt;
@@ -37,7 +38,7 @@ class SupportAppTest : public ::testing::Test {
   // Runs splinter headless on a profile of its own (`profile` names it) and a picture cache in
   // the test's folder; stdout and stderr both go to `output`. Returns the exit code.
   int Splinter(const std::string& profile, const std::string& args) {
-    const std::string cmd = std::string(SPLINTER_BINARY) + " --headless --seed 7 --now 1800000000 --profile " +
+    const std::string cmd = std::string(SplinterBinary()) + " --headless --seed 7 --now 1800000000 --profile " +
                             (dir / profile).string() + " --cache " + (dir / "cache").string() + " " + args + " >" +
                             (dir / "out.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());

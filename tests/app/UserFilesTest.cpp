@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/ScriptRunner.h"
 #include "tests/app/SplinterRun.h"
+#include "tests/support/SplinterBinary.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ class UserFilesTest : public ::testing::Test {
  protected:
   // Runs the game under `timeout`, so a file that makes it wait shows as exit 124.
   int RunBounded(const std::string& args) const {
-    const std::string cmd = "timeout 30 bash -c \"" + std::string(SPLINTER_BINARY) +
+    const std::string cmd = "timeout 30 bash -c \"" + std::string(SplinterBinary()) +
                             " --headless --cache '' --profile " + (run.dir / "profile").string() + " " + args +
                             "\" 2>" + (run.dir / "err.txt").string() + " >/dev/null";
     const int status = std::system(cmd.c_str());

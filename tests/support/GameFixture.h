@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/SourceDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
@@ -23,7 +24,7 @@
 
 namespace testing_support {
 
-inline std::filesystem::path SourceDir() { return SPLINTER_SOURCE_DIR; }
+inline std::filesystem::path SourceDir() { return engine::SourceDir(); }
 
 // Loads data/ once per process.
 inline void LoadDesignDataOnce() {

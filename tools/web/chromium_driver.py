@@ -251,6 +251,14 @@ class Chromium:
             self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
                                                  "windowsVirtualKeyCode": 27 if key == "Escape" else 0})
 
+    def back(self):
+        """Presses the browser's own back button (a phone's back), as the player would: the
+        browser goes to the tab's previous history entry."""
+        history = self.call("Page.getNavigationHistory")
+        if history["currentIndex"] < 1:
+            raise DriverError("back: no earlier history entry")
+        self.call("Page.navigateToHistoryEntry", {"entryId": history["entries"][history["currentIndex"] - 1]["id"]})
+
     def cpu_seconds(self):
         """CPU time so far of the browser and every process under it (renderer, GPU, network)."""
         parents, times = {}, {}

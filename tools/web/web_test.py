@@ -16,9 +16,15 @@ the page says so. The home screen works while the play scene's art is held back,
 it and then plays, and art that never comes is retried and named. The page is installable
 (Chromium's own check), a reload with the network gone plays with the profile kept, and a new
 build replaces code and data together. A first launch is played with touches from the home
-screen (gift, fail, continue with a video); seed 7 autoplay for 1,800 frames dumps the same as
-the desktop binary (DESKTOP_SPLINTER, by default build/clang/splinter beside the page), and a
-session recorded in the page with ?record replays on the desktop to the page's dump.
+screen (gift, fail, continue with a video), paced by the game's frames. The player journeys (journeys.py) play their scripts
+in the page, a few browsers at once: first launch to the gift, a failed run, the continue with a
+video, the second fail, the game-over view and home; a boss with its level-up; three keys and the
+reward boxes; the shop; the settings across a reload; the back key twice to the page's end screen.
+Each checks the states passed through, the dump, the profile stored in IndexedDB (read with SQL)
+and its screenshots against tests/web/journeys/, and that the desktop binary plays the same
+script to the same dump. Seed 7 autoplay for 2,400 frames dumps the same as the desktop binary
+(DESKTOP_SPLINTER, by default build/clang/splinter beside the page), and a session recorded in
+the page with ?record replays on the desktop to the page's dump.
 Ends with "N passed, N failed".
 """
 import json
@@ -34,6 +40,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium_driver as driver  # noqa: E402
+import journeys  # noqa: E402
 
 
 def read_png(path):
@@ -546,48 +553,62 @@ def tap_game(browser, fx, fy, hold=0.05):
     browser.tap(((vw - w) / 2 + fx * w) / vw, ((vh - h) / 2 + fy * h) / vh, hold)
 
 
+FRAME = "window.splinter.dumpState().frameCount"
+
+
+def wait_frames(browser, frames):
+    """Waits until the game has played `frames` more frames, however fast the page runs."""
+    browser.wait_for(f"{FRAME} >= {browser.evaluate(FRAME) + frames}", timeout=frames / 60 * 4 + 10, interval=0.01)
+
+
 def throw_until(browser, panel, taps=200):
-    """Throws as fast as a thumb can until the run ends, then waits for `panel`; returns the dump
-    then. No touch lands once the run is over (it would press what the end screen shows)."""
+    """Throws every seventh frame (0.12 s, as the desktop's first journey does: too fast, a knife
+    hits a knife) until the run ends, then waits for `panel`; returns the dump then. Paced by the
+    game's frames, so a slow page throws as a fast one does. No touch lands once the run is over
+    (it would press what the end screen shows)."""
     for _ in range(taps):
         if (browser.evaluate("window.splinter.dumpState()") or {}).get("isGameOver"):
             break
-        for _ in range(3):
-            tap_game(browser, 0.5, 0.8, hold=0.02)
-            browser.pump(0.03)
+        tap_game(browser, 0.5, 0.8, hold=0.02)
+        wait_frames(browser, 7)
     try:
         return browser.wait_for("(() => { const s = window.splinter.dumpState(); "
-                                f"return s.panels.{panel} ? s : null; }})()", timeout=5)
+                                f"return s.panels.{panel} ? s : null; }})()", timeout=10)
     except driver.DriverError:
         return browser.evaluate("window.splinter.dumpState()") or {}
 
 
 def check_browser_journey(checks, base):
     """A first launch played with touches from the home screen: the gift, a run that fails and the
-    continue bought with a video. (Failing the continued run on purpose needs aim a page's touches
-    do not have: a thumb as fast as the driver's sometimes clears it.)"""
-    with driver.Chromium() as browser:
+    continue bought with a video, each touch once its screen has settled (by the game's frames).
+    The scripted journeys (journeys.py) go on through the second fail and home."""
+    with driver.Chromium(viewport=journeys.VIEWPORT) as browser:
         browser.navigate(base + f"/?seed=7&now={JOURNEY_NOW}")
         browser.wait_for("window.splinter.ready", timeout=60)
-        browser.pump(2.0)
+        browser.wait_for(f"{FRAME} >= 120", timeout=60)  # the home screen's entrance played
         tap_game(browser, 0.12, 0.07)  # the gift
         apples = browser.wait_for("(() => { const a = window.splinter.dumpState().Apple; return a > 0 ? a : 0; })()",
-                                  timeout=5)
+                                  timeout=10)
         home = (browser.evaluate("window.splinter.dumpState()") or {}).get("homeScreen", {})
         checks.check("journey: the first launch's gift pays once",
                      apples > 0 and home.get("giftButton", {}).get("interactable") is False, f"Apple {apples}, {home}")
-        browser.pump(1.0)
+        wait_frames(browser, 60)
         tap_game(browser, 0.5, 0.745)  # PLAY
-        browser.wait_for("window.splinter.dumpState().scene === 'GameScene'", timeout=10)
-        browser.pump(1.5)
+        browser.wait_for("window.splinter.dumpState().scene === 'GameScene'", timeout=20)
+        wait_frames(browser, 90)
         state = throw_until(browser, "adsShowView")
         checks.check("journey: a failed run offers the continue", state.get("panels", {}).get("adsShowView") is True,
                      repr(state.get("panels")))
-        browser.pump(1.0)
+        wait_frames(browser, 60)
         tap_game(browser, 0.5, 0.705)  # CONTINUE: the video
-        resumed = browser.wait_for("(() => { const s = window.splinter.dumpState(); "
-                                   "return !s.isGameOver && !s.panels.adsShowView ? s : null; })()", timeout=20)
-        checks.check("journey: the continue's video gives the run back", bool(resumed))
+        try:
+            resumed = browser.wait_for("(() => { const s = window.splinter.dumpState(); return !s.isGameOver && "
+                                       "!s.panels.adsShowView && s.TotalAdsShowed === 1 ? s : null; })()", timeout=30)
+        except driver.DriverError:
+            resumed = None
+        state = browser.evaluate("window.splinter.dumpState()") or {}
+        checks.check("journey: the continue's video gives the run back", bool(resumed),
+                     f"game over {state.get('isGameOver')}, videos {state.get('TotalAdsShowed')}, {state.get('panels')}")
 
 
 def main():
@@ -673,7 +694,10 @@ def main():
         check_split_download(checks, base)
         check_music(checks, base)
         check_installed_and_offline(checks, page)
-        check_browser_journey(checks, base)
+        work = os.path.dirname(shot)
+        journeys.check_all(checks, base, {"desktop": desktop, "work": work, "desktop_dump": desktop_dump,
+                                          "differences": differences, "read_png": read_png},
+                           also=(check_browser_journey,))
         if desktop:
             check_desktop_and_browser_agree(checks, base, desktop, os.path.dirname(shot))
         else:

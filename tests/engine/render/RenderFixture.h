@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/core/SourceDir.h"
 #include "engine/render/Graphics.h"
 #include "tests/support/EngineFixture.h"
 
@@ -48,7 +49,7 @@ struct SurfaceFree {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 inline std::filesystem::path RenderFixtures() {
-  return std::filesystem::path(SPLINTER_SOURCE_DIR) / "tests/engine/render/fixtures";
+  return std::filesystem::path(engine::SourceDir()) / "tests/engine/render/fixtures";
 }
 
 inline Rgba PixelAt(SDL_Surface* s, int x, int y) {

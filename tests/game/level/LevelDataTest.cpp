@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/SourceDir.h"
 #include "game/core/DataError.h"
 #include "game/core/GameSettings.h"
 #include "game/level/LevelData.h"
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path SourceDir() { return SPLINTER_SOURCE_DIR; }
+fs::path SourceDir() { return engine::SourceDir(); }
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

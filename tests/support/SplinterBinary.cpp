@@ -1,0 +1,3 @@
+#include "tests/support/SplinterBinary.h"
+
+const char* SplinterBinary() { return SPLINTER_BINARY; }
