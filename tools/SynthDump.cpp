@@ -3,8 +3,10 @@
 //   g++ -std=c++20 -O2 -Wall -Wextra -I. tools/SynthDump.cpp engine/audio/Synth*.cpp
 //       engine/core/Contract.cpp game/support/SoundRecipes.cpp game/support/Music[RSTW]*.cpp
 //       $(pkg-config --cflags --libs spdlog fmt) -o build/SynthDump     (one line)
-// Use: build/SynthDump OUT_DIR [VARIANTS]   (VARIANTS per recipe, default 1: name.wav, name_1.wav …)
-// A theme's pieces ("music_home#0", …) are written joined, as one file ("music_home.wav").
+// Use: build/SynthDump OUT_DIR [VARIANTS]   (VARIANTS per recipe, default 1: name.wav, name-1.wav …;
+// a hyphen, as recipe names end in digits of their own: "boss_start_2")
+// A theme's pieces ("music_home#0", …) are written joined, as one file ("music_home.wav"), in one
+// variant only: the game plays no other.
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
     if (whole.empty() || names.empty() || names.back() != whole) names.push_back(whole.empty() ? name : whole);
   }
   for (const std::string& name : names) {
-    for (int v = 0; v < variants; ++v) {
+    const int made = engine::Synth::Has(name) ? variants : 1;
+    for (int v = 0; v < made; ++v) {
       engine::PcmBuffer pcm =
           engine::Synth::Has(name) ? engine::Synth::Make(name, static_cast<uint32_t>(v)) : engine::PcmBuffer{};
       for (int piece = 0; !engine::Synth::Has(name) && piece < game::kThemePieces; ++piece) {
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
         pcm.samples.insert(pcm.samples.end(), part.samples.begin(), part.samples.end());
       }
       const std::vector<uint8_t> wav = engine::Synth::ToWav(pcm);
-      const auto file = out / (v == 0 ? name + ".wav" : name + "_" + std::to_string(v) + ".wav");
+      const auto file = out / (v == 0 ? name + ".wav" : name + "-" + std::to_string(v) + ".wav");
       std::ofstream(file, std::ios::binary)
           .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
       spdlog::info("{} {:.3f} s, {} channel(s)", file.string(), pcm.DurationSeconds(), pcm.channels);

@@ -24,9 +24,10 @@ bool SceneDataReady(const std::string& sceneName);
 // another way).
 bool Vibrate(int milliseconds);
 
-// The page may bring a sound ready made (the browser's themes, decoded off the page's thread)
-// in place of the game making it. True while the named sound is still to come that way; false
-// on the desktop, and once the page has given up on it (the game then makes it itself).
+// The page may bring a sound ready made (the browser's themes and effects, decoded off the page's
+// thread) in place of the game making it; an effect's variant is named "wood_hit/2". True while
+// the named sound is still to come that way; false on the desktop, once it has arrived, and once
+// the page has given up on it (the game then makes it itself).
 bool SoundArrives(const std::string& name);
 // The interleaved samples of a sound the page brought, handed over once; nothing until then.
 std::optional<std::vector<int16_t>> TakeArrivedSound(const std::string& name);

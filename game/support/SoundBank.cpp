@@ -86,6 +86,17 @@ std::vector<int16_t> JoinPieces(const std::vector<std::unique_ptr<Piece>>& piece
 
 bool IsMusic(const std::string& name) { return name.rfind("music", 0) == 0; }
 
+// The name the page brings an effect's variant by ("wood_hit/2").
+std::string ArrivalName(const std::string& name, uint32_t variant) { return name + "/" + std::to_string(variant); }
+
+// The samples of an effect's variant: the page's, when it brought them whole, else made here.
+std::vector<int16_t> EffectSamples(const std::string& name, uint32_t variant, const engine::PcmLayout& layout) {
+  if (auto arrived = engine::Page::TakeArrivedSound(ArrivalName(name, variant));
+      arrived && arrived->size() == layout.frames * static_cast<size_t>(layout.channels))
+    return std::move(*arrived);
+  return MakeSamples(name, variant, layout);
+}
+
 }  // namespace
 
 void SoundBank::KeepIn(std::filesystem::path folder) { TheMaking().folder = std::move(folder); }
@@ -113,7 +124,7 @@ std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
       for (int v = 0; v < variants; ++v) {
         const auto variant = static_cast<uint32_t>(v);
         const engine::PcmLayout layout = engine::Synth::Measure(r.name, variant);
-        auto make = [name = r.name, variant, layout] { return MakeSamples(name, variant, layout); };
+        auto make = [name = r.name, variant, layout] { return EffectSamples(name, variant, layout); };
         if (auto clip = engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make))
           r.clips.push_back(std::move(clip));
       }
@@ -150,7 +161,7 @@ void SoundBank::MakeAllAhead() {
   };
   // One clip or one piece of a clip a step: where there is no thread for it, one a frame. A clip
   // the page brings ready made is waited for, the rest after it as before; one the page gave up
-  // on is made here, piece by piece.
+  // on is made here, a theme piece by piece.
   static Ahead ahead{engine::BackgroundTask::Stepwise(
       [&recipes, stop = TheMaking().quit.get_token(), r = size_t{0}, c = size_t{0}]() mutable {
         for (; r < recipes.size(); ++r, c = 0)
@@ -158,6 +169,9 @@ void SoundBank::MakeAllAhead() {
             if (stop.stop_requested()) return false;
             Recipe& recipe = recipes[r];
             engine::AudioClip& clip = *recipe.clips[c];
+            if (!clip.made() && recipe.pieces.empty() &&
+                engine::Page::SoundArrives(ArrivalName(recipe.name, static_cast<uint32_t>(c))))
+              return true;
             if (!clip.made() && !recipe.pieces.empty() && !recipe.arrived) {
               if (engine::Page::SoundArrives(recipe.name)) return true;
               recipe.arrived = engine::Page::TakeArrivedSound(recipe.name);

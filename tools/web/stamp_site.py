@@ -20,7 +20,7 @@ import sys
 SITE_FILES = ["index.html", "splinter.js", "splinter.wasm", "splinter.data", "splinter-play.json",
               "splinter-play.data", "manifest.webmanifest", "favicon.png", "icon-192.png",
               "icon-512.png", "icon-maskable-512.png", "comfortaa-bold.ttf", "music_home.opus",
-              "music_play.opus", "music_boss.opus"]
+              "music_play.opus", "music_boss.opus", "effects.opus", "effects.json"]
 
 
 def file_hash(path):

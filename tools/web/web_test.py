@@ -262,6 +262,11 @@ def check_split_download(checks, base):
 
 MUSIC_MADE_HERE = "FS.readdir('/cache/splinter').filter((name) => name.startsWith('sound-music'))"
 MUSIC_SETTLED = "Module.splinterMusic.arrived.length + Module.splinterMusic.failed.length === 3"
+EFFECTS_MADE_HERE = ("FS.readdir('/cache/splinter')"
+                     ".filter((name) => name.startsWith('sound-') && !name.startsWith('sound-music'))")
+EFFECTS_SETTLED = ("(() => { const m = Module.splinterMusic; return m.effects && m.effects.length && "
+                   "m.effectsArrived.length + m.effectsFailed.length === m.effects.length && "
+                   "{effects: m.effects.length, arrived: m.effectsArrived.length, failed: m.effectsFailed.length}; })()")
 
 
 def check_music(checks, base):
@@ -272,6 +277,8 @@ def check_music(checks, base):
         browser.before_page_scripts(no_worker)
         browser.navigate(base + "/?seed=3")
         browser.wait_for("window.splinter.ready", timeout=60)
+        # The first frame's sounds are played before any file could come: the game makes those.
+        effects_first = browser.evaluate(EFFECTS_MADE_HERE)
         browser.wait_for(MUSIC_SETTLED, timeout=90)
         browser.pump(2)
         arrived = browser.evaluate("Module.splinterMusic.arrived")
@@ -279,6 +286,14 @@ def check_music(checks, base):
         checks.check("the themes arrive decoded from their files and none is made in the page",
                      sorted(arrived) == ["music_boss", "music_home", "music_play"] and made == [],
                      f"arrived {arrived}, made in the page {len(made)}: {made[:3]}")
+        effects = browser.wait_for(EFFECTS_SETTLED, timeout=60)
+        browser.pump(2)
+        effects_made = browser.evaluate(EFFECTS_MADE_HERE)
+        checks.check("every effect arrives decoded from its file and none is made in the page after the first frame",
+                     effects["effects"] >= 3 and effects["arrived"] == effects["effects"]
+                     and effects["failed"] == 0 and len(effects_first) <= 3 and effects_made == effects_first,
+                     f"{effects}, made in the page {len(effects_made)}: {effects_made[:3]}, at the first frame "
+                     f"{effects_first}")
 
     with driver.Chromium() as browser:
         browser.before_page_scripts(no_worker)

@@ -73,11 +73,12 @@ Arrivals& TheArrivals() {
 }  // namespace
 
 bool SoundArrives(const std::string& name) {
-  if (TheArrivals().given.contains(name)) return false;
+  const Arrivals& arrivals = TheArrivals();
+  if (arrivals.given.contains(name) || arrivals.arrived.contains(name)) return false;
   return EM_ASM_INT(
              {
                var music = Module.splinterMusic;
-               return music && music.themes.indexOf(UTF8ToString($0)) >= 0 ? 1 : 0;
+               return music && music.coming(UTF8ToString($0)) ? 1 : 0;
              },
              name.c_str()) != 0;
 }
