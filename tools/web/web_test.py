@@ -215,13 +215,17 @@ def check_split_download(checks, base):
         browser.navigate(base + "/?seed=3")
         browser.wait_for("window.splinter.ready", timeout=60)
         browser.pump(0.5)
-        browser.tap(0.5, 0.745)  # PLAY
         # The load starts once the fade to the play scene has run, which takes longer on a slow
-        # or busy machine: wait for the bar rather than a fixed time.
-        try:
-            browser.wait_for("getComputedStyle(document.getElementById('loading')).display === 'block'", timeout=20)
-        except driver.DriverError:
-            pass
+        # or busy machine: wait for the bar rather than a fixed time. A press that lands while the
+        # home screen is still coming in does nothing, so press again, as a player would.
+        bar = "getComputedStyle(document.getElementById('loading')).display === 'block'"
+        for _ in range(5):
+            browser.tap(0.5, 0.745)  # PLAY
+            try:
+                browser.wait_for(bar, timeout=5)
+                break
+            except driver.DriverError:
+                pass
         waiting = (browser.evaluate("window.splinter.dumpState().scene"),
                    browser.evaluate("getComputedStyle(document.getElementById('loading')).display"), len(held))
         for request in held:
