@@ -29,6 +29,7 @@ import urllib.parse
 import zlib
 
 import chromium_driver as driver
+from readers import desktop_dump, differences, read_png
 
 NOW = "1800000000"
 SEED = "7"
@@ -150,7 +151,7 @@ def difference(a, b, x0, y0, x1, y1):
     return total / ((x1 - x0) * (y1 - y0) * 3)
 
 
-def screen_faults(name, got, read_png):
+def screen_faults(name, got):
     """What is wrong with the thumbnail `got` of screen NAME against its reference; [] if nothing."""
     if not got or len(got) != THUMB_W * THUMB_H * 3:
         return [f"{name}: no screenshot"]
@@ -273,7 +274,7 @@ def stored_prefs(browser):
             db.close()
 
 
-def desktop_agrees(desktop, play, work, desktop_dump, differences):
+def desktop_agrees(desktop, play, work):
     """Differences of the desktop binary's last dump, the same script, seed, clock and frames,
     from the page's (as `differences` counts them); None without a desktop binary."""
     if not desktop:
@@ -308,14 +309,14 @@ def check_played(results, title, play):
                   f"stopped at frame {play.dump.get('frameCount')}: {'; '.join(play.errors[-4:])}")
 
 
-def check_screens(results, title, play, read_png):
-    faults = [f for shot, thumb in play.thumbs.items() for f in screen_faults(shot, thumb, read_png)]
+def check_screens(results, title, play):
+    faults = [f for shot, thumb in play.thumbs.items() for f in screen_faults(shot, thumb)]
     results.check(f"{title}: each screenshot shows its screen ({', '.join(play.thumbs)})", not faults,
                   "; ".join(faults))
 
 
 def check_desktop(results, title, play, ctx):
-    diff = desktop_agrees(ctx["desktop"], play, ctx["work"], ctx["desktop_dump"], ctx["differences"])
+    diff = desktop_agrees(ctx["desktop"], play, ctx["work"])
     if diff is not None:
         results.check(f"{title}: the desktop plays the same script to the same dump", not diff, "; ".join(diff[:12]))
 
@@ -359,7 +360,7 @@ def first_launch(results, browser, base, ctx):
     got = {k: p.prefs.get(k) for k in want}
     results.check(f"{title}: the stored profile keeps the gift, the best score and the video", got == want,
                   f"expected {want}, got {got}")
-    check_screens(results, title, p, ctx["read_png"])
+    check_screens(results, title, p)
     check_desktop(results, title, p, ctx)
 
 
@@ -382,7 +383,7 @@ def boss_fight(results, browser, base, ctx):
                   and at["XP"] == 100, f"at {end}: {panels}, XP {at and at['XP']}; {story}")
     results.check(f"{title}: the stored profile keeps the boss's XP", p.prefs.get("XP") == "100",
                   f"XP {p.prefs.get('XP')}")
-    check_screens(results, title, p, ctx["read_png"])
+    check_screens(results, title, p)
     check_desktop(results, title, p, ctx)
 
 
@@ -411,7 +412,7 @@ def reward_boxes(results, browser, base, ctx):
     stored = p.prefs.get("Player's Apple")
     results.check(f"{title}: the stored profile keeps what the screen shows", stored == str(d.get("Apple")),
                   f"stored {stored}, shown {d.get('Apple')}")
-    check_screens(results, title, p, ctx["read_png"])
+    check_screens(results, title, p)
     check_desktop(results, title, p, ctx)
 
 
@@ -432,7 +433,7 @@ def shop(results, browser, base, ctx):
     got = {key: (key in p.prefs) if key.startswith("KnifeUnlock") else p.prefs.get(key) for key in want}
     results.check(f"{title}: the stored profile keeps both knives, the oranges left and the knife thrown",
                   got == want, f"expected {want}, got {got}")
-    check_screens(results, title, p, ctx["read_png"])
+    check_screens(results, title, p)
     check_desktop(results, title, p, ctx)
 
 
@@ -445,7 +446,7 @@ def settings(results, browser, base, ctx):
     check_played(results, title, p)
     got = (p.prefs.get("GameSound"), p.prefs.get("GameVibration"))
     results.check(f"{title}: the stored profile keeps sound and vibration off", got == ("0", "0"), repr(got))
-    check_screens(results, title, p, ctx["read_png"])
+    check_screens(results, title, p)
     check_desktop(results, title, p, ctx)
     again = Play(browser, base, ctx["work"], "settings-again", Script().at(2.5, "click OpenSettingUI"), 300,
                  [(299, "settings-restarted")])
@@ -454,7 +455,7 @@ def settings(results, browser, base, ctx):
     results.check(f"{title}: after a reload the settings open with both off",
                   d.get("Sound") is False and d.get("Vibration") is False and d.get("panels", {}).get("UIParent"),
                   f"Sound {d.get('Sound')}, Vibration {d.get('Vibration')}, {d.get('panels')}")
-    check_screens(results, title, again, ctx["read_png"])
+    check_screens(results, title, again)
 
 
 def page_thumbnail(browser, path):
@@ -501,8 +502,7 @@ def back_key(results, browser, base, ctx):
     results.check(f"{title}: Escape then quits to the page's end screen, and back would leave the page",
                   end == ["flex", "hidden"] and at == entries - 1,
                   f"{end}, at history entry {at} of {history} (the page's own: {entries - 1})")
-    faults = screen_faults("back-once-page", once, ctx["read_png"]) + screen_faults("back-end-page", thumb,
-                                                                                    ctx["read_png"])
+    faults = screen_faults("back-once-page", once) + screen_faults("back-end-page", thumb)
     results.check(f"{title}: each screenshot shows its screen (back-once-page, back-end-page)", not faults,
                   "; ".join(faults))
 
