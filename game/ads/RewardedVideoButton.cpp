@@ -17,10 +17,6 @@
 
 namespace game {
 
-namespace {
-int Period() { return GameConfig::CurrentRewardedVideoPeriod(); }
-}  // namespace
-
 void RewardedVideoButton::Start() { UpdateAmountLabel(); }
 
 void RewardedVideoButton::UpdateAmountLabel() {
@@ -30,11 +26,13 @@ void RewardedVideoButton::UpdateAmountLabel() {
 }
 
 bool RewardedVideoButton::IsAvailableToShow() const {
-  return CUtils::IsActionAvailable(CUtils::kAdShownAction, Period(), true) && AdController::VideoReady();
+  return CUtils::IsActionAvailable(CUtils::kAdShownAction, GameConfig::CurrentRewardedVideoPeriod(), true) &&
+         AdController::VideoReady();
 }
 
 void RewardedVideoButton::OnClick() {
-  const bool available = CUtils::IsActionAvailable(CUtils::kAdShownAction, Period(), true);
+  const bool available =
+      CUtils::IsActionAvailable(CUtils::kAdShownAction, GameConfig::CurrentRewardedVideoPeriod(), true);
   if (available && AdController::VideoReady()) {
     engine::Ref<RewardedVideoButton> self(this);
     AdController::instance->ShowRewardBasedVideo(
@@ -49,7 +47,8 @@ void RewardedVideoButton::OnClick() {
   } else if (available) {
     Toast::Show("Ad is not available now, please wait..", 1.5f);
   } else {
-    const int n = static_cast<int>(std::trunc(Period() - CUtils::GetActionDeltaTime(CUtils::kAdShownAction)));
+    const int n = static_cast<int>(
+        std::trunc(GameConfig::CurrentRewardedVideoPeriod() - CUtils::GetActionDeltaTime(CUtils::kAdShownAction)));
     Toast::Show("Please wait " + std::to_string(n) + " seconds for the next ad", 1.5f);
   }
   if (Sound::instance) Sound::instance->PlayButton(Sound::Button::Default);

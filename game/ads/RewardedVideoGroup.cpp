@@ -14,12 +14,13 @@ namespace game {
 
 namespace {
 
-int Period() { return GameConfig::CurrentRewardedVideoPeriod(); }
-
-bool ActionAvailable() { return CUtils::IsActionAvailable(CUtils::kAdShownAction, Period(), true); }
+bool ActionAvailable() {
+  return CUtils::IsActionAvailable(CUtils::kAdShownAction, GameConfig::CurrentRewardedVideoPeriod(), true);
+}
 
 int SecondsLeft() {
-  return static_cast<int>(std::trunc(Period() - CUtils::GetActionDeltaTime(CUtils::kAdShownAction)));
+  return static_cast<int>(
+      std::trunc(GameConfig::CurrentRewardedVideoPeriod() - CUtils::GetActionDeltaTime(CUtils::kAdShownAction)));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void RewardedVideoGroup::OnClick() {
 
 void RewardedVideoGroup::InstanceOnAdRewarded() {
   if (buttonGroup) buttonGroup->SetActive(false);
-  ShowTimerText(Period());
+  ShowTimerText(GameConfig::CurrentRewardedVideoPeriod());
 }
 
 void RewardedVideoGroup::ShowTimerText(int time) {

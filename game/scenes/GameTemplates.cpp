@@ -25,16 +25,13 @@ using engine::Color;
 using engine::Object;
 using engine::Vec2;
 
-std::unique_ptr<GameTemplates>& Slot() {
+std::unique_ptr<GameTemplates>& TemplatesSlot() {
   static std::unique_ptr<GameTemplates> slot;
   return slot;
 }
 
-// A knife is drawn at a size that matches the log's: after sticking (0.65 of the log's scale)
-// it is as tall as a waiting knife (a tenth of the screen height).
-constexpr float kKnifePixelsPerUnit = 183;
-constexpr float kKnifeHeight = 256 / kKnifePixelsPerUnit;  // local units
-constexpr float kKnifeWidth = 64 / kKnifePixelsPerUnit;
+constexpr float kKnifeHeight = 256 / GameTemplates::kKnifePixelsPerUnit;  // local units
+constexpr float kKnifeWidth = 64 / GameTemplates::kKnifePixelsPerUnit;
 constexpr float kLogRadius = 123 / GameTemplates::kLogPixelsPerUnit;
 constexpr int kFlyingKnifeOrder = 5;
 
@@ -107,7 +104,7 @@ engine::Prefab MakeKnife(int skin) {
   return engine::Prefab("Knife", [sprite](Object& o) {
     o.tag = "Knife";
     auto* picture = o.AddComponent<engine::SpriteRenderer>();
-    picture->sprite = engine::Sprite::Load(sprite, kKnifePixelsPerUnit);
+    picture->sprite = engine::Sprite::Load(sprite, GameTemplates::kKnifePixelsPerUnit);
     picture->sortingOrder = kFlyingKnifeOrder;
     auto* body = o.AddComponent<engine::Rigidbody2D>();
     body->isKinematic(true);
@@ -260,11 +257,11 @@ std::unique_ptr<GameTemplates> Build(const LevelData& data) {
 }  // namespace
 
 GameTemplates& GameTemplates::Get() {
-  auto& slot = Slot();
+  auto& slot = TemplatesSlot();
   if (!slot) slot = Build(LevelData::Current());
   return *slot;
 }
 
-void GameTemplates::Reset() { Slot().reset(); }
+void GameTemplates::Reset() { TemplatesSlot().reset(); }
 
 }  // namespace game

@@ -25,6 +25,9 @@ struct GameTemplates {
 
   // World sizes the art is drawn at.
   static constexpr float kLogPixelsPerUnit = 100;
+  // A knife is drawn at a size that matches the log's: after sticking (0.65 of the log's scale)
+  // it is as tall as a waiting knife (a tenth of the screen height).
+  static constexpr float kKnifePixelsPerUnit = 183;
   static constexpr int kKnifeSkins = 16;
 
   static GameTemplates& Get();  // builds on first use, from LevelData::Current()

@@ -39,8 +39,6 @@ namespace {
 using engine::Color;
 using engine::Object;
 
-constexpr float kKnifePixelsPerUnit = 183;
-
 // The stored knife, corrected before any picture is loaded from it when it names no knife at
 // all (the shop corrects one that is not owned once it starts).
 int KnifeOnLog() {
@@ -56,7 +54,8 @@ void StickKnife(Object* log, const char* name, float degrees, int skin, engine::
                 engine::Ref<engine::SpriteRenderer>& shadow) {
   const float a = degrees * engine::kDegToRad;
   const float r = 1.75f;
-  const engine::Sprite sprite = engine::Sprite::Load("Sprites/Knives/" + std::to_string(skin), kKnifePixelsPerUnit);
+  const engine::Sprite sprite =
+      engine::Sprite::Load("Sprites/Knives/" + std::to_string(skin), GameTemplates::kKnifePixelsPerUnit);
   Object* knife = engine::CreateObject(name, log);
   knife->localPosition = {r * std::sin(a), -r * std::cos(a), 0};
   knife->localRotation = degrees;

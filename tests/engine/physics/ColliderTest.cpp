@@ -11,10 +11,6 @@
 namespace physics_test {
 namespace {
 
-constexpr auto kDynamic = RigidbodyType2D::Dynamic;
-constexpr auto kKinematic = RigidbodyType2D::Kinematic;
-constexpr std::nullopt_t kStatic = std::nullopt;
-
 class ColliderTest : public PhysicsTest {};
 
 TEST_F(ColliderTest, StaticCircleGrowsWithItsWorldScaleWithoutBeginningAgain) {

@@ -10,10 +10,6 @@
 namespace physics_test {
 namespace {
 
-constexpr auto kDynamic = RigidbodyType2D::Dynamic;
-constexpr auto kKinematic = RigidbodyType2D::Kinematic;
-constexpr std::nullopt_t kStatic = std::nullopt;
-
 class ContactDeliveryTest : public PhysicsTest {
  protected:
   // A knife-like box thrown straight up from the origin.

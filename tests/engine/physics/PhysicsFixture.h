@@ -19,6 +19,11 @@ namespace physics_test {
 
 using namespace engine;
 
+// Body kinds as the helpers below take them; no body is a static collider.
+constexpr auto kDynamic = RigidbodyType2D::Dynamic;
+constexpr auto kKinematic = RigidbodyType2D::Kinematic;
+constexpr std::nullopt_t kStatic = std::nullopt;
+
 // Records every contact its object receives, with the frame and whether Box2D was mid-step.
 class ContactLog : public Component {
  public:

@@ -9,8 +9,6 @@
 namespace physics_test {
 namespace {
 
-constexpr auto kDynamic = RigidbodyType2D::Dynamic;
-constexpr auto kKinematic = RigidbodyType2D::Kinematic;
 constexpr float kDt = 1.0f / 60.0f;
 
 class RigidbodyTest : public PhysicsTest {};
