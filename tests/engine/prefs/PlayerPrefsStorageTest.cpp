@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
+std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -116,7 +116,7 @@ TEST_F(ProfileStorageTest, ALogFromAnotherDatabaseMovesTheProfileAsideAndIsKept)
   PlayerPrefs::SetInt("Player's Apple", 1234);
   PlayerPrefs::Checkpoint();
   PlayerPrefs::Close();
-  const std::string profileBytes = ReadFile(_folder / "prefs.db");
+  const std::string profileBytes = ReadBytes(_folder / "prefs.db");
 
   // Another database in WAL mode, its log copied while its frames are still unapplied.
   const fs::path other = _folder / "other" / "other.db";
@@ -128,15 +128,15 @@ TEST_F(ProfileStorageTest, ALogFromAnotherDatabaseMovesTheProfileAsideAndIsKept)
                "INSERT INTO notes VALUES ('hello');",
                nullptr, nullptr, nullptr);
   fs::copy_file(other.string() + "-wal", _folder / "prefs.db-wal", fs::copy_options::overwrite_existing);
-  const std::string foreignLog = ReadFile(_folder / "prefs.db-wal");
+  const std::string foreignLog = ReadBytes(_folder / "prefs.db-wal");
   sqlite3_close(db);
   ASSERT_GT(foreignLog.size(), 32u);
 
   ASSERT_TRUE(PlayerPrefs::Open(_folder));
   const std::vector<fs::path> moved = MovedAside(_folder);
   ASSERT_FALSE(moved.empty()) << "the profile was not moved aside";
-  EXPECT_TRUE(ReadFile(moved[0]) == profileBytes) << "the profile is kept as it was";
-  EXPECT_TRUE(ReadFile(moved[0].string() + "-wal") == foreignLog) << "the foreign log is moved beside it";
+  EXPECT_TRUE(ReadBytes(moved[0]) == profileBytes) << "the profile is kept as it was";
+  EXPECT_TRUE(ReadBytes(moved[0].string() + "-wal") == foreignLog) << "the foreign log is moved beside it";
   const std::vector<std::string> notices = PlayerPrefs::TakeNotices();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("Save damaged"), std::string::npos) << notices[0];
@@ -165,7 +165,7 @@ TEST_F(ProfileStorageTest, ALinkInPlaceOfTheProfileOrItsLogIsNeverFollowed) {
     PlayerPrefs::Open(_folder);
     for (int i = 0; i < 20; ++i) PlayerPrefs::SetInt("Player's Apple", i);
     PlayerPrefs::Close();
-    EXPECT_EQ(ReadFile(victim), "unrelated file");
+    EXPECT_EQ(ReadBytes(victim), "unrelated file");
     EXPECT_FALSE(fs::is_symlink(_folder / "prefs.db"));
     ASSERT_TRUE(PlayerPrefs::Open(_folder));
     EXPECT_EQ(PlayerPrefs::GetInt("Player's Apple"), 19) << "the game plays on a real profile file";
