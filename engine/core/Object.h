@@ -28,7 +28,8 @@ class Object {
   Vec3 localScale = Vec3::One();
 
   bool activeSelf() const { return _active; }
-  bool activeInHierarchy() const;
+  // This object and every ancestor active; kept up to date by SetActive and SetParent.
+  bool activeInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
   Object* parent() const { return _parent; }
@@ -41,9 +42,20 @@ class Object {
   bool IsChildOf(const Object* ancestor) const;
   Object* root();
 
-  // World transform.
+  // World transform. LocalToWorld() is exactly parent()->LocalToWorld() * LocalMatrix().
   Affine LocalToWorld() const;
-  Affine LocalMatrix() const;
+  // The cosine and sine of the last rotation are kept: most objects do not turn between the
+  // many calls a frame makes (physics sync, drawing, children's transforms).
+  Affine LocalMatrix() const {
+    if (localRotation != _trigDegrees) {
+      const float r = localRotation * kDegToRad;
+      _cos = std::cos(r);
+      _sin = std::sin(r);
+      _trigDegrees = localRotation;
+    }
+    return {_cos * localScale.x, _sin * localScale.x, -_sin * localScale.y,
+            _cos * localScale.y, localPosition.x,     localPosition.y};
+  }
   Vec3 position() const;
   void position(Vec3 world);
   float rotation() const;
@@ -108,9 +120,11 @@ class Object {
   friend class World;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
+  void RefreshActive();
   void RemoveChild(Object* child);
 
   bool _active = true;
+  bool _activeInHierarchy = true;
   bool _destroyed = false;
   bool _destroyQueued = false;
   bool _dontDestroyOnLoad = false;

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/ContactBuffer.h"
+#include "engine/physics/detail/ParentFrames.h"
 
 namespace engine {
 
@@ -129,12 +130,14 @@ void Physics2D::StepOnce() {
 
 // No component code runs in here, so the lists are stable while they are walked.
 void Physics2D::SyncFromObjects() {
-  for (Rigidbody2D* body : _bodies) body->SyncFromObject();
-  for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->Sync();
+  ParentFrames frames;
+  for (Rigidbody2D* body : _bodies) body->SyncFromObject(frames);
+  for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->Sync(frames);
 }
 
 void Physics2D::WriteToObjects() {
-  for (Rigidbody2D* body : _bodies) body->WriteToObject();
+  ParentFrames frames;
+  for (Rigidbody2D* body : _bodies) body->WriteToObject(frames);
 }
 
 void Physics2D::DeliverContacts() {

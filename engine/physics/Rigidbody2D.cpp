@@ -4,7 +4,6 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Pose.h"
+#include "engine/physics/detail/ParentFrames.h"
 
 namespace engine {
 
@@ -34,29 +34,6 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
 b2Body* Writable(b2Body* body) {
   assert(!body || !body->GetWorld()->IsLocked());
   return body;
-}
-
-// A parent's inverse and world turn, kept for the next body written under a parent with the
-// same world transform, bit for bit: the knives flung from a log all share theirs.
-struct ParentFrame {
-  bool made = false;
-  Affine world;
-  Affine inverse;
-  float degrees = 0;
-};
-
-bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
-
-bool SameBits(const Affine& x, const Affine& y) {
-  return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) && SameBits(x.tx, y.tx) &&
-         SameBits(x.ty, y.ty);
-}
-
-const ParentFrame& FrameOf(const Object& parent) {
-  static ParentFrame last;  // physics runs on the main thread
-  const Affine world = parent.LocalToWorld();
-  if (!last.made || !SameBits(world, last.world)) last = {true, world, world.Inverse(), world.RotationDegrees()};
-  return last;
 }
 
 }  // namespace
@@ -137,16 +114,16 @@ void Rigidbody2D::ApplyMass() {
   Writable(_body)->SetMassData(&chosen);
 }
 
-void Rigidbody2D::SyncFromObject() {
+void Rigidbody2D::SyncFromObject(ParentFrames& frames) {
   if (!_body || !_body->IsEnabled()) return;
-  const Affine w = gameObject().LocalToWorld();
+  const Affine w = frames.WorldOf(gameObject());
   if (SameMatrix(w, _world)) return;
   _world = w;
   _body->SetTransform({w.tx, w.ty}, AngleRadians(w));
   if (_type == RigidbodyType2D::Dynamic) _body->SetAwake(true);
 }
 
-void Rigidbody2D::WriteToObject() {
+void Rigidbody2D::WriteToObject(ParentFrames& frames) {
   if (!_body || !_body->IsEnabled() || !_body->IsAwake()) return;
   if (_type != RigidbodyType2D::Dynamic && _body->GetLinearVelocity().LengthSquared() == 0 &&
       _body->GetAngularVelocity() == 0)
@@ -155,17 +132,20 @@ void Rigidbody2D::WriteToObject() {
   const float degrees = _body->GetAngle() * kRadToDeg;
   Object& o = gameObject();
   if (Object* parent = o.parent()) {
-    const ParentFrame& frame = FrameOf(*parent);
+    const ParentFrames::Frame& frame = frames.Inverted(*parent);
     const Vec2 local = frame.inverse.Apply({p.x, p.y});
     o.localPosition.x = local.x;
     o.localPosition.y = local.y;
     o.localRotation = degrees - frame.degrees;
+    _world = frame.world * o.LocalMatrix();
   } else {
     o.localPosition.x = p.x;
     o.localPosition.y = p.y;
     o.localRotation = degrees;
+    _world = o.LocalMatrix();
   }
-  _world = o.LocalToWorld();
+  // Whatever hangs below this object moved with it.
+  if (o.childCount() > 0) frames.Forget(o);
 }
 
 void Rigidbody2D::bodyType(RigidbodyType2D type) {

@@ -10,6 +10,7 @@ class b2Body;
 namespace engine {
 
 class Collider2D;
+class ParentFrames;
 class Physics2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -66,9 +67,9 @@ class Rigidbody2D : public Component {
   friend class Collider2D;
 
   // Before the step: take the object's world transform when it changed.
-  void SyncFromObject();
+  void SyncFromObject(ParentFrames& frames);
   // After the step: put the body's pose on the object when the body moved.
-  void WriteToObject();
+  void WriteToObject(ParentFrames& frames);
   // Box2D recomputes mass from densities on many calls; this restores the chosen mass.
   void ApplyMass();
   void UpdateEnabled();

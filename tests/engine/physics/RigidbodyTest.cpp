@@ -146,5 +146,28 @@ TEST_F(RigidbodyTest, BodiesUnderMovingParentsLandWhereTheirBodiesAre) {
   }
 }
 
+// A body written back under an object whose own body is written in the same step, after one
+// sibling and before another: the later one lands where its body is, and so do the bodies under
+// it and beside it.
+TEST_F(RigidbodyTest, BodiesUnderABodyWrittenInTheSameStepLandWhereTheirBodiesAre) {
+  Object* cart = CreateObject("Cart");
+  cart->localPosition = {0, 2, 0};
+  cart->localRotation = 20;
+  Box("Early", {1, 0}, kDynamic, {0.1f, 0.1f}, cart);  // its body comes before the cart's
+  cart->AddComponent<Rigidbody2D>()->angularVelocity(90);
+  cart->AddComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
+  Object* late = Box("Late", {-1, 0}, kDynamic, {0.1f, 0.1f}, cart);
+  Object* below = Box("Below", {0, 1}, kDynamic, {0.1f, 0.1f}, late);
+  Object* beside = Box("Beside", {0, -1}, kDynamic, {0.1f, 0.1f}, cart);
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    for (Object* box : {cart, late, below, beside}) {
+      const Vec2 body = Rb(box).position(), object = box->position().xy();
+      EXPECT_NEAR(object.x, body.x, 1e-4) << box->name << " at frame " << frame;
+      EXPECT_NEAR(object.y, body.y, 1e-4) << box->name << " at frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
