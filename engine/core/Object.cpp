@@ -82,6 +82,23 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   if (activeInHierarchy() != was) PropagateActive(was);
 }
 
+void Object::CosSin(float degrees, float& cos, float& sin) {
+  const float r = degrees * kDegToRad;
+  cos = std::cos(r);
+  sin = std::sin(r);
+}
+
+void Object::Turn() const {
+  CosSin(localRotation, _cos, _sin);
+  _trigDegrees = localRotation;
+}
+
+Affine Object::LocalMatrixOf(Vec2 position, float degrees, Vec2 scale) {
+  float cos = 1, sin = 0;
+  CosSin(degrees, cos, sin);
+  return Compose(position, scale, cos, sin);
+}
+
 // The parent's world matrix times this one's local matrix, so one parent's world matrix, once
 // taken, makes each of its children's in a single product (the physics passes keep them).
 Affine Object::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }

@@ -47,15 +47,11 @@ class Object {
   // The cosine and sine of the last rotation are kept: most objects do not turn between the
   // many calls a frame makes (physics sync, drawing, children's transforms).
   Affine LocalMatrix() const {
-    if (localRotation != _trigDegrees) {
-      const float r = localRotation * kDegToRad;
-      _cos = std::cos(r);
-      _sin = std::sin(r);
-      _trigDegrees = localRotation;
-    }
-    return {_cos * localScale.x, _sin * localScale.x, -_sin * localScale.y,
-            _cos * localScale.y, localPosition.x,     localPosition.y};
+    if (localRotation != _trigDegrees) Turn();
+    return Compose({localPosition.x, localPosition.y}, {localScale.x, localScale.y}, _cos, _sin);
   }
+  // The local matrix of an object with these values, bit for bit as LocalMatrix() makes it.
+  static Affine LocalMatrixOf(Vec2 position, float degrees, Vec2 scale);
   Vec3 position() const;
   void position(Vec3 world);
   float rotation() const;
@@ -121,6 +117,12 @@ class Object {
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
   void RefreshActive();
+  // Takes the cosine and sine of localRotation; the one place they are worked out.
+  void Turn() const;
+  static void CosSin(float degrees, float& cos, float& sin);
+  static Affine Compose(Vec2 position, Vec2 scale, float cos, float sin) {
+    return {cos * scale.x, sin * scale.x, -sin * scale.y, cos * scale.y, position.x, position.y};
+  }
   void RemoveChild(Object* child);
 
   bool _active = true;

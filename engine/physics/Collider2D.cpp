@@ -130,11 +130,11 @@ bool Collider2D::HierarchyChanged() const {
   return false;
 }
 
-const Affine& Collider2D::Frame() const { return _rb ? _rb->_world : _ownWorld; }
+const Affine& Collider2D::Frame() const { return _rb ? _rb->World() : _ownWorld; }
 
 Affine Collider2D::CurrentWorld(ParentFrames& frames) const {
   const bool onBodyObject = _rb && &_rb->gameObject() == &gameObject();
-  return onBodyObject ? _rb->_world : frames.WorldOf(gameObject());
+  return onBodyObject ? _rb->World() : frames.WorldOf(gameObject());
 }
 
 void Collider2D::Sync(ParentFrames& frames) {

@@ -25,6 +25,7 @@ class ParentFrames {
     const Object* parent = object.parent();
     return parent ? Of(*parent).world * object.LocalMatrix() : object.LocalMatrix();
   }
+  const Affine& WorldOfParent(const Object& parent) { return Of(parent).world; }
   // The parent's world matrix, its inverse and its world turn in degrees.
   const Frame& Inverted(const Object& parent) {
     Frame& frame = Of(parent);
