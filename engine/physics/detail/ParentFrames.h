@@ -36,6 +36,8 @@ class ParentFrames {
     }
     return frame;
   }
+  // A new pass: nothing kept.
+  void Clear() { _count = 0; }
   // `moved` was moved: the kept frames of it and of what hangs below it go.
   void Forget(const Object& moved) {
     size_t kept = 0;
