@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spdlog/cfg/env.h>
+#endif
 #include <spdlog/spdlog.h>
 
 #ifndef __EMSCRIPTEN__
@@ -150,7 +152,11 @@ bool LoadDesignData(const std::filesystem::path& root) {
 }
 
 void ConfigureLogging(const AppOptions& options) {
-  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
+#ifndef __EMSCRIPTEN__
+  // SPDLOG_LEVEL, read as spdlog reads it. A page has no environment to set it in (and the reader
+  // would bring the whole of iostreams into the page's code).
+  spdlog::cfg::load_env_levels();
+#endif
   if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
 }
 

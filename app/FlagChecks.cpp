@@ -65,8 +65,8 @@ std::string MomentProblem(const std::string& text) {
   if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value) ||
       value < engine::WallClock::kMinUnixSeconds || value > engine::WallClock::kMaxUnixSeconds)
     return "expected epoch seconds from " + std::to_string(static_cast<int64_t>(engine::WallClock::kMinUnixSeconds)) +
-           " (1601) to " + std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) + " (9998), got \"" +
-           text + "\"";
+           " (1601) to " + std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) +
+           " (9998), got \"" + text + "\"";
   return "";
 }
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 #include <map>
 
 #include "app/FlagChecks.h"
@@ -65,9 +65,13 @@ const Flag kFlags[] = {
     {"pref-text", Takes::Many, "TEXT", NoProblem},
     {"ads", Takes::One, "TEXT", NoProblem},
     {"analytics", Takes::One, "TEXT:{ready,fail}",
-     [](const std::string& v) { return MemberProblem(v, {"ready", "fail"}); }},
+     [](const std::string& v) {
+       return MemberProblem(v, {"ready", "fail"});
+     }},
     {"log-level", Takes::One, "TEXT:{trace,debug,info,warn,error}",
-     [](const std::string& v) { return MemberProblem(v, {"trace", "debug", "info", "warn", "error"}); }},
+     [](const std::string& v) {
+       return MemberProblem(v, {"trace", "debug", "info", "warn", "error"});
+     }},
     {"data", Takes::One, "TEXT", NoProblem},
     {"fullscreen", Takes::Nothing, "", NoProblem},
     {"window", Takes::One, "TEXT:WxH", WindowSizeProblem},
@@ -107,8 +111,7 @@ std::string Collect(const std::vector<std::string>& args, Given& given, std::vec
     if (flag->takes == Takes::Nothing) {
       values.emplace_back();
     } else if (attached) {
-      if (attached->empty() && flag->takes != Takes::OneOrNone)
-        return name + ": 1 required " + flag->type + " missing";
+      if (attached->empty() && flag->takes != Takes::OneOrNone) return name + ": 1 required " + flag->type + " missing";
       values.push_back(*attached);
     } else if (flag->takes == Takes::OneOrNone) {
       values.push_back(i + 1 < args.size() && !LooksLikeFlag(args[i + 1]) ? args[++i] : "");
@@ -149,7 +152,9 @@ T Whole(const std::string& text) {
 void Fill(const Given& given, AppOptions& o, RawFlags& raw) {
   const auto has = [&given](const char* name) { return given.count(name) > 0; };
   const auto one = [&given](const char* name) { return given.at(name).front(); };
-  const auto all = [&given](const char* name) { return given.count(name) ? given.at(name) : std::vector<std::string>{}; };
+  const auto all = [&given](const char* name) {
+    return given.count(name) ? given.at(name) : std::vector<std::string>{};
+  };
   o.headless = has("headless");
   if (has("frames")) o.frames = Whole<long>(one("frames"));
   if (has("seed")) o.seed = Whole<uint64_t>(one("seed"));

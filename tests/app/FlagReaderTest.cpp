@@ -1,12 +1,12 @@
 // The browser's reader of the flags against CLI11's on the desktop: the same options from the same
 // command line, and the same first message for a bad one.
-#include "app/FlagReader.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/FlagReader.h"
 
 namespace {
 

@@ -32,7 +32,9 @@ splinter_web_library(box2d::box2d LIBS libbox2d.a)
 splinter_web_library(SQLite::SQLite3 LIBS libsqlite3.a)
 splinter_web_library(nlohmann_json::nlohmann_json)
 splinter_web_library(CLI11::CLI11)
-splinter_web_library(spdlog::spdlog DEFINES FMT_HEADER_ONLY)
+# fmt without std::locale: no format of the game asks for a locale's digit grouping ({:L}), and
+# the locale machinery (every facet of libc++) would otherwise come along with fmt.
+splinter_web_library(spdlog::spdlog DEFINES FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=0)
 
 # Gaps of the toolchain's libc++ are filled by same-named headers found before its own.
 set(SPLINTER_WEB_COMPAT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/include)
