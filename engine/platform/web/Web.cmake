@@ -51,6 +51,8 @@ set(SPLINTER_WEB_HOME_ASSETS fonts.txt Sprites/UI Sprites/Knives Sprites/Backgro
 
 # What every page of ours is linked with, the game's and the bare SDL page it is measured against.
 set(SPLINTER_WEB_PAGE_LINK_OPTIONS -Oz -flto -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # Only a browser page runs them: no code for node or a JavaScript shell.
+  -sENVIRONMENT=web
   # SDL's renderer uses no WebGL extension; enabling every one the browser offers, as
   # emscripten does by default, takes a round trip to the GPU each at start-up.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
