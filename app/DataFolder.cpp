@@ -59,7 +59,7 @@ std::optional<fs::path> FindDataFolder(const fs::path& flag) {
   if (flag.empty()) return fs::path(engine::SourceDir());  // the page's packed files
 #endif
   std::string error;
-  const auto found = FindDataFolder(DataCandidates(flag, BinaryFolder(), engine::SourceDir()), error);
+  auto found = FindDataFolder(DataCandidates(flag, BinaryFolder(), engine::SourceDir()), error);
   if (!found) std::fprintf(stderr, "splinter: %s\n", error.c_str());
   return found;
 }

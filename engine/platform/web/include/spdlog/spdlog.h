@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+// spdlog's own names, so the game's calls read the same on both builds.
+// NOLINTBEGIN(readability-identifier-naming)
 namespace spdlog {
 
 namespace level {
@@ -34,23 +36,25 @@ inline level::level_enum& Least() {
   return least;
 }
 
-inline void Write(level::level_enum at, fmt::string_view text) {
-  const auto now = std::chrono::system_clock::now();
+// The line spdlog's default pattern makes of a message logged at `now`, in local time.
+inline std::string Line(level::level_enum at, fmt::string_view text, std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&seconds, &local);
-  const std::string line =
-      fmt::format("[{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}] [{}] {}\n", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis, level::kNames[at], text);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  return fmt::format("[{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}] [{}] {}\n", local.tm_year + 1900, local.tm_mon + 1,
+                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis, level::kNames[at], text);
 }
+
+inline bool Logged(level::level_enum at) { return at >= Least() && at != level::off; }
 
 template <class... Args>
 void Log(level::level_enum at, fmt::format_string<Args...> format, Args&&... args) {
-  if (at < Least()) return;
-  Write(at, fmt::vformat(format, fmt::make_format_args(args...)));
+  if (!Logged(at)) return;
+  const std::string line =
+      Line(at, fmt::vformat(format, fmt::make_format_args(args...)), std::chrono::system_clock::now());
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 }  // namespace web
 
@@ -82,3 +86,4 @@ void critical(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 }  // namespace spdlog
+// NOLINTEND(readability-identifier-naming)
