@@ -34,7 +34,10 @@ splinter_web_library(nlohmann_json::nlohmann_json)
 splinter_web_library(CLI11::CLI11)
 # fmt without std::locale: no format of the game asks for a locale's digit grouping ({:L}), and
 # the locale machinery (every facet of libc++) would otherwise come along with fmt.
-splinter_web_library(spdlog::spdlog DEFINES FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=0)
+# The game's logging goes through the stand-in include/spdlog/spdlog.h. Its name is on every compile
+# line that sees it, so objects compiled against spdlog's own header are never reused for these
+# (ccache's direct mode does not notice a new header shadowing one it has seen).
+splinter_web_library(spdlog::spdlog DEFINES FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=0 SPLINTER_WEB_SPDLOG_STANDIN=1)
 
 # Gaps of the toolchain's libc++ are filled by same-named headers found before its own.
 set(SPLINTER_WEB_COMPAT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/include)
