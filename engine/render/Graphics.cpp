@@ -262,6 +262,7 @@ void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 ou
   const auto overlays = _overlays;
   for (const auto& [id, draw] : overlays)
     if (draw) draw(painter);
+  painter.Flush();
   if (letterboxed) SDL_RenderSetClipRect(renderer, nullptr);
 }
 

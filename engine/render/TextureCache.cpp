@@ -51,6 +51,8 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
   if (texture && _keepPixels) {
     SoftPicture picture(surface);
     if (picture.pixels()) _pixels.emplace(texture, std::move(picture));
+  } else if (texture) {
+    if (const auto middle = OpaqueMiddle(surface)) _opaque.emplace(texture, *middle);
   }
   SDL_FreeSurface(surface);
   return texture;
@@ -59,12 +61,18 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
 void TextureCache::Release(SDL_Texture* texture) {
   if (!texture) return;
   _pixels.erase(texture);
+  _opaque.erase(texture);
   SDL_DestroyTexture(texture);
 }
 
 const SoftPicture* TextureCache::PixelsOf(SDL_Texture* texture) const {
   auto it = _pixels.find(texture);
   return it == _pixels.end() ? nullptr : &it->second;
+}
+
+const TexelRect* TextureCache::OpaqueTexels(SDL_Texture* texture) const {
+  auto it = _opaque.find(texture);
+  return it == _opaque.end() ? nullptr : &it->second;
 }
 
 float TextureCache::BucketScale(float scale, int* step) {

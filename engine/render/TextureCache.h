@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/Overdraw.h"
 #include "engine/render/SoftPicture.h"
 
 struct SDL_Renderer;
@@ -41,6 +42,9 @@ class TextureCache {
   SDL_Texture* White();
   // The pixels behind a texture of this cache; nullptr without keepPixels.
   const SoftPicture* PixelsOf(SDL_Texture* texture) const;
+  // The opaque middle of a texture of this cache (see OpaqueMiddle); nullptr when it has none.
+  // Kept only without keepPixels, where the GPU draws.
+  const TexelRect* OpaqueTexels(SDL_Texture* texture) const;
 
   // Called once per rendered frame: releases surfaces not drawn for a few seconds.
   void EndFrame();
@@ -79,6 +83,7 @@ class TextureCache {
   SDL_Texture* _white = nullptr;
   bool _keepPixels;
   std::unordered_map<SDL_Texture*, SoftPicture> _pixels;
+  std::unordered_map<SDL_Texture*, TexelRect> _opaque;
   size_t _budget = kDefaultBudgetBytes;
   size_t _bytes = 0;
   uint64_t _frame = 1;

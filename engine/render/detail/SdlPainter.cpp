@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Overdraw.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SoftwareBlitter.h"
@@ -114,9 +115,44 @@ void SdlPainter::FillRect(const Rect& rect, Color color) {
     _soft->Fill(TargetClip(), r, c);
     return;
   }
-  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(_renderer, &r);
+  Flush();
+  if (c.a == 255)
+    _heldFill = HeldFill{r, c};
+  else
+    PaintFill(r, c);
+}
+
+void SdlPainter::PaintFill(const SDL_FRect& rect, SDL_Color color) {
+  SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(_renderer, &rect);
+}
+
+void SdlPainter::Flush() {
+  if (!_heldFill) return;
+  const HeldFill fill = *_heldFill;
+  _heldFill.reset();
+  PaintFill(fill.rect, fill.color);
+}
+
+void SdlPainter::FlushUnder(SDL_Texture* texture, const Vec2 corners[4], SDL_Color tint, UvRect uv) {
+  if (!_heldFill) return;
+  const TexelRect* opaque = _textures.OpaqueTexels(texture);
+  // Only an opaque, upright, unflipped picture drawn whole hides what lies under its middle.
+  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                       corners[1].x == corners[2].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
+  if (!opaque || tint.a != 255 || !upright || uv.u0 != 0 || uv.v0 != 0 || uv.u1 != 1 || uv.v1 != 1) {
+    Flush();
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const Rect quad{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+  const Rect hidden = OpaquePixels(quad, {static_cast<float>(w), static_cast<float>(h)}, *opaque);
+  const HeldFill fill = *_heldFill;
+  _heldFill.reset();
+  for (const Rect& part : Uncovered({fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h}, hidden))
+    PaintFill({part.x, part.y, part.w, part.h}, fill.color);
 }
 
 void SdlPainter::DrawSurface(std::string_view key, const std::function<SDL_Surface*()>& make, const Rect& rect,
@@ -139,6 +175,7 @@ void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color t
     _soft->Quad(TargetClip(), *picture, corners, color, uv);
     return;
   }
+  FlushUnder(texture, corners, color, uv);
   const SDL_Vertex v[4] = {{Point(corners[0]), color, {uv.u0, uv.v0}},
                            {Point(corners[1]), color, {uv.u1, uv.v0}},
                            {Point(corners[2]), color, {uv.u1, uv.v1}},
@@ -149,6 +186,7 @@ void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color t
 void SdlPainter::SdlGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                              int indexCount) {
   if (_soft) _soft->Finish();  // what is recorded lies underneath
+  Flush();
   SDL_RenderGeometry(_renderer, texture, vertices, count, indices, indexCount);
   if (_soft) SDL_RenderFlush(_renderer);
 }
@@ -159,6 +197,7 @@ void SdlPainter::Clear(Color c) {
     _soft->Clear(s);
     return;
   }
+  _heldFill.reset();  // painted over whole
   SDL_SetRenderDrawColor(_renderer, s.r, s.g, s.b, 255);
   SDL_RenderClear(_renderer);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL_render.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,6 +30,9 @@ class SdlPainter : public Painter {
   void FillRect(const Rect& rect, Color color) override;
   // The whole output in one opaque colour, before anything else is drawn.
   void Clear(Color color);
+  // Paints what is still held back: an opaque fill waits for the next drawing, which may hide
+  // most of it (see Overdraw.h). Call before changing the clip and at the end of the frame.
+  void Flush();
   void DrawSurface(std::string_view key, const std::function<SDL_Surface*()>& make, const Rect& rect,
                    float angleDegrees, Color tint) override;
   float PixelScale() const override { return _viewport.scale; }
@@ -67,6 +71,10 @@ class SdlPainter : public Painter {
   bool DrawTrianglesDirect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                            const std::vector<int>& indices);
 
+  void PaintFill(const SDL_FRect& rect, SDL_Color color);
+  // Paints the waiting fill, less what the opaque quad about to be drawn over it hides.
+  void FlushUnder(SDL_Texture* texture, const Vec2 corners[4], SDL_Color tint, UvRect uv);
+
   SDL_Renderer* _renderer;
   TextureCache& _textures;
   SpriteAssets& _assets;
@@ -75,6 +83,11 @@ class SdlPainter : public Painter {
   SoftwareBlitter* _soft;
   std::vector<SDL_Vertex> _scratch;
   std::vector<int> _scratchIndices;
+  struct HeldFill {
+    SDL_FRect rect;
+    SDL_Color color;
+  };
+  std::optional<HeldFill> _heldFill;
 };
 
 }  // namespace engine
