@@ -33,11 +33,13 @@ struct PixelSpan {
   int first = 0, last = 0;
 };
 PixelSpan Inside(float from, float to) {
-  return {static_cast<int>(std::ceil(from - 0.5f + kEdgeSlack)), static_cast<int>(std::floor(to - 0.5f - kEdgeSlack)) + 1};
+  return {static_cast<int>(std::ceil(from - 0.5f + kEdgeSlack)),
+          static_cast<int>(std::floor(to - 0.5f - kEdgeSlack)) + 1};
 }
 // Every pixel whose centre may lie inside [from, to).
 PixelSpan Reached(float from, float to) {
-  return {static_cast<int>(std::ceil(from - 0.5f - kEdgeSlack)), static_cast<int>(std::floor(to - 0.5f + kEdgeSlack)) + 1};
+  return {static_cast<int>(std::ceil(from - 0.5f - kEdgeSlack)),
+          static_cast<int>(std::floor(to - 0.5f + kEdgeSlack)) + 1};
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "engine/render/Overdraw.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/render/Overdraw.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlPainter.h"
@@ -39,7 +38,8 @@ Surface Picture(int w, int h, const std::vector<Texel>& see = {}) {
   Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const Uint32 texel = SDL_MapRGBA(s->format, static_cast<Uint8>(40 + x * 7), static_cast<Uint8>(200 - y * 5), 90, 255);
+      const Uint32 texel =
+          SDL_MapRGBA(s->format, static_cast<Uint8>(40 + x * 7), static_cast<Uint8>(200 - y * 5), 90, 255);
       std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, &texel, 4);
     }
   for (const Texel& t : see) {
@@ -68,7 +68,8 @@ TEST(OverdrawTest, OpaqueMiddleCutsPartlyCoveredEdgesOnly) {
       {"opaque", {}, TexelRect{0, 0, 8, 10}},
       {"half-covered last row", Row(9, 8, 128), TexelRect{0, 0, 8, 9}},
       {"one soft texel in the last column", {{7, 4, 10}}, TexelRect{0, 0, 7, 10}},
-      {"soft first row and last column", [] {
+      {"soft first row and last column",
+       [] {
          auto v = Row(0, 8, 100);
          v.push_back({7, 5, 0});
          return v;
@@ -130,12 +131,15 @@ TEST(OverdrawTest, FillUnderAnOpaquePictureLeavesTheSamePixels) {
   };
   const Case cases[] = {
       {"soft last row, stretched over the fill", Row(70, 40, 128), {5, 10, 80, 140}, 0, 255},
-      {"soft first column", [] {
+      {"soft first column",
+       [] {
          std::vector<Texel> v;
          for (int y = 0; y < 71; ++y) v.push_back({0, y, 90});
          return v;
        }(),
-       {5, 10, 80, 140}, 0, 255},
+       {5, 10, 80, 140},
+       0,
+       255},
       {"smaller than the fill", Row(70, 40, 128), {15, 30, 60, 90}, 0, 255},
       {"opaque, drawn past the fill", {}, {0, 0, 90, 160}, 0, 255},
       {"opaque, faded", {}, {5, 10, 80, 140}, 0, 200},
