@@ -9,6 +9,7 @@
 
 #include "engine/render/Overdraw.h"
 #include "engine/render/SpriteAssets.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlPainter.h"
 
@@ -122,15 +123,17 @@ TEST(OverdrawTest, OpaquePixelsKeepsAwayFromSoftTexels) {
 // what the opaque backdrop leaves, against the same frame painted in full.
 TEST(OverdrawTest, FillUnderAnOpaquePictureLeavesTheSamePixels) {
   constexpr int kW = 90, kH = 160;
+  // Too wide to share an atlas page: a texture of its own, as the backdrop has.
+  constexpr int kWide = TextureAtlas::kMaxSide + 4;
   struct Case {
     const char* what;
-    std::vector<Texel> see;  // of a 40 x 71 backdrop
+    std::vector<Texel> see;  // of a kWide x 71 backdrop
     Rect at;                 // where it is drawn, in pixels
     float angleDegrees;
     int alpha;
   };
   const Case cases[] = {
-      {"soft last row, stretched over the fill", Row(70, 40, 128), {5, 10, 80, 140}, 0, 255},
+      {"soft last row, stretched over the fill", Row(70, kWide, 128), {5, 10, 80, 140}, 0, 255},
       {"soft first column",
        [] {
          std::vector<Texel> v;
@@ -140,7 +143,7 @@ TEST(OverdrawTest, FillUnderAnOpaquePictureLeavesTheSamePixels) {
        {5, 10, 80, 140},
        0,
        255},
-      {"smaller than the fill", Row(70, 40, 128), {15, 30, 60, 90}, 0, 255},
+      {"smaller than the fill", Row(70, kWide, 128), {15, 30, 60, 90}, 0, 255},
       {"opaque, drawn past the fill", {}, {0, 0, 90, 160}, 0, 255},
       {"opaque, faded", {}, {5, 10, 80, 140}, 0, 200},
       {"opaque, turned", {}, {0.5f, -12, 90, 160}, 3, 255},
@@ -156,7 +159,7 @@ TEST(OverdrawTest, FillUnderAnOpaquePictureLeavesTheSamePixels) {
       ASSERT_NE(renderer, nullptr) << SDL_GetError();
       {
         TextureCache textures(renderer, assets);
-        textures.Surface(c.what, [&] { return Picture(40, 71, c.see).release(); });
+        ASSERT_TRUE(textures.Surface(c.what, [&] { return Picture(kWide, 71, c.see).release(); }).whole());
         const Viewport viewport = Viewport::Fit({kW, kH}, {kW, kH});
         SdlPainter painter(renderer, textures, assets, viewport);
         painter.Clear(Color::Hex(0x08080c));
