@@ -51,8 +51,7 @@ std::optional<TextureAtlas::Place> TextureAtlas::Add(SDL_Surface* surface) {
   for (Page& page : _pages)
     if ((place = Put(page, bordered))) break;
   if (!place && pages() < kMaxPages) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, kFormat, SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
     if (texture) {
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

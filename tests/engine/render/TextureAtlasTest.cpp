@@ -1,5 +1,3 @@
-#include "engine/render/TextureAtlas.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/SpriteAssets.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlPainter.h"
 
@@ -43,8 +42,8 @@ Uint32 TexelAt(const SDL_Surface* s, int x, int y) {
 }
 
 struct Software {
-  Surface target{SDL_CreateRGBSurfaceWithFormat(0, TextureAtlas::kPageSide, TextureAtlas::kPageSide, 32,
-                                                SDL_PIXELFORMAT_RGBA32)};
+  Surface target{
+      SDL_CreateRGBSurfaceWithFormat(0, TextureAtlas::kPageSide, TextureAtlas::kPageSide, 32, SDL_PIXELFORMAT_RGBA32)};
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
   ~Software() { SDL_DestroyRenderer(renderer); }
   // The page as it is, copied texel for texel.
@@ -76,8 +75,8 @@ TEST(TextureAtlasTest, PicturesSitApartEachInsideItsRepeatedEdge) {
     ASSERT_EQ(r.w, p->w);
     ASSERT_EQ(r.h, p->h);
     for (size_t j = 0; j < i; ++j) {
-      const SDL_Rect a{r.x - 1, r.y - 1, r.w + 2, r.h + 2}, b{places[j].texels.x - 1, places[j].texels.y - 1,
-                                                               places[j].texels.w + 2, places[j].texels.h + 2};
+      const SDL_Rect a{r.x - 1, r.y - 1, r.w + 2, r.h + 2},
+          b{places[j].texels.x - 1, places[j].texels.y - 1, places[j].texels.w + 2, places[j].texels.h + 2};
       EXPECT_FALSE(SDL_HasIntersection(&a, &b)) << "pictures " << j << " and " << i << " overlap";
     }
     int wrong = 0;
@@ -134,8 +133,8 @@ TEST(TextureAtlasTest, APictureDrawnFromItsPlaceLooksAsFromItsOwnTexture) {
     painter.Clear(Color::Hex(0x203040));
     for (int i = 0; i < 3; ++i) {
       const std::string key = "picture " + std::to_string(i);
-      painter.DrawSurface(key, [&] { return Picture(sizes[i][0], sizes[i][1], i).release(); }, at[i], 0,
-                          Color::White());
+      painter.DrawSurface(
+          key, [&] { return Picture(sizes[i][0], sizes[i][1], i).release(); }, at[i], 0, Color::White());
       EXPECT_FALSE(textures.Surface(key, nullptr).whole()) << key << " was not put in the atlas";
     }
     painter.Flush();
