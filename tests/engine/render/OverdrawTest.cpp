@@ -52,6 +52,7 @@ Surface Picture(int w, int h, const std::vector<Texel>& see = {}) {
 
 std::vector<Texel> Row(int y, int w, int alpha) {
   std::vector<Texel> row;
+  row.reserve(static_cast<size_t>(w));
   for (int x = 0; x < w; ++x) row.push_back({x, y, alpha});
   return row;
 }
@@ -137,6 +138,7 @@ TEST(OverdrawTest, FillUnderAnOpaquePictureLeavesTheSamePixels) {
       {"soft first column",
        [] {
          std::vector<Texel> v;
+         v.reserve(71);
          for (int y = 0; y < 71; ++y) v.push_back({0, y, 90});
          return v;
        }(),
