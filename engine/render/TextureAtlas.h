@@ -2,8 +2,6 @@
 // draw in one call: SDL draws each change of texture as a call of its own, and a phone's
 // WebGL pays for every call.
 #pragma once
-#include <SDL_rect.h>
-
 #include <optional>
 #include <vector>
 
@@ -22,9 +20,12 @@ class TextureAtlas {
 
   // Where one picture sits: its texels in the page, inside a border of its edge texels repeated,
   // so linear filtering at its edges reads what clamping to them would.
+  struct Texels {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   struct Place {
     SDL_Texture* page = nullptr;
-    SDL_Rect texels{};
+    Texels texels;
   };
 
   explicit TextureAtlas(SDL_Renderer* renderer);

@@ -51,7 +51,7 @@ TexturePart TextureCache::MakeTexture(SDL_Surface* surface, bool shared, std::op
   if (shared && _atlas) {
     if ((*place = _atlas->Add(surface))) {
       const float side = TextureAtlas::kPageSide;
-      const SDL_Rect& r = (*place)->texels;
+      const auto& r = (*place)->texels;
       SDL_FreeSurface(surface);
       return {(*place)->page, static_cast<float>(r.x) / side, static_cast<float>(r.y) / side,
               static_cast<float>(r.x + r.w) / side, static_cast<float>(r.y + r.h) / side};

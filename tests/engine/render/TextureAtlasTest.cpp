@@ -70,7 +70,7 @@ TEST(TextureAtlasTest, PicturesSitApartEachInsideItsRepeatedEdge) {
   ASSERT_EQ(atlas.pages(), 1);
   sw.Read(places[0].page);
   for (size_t i = 0; i < places.size(); ++i) {
-    const SDL_Rect& r = places[i].texels;
+    const auto& r = places[i].texels;
     const SDL_Surface* p = pictures[i].get();
     ASSERT_EQ(r.w, p->w);
     ASSERT_EQ(r.h, p->h);
