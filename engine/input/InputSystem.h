@@ -22,6 +22,8 @@
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;
+// SDL's own declaration, repeated so this header need not include SDL.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
 #include <vector>
+
+#include "engine/core/CacheFile.h"
 
 namespace game {
 
@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Shown(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);  // as a stream writes it
+  return text;
 }
 
 // Adds the keys below `v` that `known` does not list; `pattern` is where `v` sits with list
@@ -55,9 +55,8 @@ void DataFile::RefuseUnknownKeys(const KnownKeys& known) const {
 DataFile::DataFile(const fs::path& file) : _name(file.filename().string()) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) Fail("", "", ec ? "cannot be read: " + ec.message() : "is not a file");
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) Fail("", "", "cannot be read");
+  std::string text;
+  if (!engine::ReadFileWhole(file, text)) Fail("", "", "cannot be read");
   try {
     _root = json::parse(text);
   } catch (const json::exception& e) {
