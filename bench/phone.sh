@@ -9,8 +9,9 @@
 #   - the bytes downloaded (as sent, gzipped) before the home screen is interactive;
 #   - the worst and 95th-percentile frame of 30 s of autoplay at 4x CPU, a first visit;
 #   - the CPU of all of Chromium's processes per frame of autoplay beside the bare SDL page
-#     drawing as many sprites (WebGL draw calls counted in the game's frames) on a canvas of the
-#     same size, in one browser, taking turns.
+#     drawing as many sprites (the quads of the game's WebGL draws: triangles drawn / 2) on a
+#     canvas of the same size, in one browser, taking turns; and how it splits between the
+#     GPU process (where WebGL is drawn) and the page's renderer process.
 #   bench/phone.sh [--no-lighthouse]      (run scripts/web --build-only first)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -130,12 +131,16 @@ row("95th-percentile frame, 30 s of autoplay, CPU 4x", f"{work[int(0.95 * len(wo
 
 # Whole-browser CPU a frame: the game's autoplay and the bare page, taking turns in one browser.
 COUNT_DRAWS = """(() => {
-  window.drawCalls = 0; window.frames = 0;
+  window.drawCalls = 0; window.quads = 0; window.frames = 0;
   for (const proto of [WebGLRenderingContext.prototype, window.WebGL2RenderingContext && WebGL2RenderingContext.prototype]) {
     if (!proto) continue;
-    for (const name of ['drawArrays', 'drawElements']) {
+    for (const [name, countAt] of [['drawArrays', 2], ['drawElements', 1]]) {
       const original = proto[name];
-      proto[name] = function () { window.drawCalls++; return original.apply(this, arguments); };
+      proto[name] = function () {
+        window.drawCalls++;
+        if (arguments[0] === this.TRIANGLES) window.quads += arguments[countAt] / 6;
+        return original.apply(this, arguments);
+      };
     }
   }
   const tick = () => { window.frames++; requestAnimationFrame(tick); };
@@ -143,14 +148,25 @@ COUNT_DRAWS = """(() => {
 })();"""
 
 
+COUNTED = "[window.frames, window.drawCalls, window.quads]"
+
+
 def cpu_per_frame(browser, url, seconds=10):
+    """Milliseconds of CPU a frame: all processes, the GPU process, the renderer; draws and
+    quads a frame."""
     browser.navigate(url, timeout=60)
     browser.wait_for("window.frames > 60", timeout=60)
     browser.pump(2)
-    cpu0, frames0, draws0 = browser.cpu_seconds(), browser.evaluate("window.frames"), browser.evaluate("window.drawCalls")
+    cpu0, counted0 = browser.cpu_seconds_by_process(), browser.evaluate(COUNTED)
     browser.pump(seconds)
-    cpu1, frames1, draws1 = browser.cpu_seconds(), browser.evaluate("window.frames"), browser.evaluate("window.drawCalls")
-    return (cpu1 - cpu0) * 1000 / (frames1 - frames0), (draws1 - draws0) / (frames1 - frames0)
+    cpu1, counted1 = browser.cpu_seconds_by_process(), browser.evaluate(COUNTED)
+    frames, draws, quads = (b - a for a, b in zip(counted0, counted1))
+    ms = lambda kinds: sum(cpu1.get(k, 0) - cpu0.get(k, 0) for k in kinds) * 1000 / frames
+    return ms(cpu1), ms(["gpu-process"]), ms(["renderer"]), draws / frames, quads / frames
+
+
+def mean(values):
+    return sum(values) / len(values)
 
 
 with d.Chromium() as browser:
@@ -158,17 +174,17 @@ with d.Chromium() as browser:
     browser.navigate(base + "/?scene=GameScene&seed=3&autoplay", timeout=60)  # pictures made and kept
     browser.wait_for("window.splinter.ready", timeout=60)
     browser.pump(5)
-    game, bare, draws = [], [], []
+    game, bare = [], []
     for _ in range(2):
-        ms, n = cpu_per_frame(browser, base + "/?scene=GameScene&seed=3&autoplay")
-        game.append(ms)
-        draws.append(n)
-        sprites = max(1, round(sum(draws) / len(draws)))
-        bare.append(cpu_per_frame(browser, base + f"/bare/?sprites={sprites}")[0])
-g, b = sum(game) / len(game), sum(bare) / len(bare)
-row("whole-browser CPU a frame, autoplay", f"{g:.2f} ms ({sum(draws) / len(draws):.0f} draws)", "")
-row(f"whole-browser CPU a frame, bare SDL page, {sprites} sprites", f"{b:.2f} ms", "")
-row("  ratio", f"{g / b:.2f}", "<= 1.5")
+        game.append(cpu_per_frame(browser, base + "/?scene=GameScene&seed=3&autoplay"))
+        sprites = max(1, round(mean([run[4] for run in game])))
+        bare.append(cpu_per_frame(browser, base + f"/bare/?sprites={sprites}"))
+g, b = [mean(column) for column in zip(*game)], [mean(column) for column in zip(*bare)]
+row("whole-browser CPU a frame, autoplay", f"{g[0]:.2f} ms ({g[3]:.0f} draws, {g[4]:.0f} sprites)", "")
+row("  of it, the GPU process / the page's renderer", f"{g[1]:.2f} / {g[2]:.2f} ms", "")
+row(f"whole-browser CPU a frame, bare SDL page, {sprites} sprites", f"{b[0]:.2f} ms ({b[3]:.0f} draws)", "")
+row("  of it, the GPU process / the page's renderer", f"{b[1]:.2f} / {b[2]:.2f} ms", "")
+row("  ratio", f"{g[0] / b[0]:.2f}", "<= 1.5")
 server.shutdown()
 
 print("\n| what | figure | target |\n|---|---|---|")

@@ -70,6 +70,9 @@ void Graphics::OpenWindow(Vec2 size, const std::string& title) {
 #else
   const Uint32 hidden = SDL_WINDOW_HIDDEN;
 #endif
+  // SDL's renderers draw in 2D and test no depth: a depth buffer (SDL asks for 16 bits by
+  // default) would only be cleared and carried each frame, in the browser by WebGL too.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
                              static_cast<int>(size.y), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | hidden);
   if (!_window) {
@@ -262,6 +265,7 @@ void Graphics::DrawFrame(SDL_Renderer* renderer, TextureCache& textures, Vec2 ou
   const auto overlays = _overlays;
   for (const auto& [id, draw] : overlays)
     if (draw) draw(painter);
+  painter.Flush();
   if (letterboxed) SDL_RenderSetClipRect(renderer, nullptr);
 }
 

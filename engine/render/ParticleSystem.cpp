@@ -143,7 +143,7 @@ void ParticleSystem::Draw(SdlPainter& painter) {
       vertices.push_back({{px.x, px.y}, color, kUv[i]});
     }
   }
-  SDL_Texture* texture =
+  const TexturePart texture =
       textured ? painter.textures().Sprite(material->mainTexture, {largest, largest}) : painter.textures().White();
   painter.DrawQuads(texture, vertices);
 }

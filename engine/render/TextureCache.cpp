@@ -36,35 +36,60 @@ SDL_Surface* Checker() {
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool keepPixels)
-    : _renderer(renderer), _assets(assets), _keepPixels(keepPixels) {}
-
-TextureCache::~TextureCache() {
-  for (auto& [key, e] : _entries) Release(e.texture);
-  Release(_placeholder);
-  Release(_white);
+    : _renderer(renderer), _assets(assets), _keepPixels(keepPixels) {
+  if (!keepPixels) _atlas = std::make_unique<TextureAtlas>(renderer);
 }
 
-// Takes ownership of `surface`.
-SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface) {
-  if (!surface) return nullptr;
+TextureCache::~TextureCache() {
+  for (auto& [key, e] : _entries) Release(e);
+  Release(_placeholder.texture);
+  Release(_white.texture);
+}
+
+TexturePart TextureCache::MakeTexture(SDL_Surface* surface, bool shared, std::optional<TextureAtlas::Place>* place) {
+  if (!surface) return {};
+  if (shared && _atlas) {
+    if ((*place = _atlas->Add(surface))) {
+      const float side = TextureAtlas::kPageSide;
+      const auto& r = (*place)->texels;
+      SDL_FreeSurface(surface);
+      return {(*place)->page, static_cast<float>(r.x) / side, static_cast<float>(r.y) / side,
+              static_cast<float>(r.x + r.w) / side, static_cast<float>(r.y + r.h) / side};
+    }
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   if (texture && _keepPixels) {
     SoftPicture picture(surface);
     if (picture.pixels()) _pixels.emplace(texture, std::move(picture));
+  } else if (texture) {
+    if (const auto middle = OpaqueMiddle(surface)) _opaque.emplace(texture, *middle);
   }
   SDL_FreeSurface(surface);
-  return texture;
+  return {texture};
+}
+
+void TextureCache::Release(const Entry& entry) {
+  if (entry.place)
+    _atlas->Remove(*entry.place);
+  else
+    Release(entry.part.texture);
 }
 
 void TextureCache::Release(SDL_Texture* texture) {
   if (!texture) return;
   _pixels.erase(texture);
+  _opaque.erase(texture);
   SDL_DestroyTexture(texture);
 }
 
 const SoftPicture* TextureCache::PixelsOf(SDL_Texture* texture) const {
   auto it = _pixels.find(texture);
   return it == _pixels.end() ? nullptr : &it->second;
+}
+
+const TexelRect* TextureCache::OpaqueTexels(SDL_Texture* texture) const {
+  auto it = _opaque.find(texture);
+  return it == _opaque.end() ? nullptr : &it->second;
 }
 
 float TextureCache::BucketScale(float scale, int* step) {
@@ -83,14 +108,14 @@ TextureCache::RasterSize TextureCache::SvgRasterSize(Vec2 nativeSize, int step) 
           std::max(1, static_cast<int>(std::ceil(nativeSize.y * scale)))};
 }
 
-SDL_Texture* TextureCache::Find(const std::string& key) {
+std::optional<TexturePart> TextureCache::Find(const std::string& key) {
   auto it = _entries.find(key);
-  if (it == _entries.end()) return nullptr;
+  if (it == _entries.end()) return std::nullopt;
   it->second.lastUsed = _frame;
-  return it->second.texture ? it->second.texture : Placeholder();
+  return it->second.part.texture ? it->second.part : Placeholder();
 }
 
-SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
+TexturePart TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   const PictureFile& file = _assets.Get(path);
   if (file.kind == PictureKind::Missing) return Placeholder();
   std::string key(path);
@@ -100,7 +125,7 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
     key += '#';
     key += std::to_string(step);
   }
-  if (SDL_Texture* t = Find(key)) return t;
+  if (auto t = Find(key)) return *t;
 
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
   SDL_Surface* surface = nullptr;
@@ -109,10 +134,10 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
     surface = _assets.TakePrepared(path, size.width, size.height);
     if (!surface && _assets.hurry) {
       // While the worker makes this size, a neighbouring one stands in for a frame or two.
-      if (SDL_Texture* near = Neighbour(path, file.nativeSize, step)) {
+      if (auto near = Neighbour(path, file.nativeSize, step)) {
         _assets.hurry(std::string(path), size.width, size.height);
         SDL_RWclose(rw);
-        return near;
+        return *near;
       }
     }
     if (!surface)
@@ -128,7 +153,7 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
   return Remember(std::move(key), surface, false);
 }
 
-SDL_Texture* TextureCache::Neighbour(std::string_view path, Vec2 nativeSize, int step) {
+std::optional<TexturePart> TextureCache::Neighbour(std::string_view path, Vec2 nativeSize, int step) {
   std::string key(path);
   key += '#';
   const size_t base = key.size();
@@ -138,55 +163,55 @@ SDL_Texture* TextureCache::Neighbour(std::string_view path, Vec2 nativeSize, int
     key.resize(base);
     key += std::to_string(step + off);
     auto it = _entries.find(key);
-    if (it != _entries.end() && it->second.texture) {
+    if (it != _entries.end() && it->second.part.texture) {
       it->second.lastUsed = _frame;
-      return it->second.texture;
+      return it->second.part;
     }
     const RasterSize size = SvgRasterSize(nativeSize, step + off);
     if (SDL_Surface* made = _assets.TakePrepared(path, size.width, size.height)) return Remember(key, made, false);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-SDL_Texture* TextureCache::Surface(std::string_view key, const std::function<SDL_Surface*()>& make) {
+TexturePart TextureCache::Surface(std::string_view key, const std::function<SDL_Surface*()>& make) {
   std::string k = "@";
   k += key;
-  if (SDL_Texture* t = Find(k)) return t;
+  if (auto t = Find(k)) return *t;
   SDL_Surface* surface = make ? make() : nullptr;
   return Remember(std::move(k), surface, true);
 }
 
-SDL_Texture* TextureCache::Remember(std::string key, SDL_Surface* surface, bool isSurface) {
+TexturePart TextureCache::Remember(std::string key, SDL_Surface* surface, bool isSurface) {
   Entry e;
   e.lastUsed = _frame;
   e.surface = isSurface;
   if (surface) {
     e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * (_keepPixels ? 8 : 4);
-    e.texture = MakeTexture(surface);
-    if (e.texture) {
-      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    } else {
+    e.part = MakeTexture(surface, true, &e.place);
+    if (e.part.texture && !e.place) {  // an atlas page has these modes already
+      SDL_SetTextureBlendMode(e.part.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.part.texture, SDL_ScaleModeLinear);
+    } else if (!e.part.texture) {
       e.bytes = 0;
       spdlog::warn("texture \"{}\" could not be created: {}", key, SDL_GetError());
     }
   }
   _bytes += e.bytes;
-  SDL_Texture* texture = e.texture;
+  const TexturePart part = e.part;
   _entries[std::move(key)] = e;
   if (_bytes > _budget) TrimToBudget();
-  return texture ? texture : Placeholder();
+  return part.texture ? part : Placeholder();
 }
 
 void TextureCache::TrimToBudget() {
   std::vector<std::unordered_map<std::string, Entry>::iterator> idle;
   for (auto it = _entries.begin(); it != _entries.end(); ++it)
-    if (it->second.texture && it->second.lastUsed < _frame) idle.push_back(it);
+    if (it->second.part.texture && it->second.lastUsed < _frame) idle.push_back(it);
   std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
   for (auto it : idle) {
     if (_bytes <= _budget) break;
     _bytes -= it->second.bytes;
-    Release(it->second.texture);
+    Release(it->second);
     _entries.erase(it);
   }
 }
@@ -196,7 +221,7 @@ void TextureCache::EndFrame() {
   if (_frame % 60 != 0) return;
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (it->second.surface && it->second.lastUsed + kSurfaceIdleFrames < _frame) {
-      Release(it->second.texture);
+      Release(it->second);
       _bytes -= it->second.bytes;
       it = _entries.erase(it);
     } else {
@@ -205,20 +230,21 @@ void TextureCache::EndFrame() {
   }
 }
 
-SDL_Texture* TextureCache::Placeholder() {
-  if (!_placeholder) {
-    _placeholder = MakeTexture(Checker());
-    if (_placeholder) SDL_SetTextureScaleMode(_placeholder, SDL_ScaleModeNearest);
+// The placeholder is drawn with nearest sampling, and the white texture blends: textures of their own.
+TexturePart TextureCache::Placeholder() {
+  if (!_placeholder.texture) {
+    _placeholder = MakeTexture(Checker(), false, nullptr);
+    if (_placeholder.texture) SDL_SetTextureScaleMode(_placeholder.texture, SDL_ScaleModeNearest);
   }
   return _placeholder;
 }
 
-SDL_Texture* TextureCache::White() {
-  if (!_white) {
+TexturePart TextureCache::White() {
+  if (!_white.texture) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    _white = MakeTexture(s);
-    if (_white) SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+    _white = MakeTexture(s, false, nullptr);
+    if (_white.texture) SDL_SetTextureBlendMode(_white.texture, SDL_BLENDMODE_BLEND);
   }
   return _white;
 }

@@ -5,12 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/Overdraw.h"
 #include "engine/render/SoftPicture.h"
+#include "engine/render/TextureAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,12 +24,24 @@ namespace engine {
 
 class SpriteAssets;
 
+// A picture's texture and where in it the picture lies, in texture coordinates: the whole
+// texture, or its part of an atlas page.
+struct TexturePart {
+  SDL_Texture* texture = nullptr;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  bool whole() const { return u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1; }
+  // The texture coordinate of (u, v) of the picture.
+  float U(float u) const { return u0 + u * (u1 - u0); }
+  float V(float v) const { return v0 + v * (v1 - v0); }
+};
+
 class TextureCache {
  public:
   static constexpr size_t kDefaultBudgetBytes = 96u << 20;
   static constexpr int kMaxRasterSide = 4096;
 
-  // With keepPixels every texture keeps a copy of its pixels prepared for SoftwareBlitter.
+  // With keepPixels every texture keeps a copy of its pixels prepared for SoftwareBlitter;
+  // without, small pictures share atlas pages (see TextureAtlas).
   TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool keepPixels = false);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
@@ -34,13 +50,16 @@ class TextureCache {
   // The sprite's texture, rasterised at least `pixelSize` large (rounded up to a bucket so a
   // picture that grows frame by frame is rasterised a few times only). The placeholder when
   // the picture is missing.
-  SDL_Texture* Sprite(std::string_view path, Vec2 pixelSize);
+  TexturePart Sprite(std::string_view path, Vec2 pixelSize);
   // A surface made by `make` the first time `key` is asked for; the cache frees the surface.
-  SDL_Texture* Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
-  SDL_Texture* Placeholder();
-  SDL_Texture* White();
+  TexturePart Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
+  TexturePart Placeholder();
+  TexturePart White();
   // The pixels behind a texture of this cache; nullptr without keepPixels.
   const SoftPicture* PixelsOf(SDL_Texture* texture) const;
+  // The opaque middle of a texture of this cache (see OpaqueMiddle); nullptr when it has none.
+  // Kept only without keepPixels, where the GPU draws.
+  const TexelRect* OpaqueTexels(SDL_Texture* texture) const;
 
   // Called once per rendered frame: releases surfaces not drawn for a few seconds.
   void EndFrame();
@@ -59,26 +78,32 @@ class TextureCache {
 
  private:
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    TexturePart part;
+    std::optional<TextureAtlas::Place> place;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
     bool surface = false;
   };
-  SDL_Texture* Remember(std::string key, SDL_Surface* surface, bool isSurface);
-  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  TexturePart Remember(std::string key, SDL_Surface* surface, bool isSurface);
+  // Takes ownership of `surface`. A small picture goes into the atlas (its place set) when
+  // `shared`.
+  TexturePart MakeTexture(SDL_Surface* surface, bool shared, std::optional<TextureAtlas::Place>* place);
+  void Release(const Entry& entry);
   void Release(SDL_Texture* texture);
-  SDL_Texture* Find(const std::string& key);
-  // A texture of `path` at a size step near `step`, the larger first; nullptr if none is held.
-  SDL_Texture* Neighbour(std::string_view path, Vec2 nativeSize, int step);
+  std::optional<TexturePart> Find(const std::string& key);
+  // A texture of `path` at a size step near `step`, the larger first; nothing if none is held.
+  std::optional<TexturePart> Neighbour(std::string_view path, Vec2 nativeSize, int step);
   void TrimToBudget();
 
   SDL_Renderer* _renderer;
   SpriteAssets& _assets;
   std::unordered_map<std::string, Entry> _entries;
-  SDL_Texture* _placeholder = nullptr;
-  SDL_Texture* _white = nullptr;
+  TexturePart _placeholder;
+  TexturePart _white;
+  std::unique_ptr<TextureAtlas> _atlas;
   bool _keepPixels;
   std::unordered_map<SDL_Texture*, SoftPicture> _pixels;
+  std::unordered_map<SDL_Texture*, TexelRect> _opaque;
   size_t _budget = kDefaultBudgetBytes;
   size_t _bytes = 0;
   uint64_t _frame = 1;

@@ -261,17 +261,25 @@ class Chromium:
 
     def cpu_seconds(self):
         """CPU time so far of the browser and every process under it (renderer, GPU, network)."""
-        parents, times = {}, {}
+        return sum(self.cpu_seconds_by_process().values())
+
+    def cpu_seconds_by_process(self):
+        """CPU time so far of the browser and each kind of process under it, by Chromium's
+        --type (renderer, gpu-process, utility, zygote; the browser itself is "browser")."""
+        parents, times, kinds = {}, {}, {}
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
             try:
                 with open(f"/proc/{entry}/stat") as f:
                     fields = f.read().rsplit(")", 1)[1].split()
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    args = f.read().replace(b"\0", b" ").split()  # a zygote child's title is one string
             except OSError:
                 continue
             parents[int(entry)] = int(fields[1])
             times[int(entry)] = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            kinds[int(entry)] = next((a[7:].decode() for a in args if a.startswith(b"--type=")), "browser")
 
         def ours(pid):
             while pid > 1:
@@ -279,7 +287,11 @@ class Chromium:
                     return True
                 pid = parents.get(pid, 0)
             return False
-        return sum(t for pid, t in times.items() if ours(pid))
+        split = {}
+        for pid, t in times.items():
+            if ours(pid):
+                split[kinds[pid]] = split.get(kinds[pid], 0) + t
+        return split
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Overdraw.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SoftwareBlitter.h"
@@ -47,7 +48,7 @@ void SdlPainter::Corners(const Rect& rect, float angleDegrees, Vec2 out[4]) cons
   }
 }
 
-SDL_Texture* SdlPainter::SpriteTexture(std::string_view path, const Rect& rect) {
+TexturePart SdlPainter::SpriteTexture(std::string_view path, const Rect& rect) {
   return _textures.Sprite(path, {std::abs(rect.w) * _viewport.scale, std::abs(rect.h) * _viewport.scale});
 }
 
@@ -61,7 +62,7 @@ void SdlPainter::DrawSpriteFilled(std::string_view path, const Rect& rect, Color
                                   float amount) {
   amount = Clamp01(amount);
   if (amount <= 0) return;
-  SDL_Texture* texture = SpriteTexture(path, rect);
+  const TexturePart texture = SpriteTexture(path, rect);
   if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
     Rect part = rect;
     float u1 = 1, v0 = 0;
@@ -114,9 +115,44 @@ void SdlPainter::FillRect(const Rect& rect, Color color) {
     _soft->Fill(TargetClip(), r, c);
     return;
   }
-  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(_renderer, &r);
+  Flush();
+  if (c.a == 255)
+    _heldFill = HeldFill{r, c};
+  else
+    PaintFill(r, c);
+}
+
+void SdlPainter::PaintFill(const SDL_FRect& rect, SDL_Color color) {
+  SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(_renderer, &rect);
+}
+
+void SdlPainter::Flush() {
+  if (!_heldFill) return;
+  const HeldFill fill = *_heldFill;
+  _heldFill.reset();
+  PaintFill(fill.rect, fill.color);
+}
+
+void SdlPainter::FlushUnder(const TexturePart& texture, const Vec2 corners[4], SDL_Color tint, UvRect uv) {
+  if (!_heldFill) return;
+  const TexelRect* opaque = texture.whole() ? _textures.OpaqueTexels(texture.texture) : nullptr;
+  // Only an opaque, upright, unflipped picture drawn whole hides what lies under its middle.
+  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                       corners[1].x == corners[2].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
+  if (!opaque || tint.a != 255 || !upright || uv.u0 != 0 || uv.v0 != 0 || uv.u1 != 1 || uv.v1 != 1) {
+    Flush();
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture.texture, nullptr, nullptr, &w, &h);
+  const Rect quad{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+  const Rect hidden = OpaquePixels(quad, {static_cast<float>(w), static_cast<float>(h)}, *opaque);
+  const HeldFill fill = *_heldFill;
+  _heldFill.reset();
+  for (const Rect& part : Uncovered({fill.rect.x, fill.rect.y, fill.rect.w, fill.rect.h}, hidden))
+    PaintFill({part.x, part.y, part.w, part.h}, fill.color);
 }
 
 void SdlPainter::DrawSurface(std::string_view key, const std::function<SDL_Surface*()>& make, const Rect& rect,
@@ -126,12 +162,12 @@ void SdlPainter::DrawSurface(std::string_view key, const std::function<SDL_Surfa
   DrawQuad(_textures.Surface(key, make), corners, tint);
 }
 
-void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {
+void SdlPainter::DrawQuad(const TexturePart& texture, const Vec2 corners[4], Color tint, bool flipX, bool flipY) {
   const float u0 = flipX ? 1.0f : 0.0f, v0 = flipY ? 1.0f : 0.0f;
   DrawQuadUv(texture, corners, tint, {u0, v0, 1 - u0, 1 - v0});
 }
 
-void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color tint, UvRect uv) {
+void SdlPainter::DrawQuadUv(const TexturePart& texture, const Vec2 corners[4], Color tint, UvRect uv) {
   const SDL_Color color = ToSdl(tint);
   if (color.a == 0) return;
   if (!Drawable(corners)) return;
@@ -139,6 +175,7 @@ void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color t
     _soft->Quad(TargetClip(), *picture, corners, color, uv);
     return;
   }
+  FlushUnder(texture, corners, color, uv);
   const SDL_Vertex v[4] = {{Point(corners[0]), color, {uv.u0, uv.v0}},
                            {Point(corners[1]), color, {uv.u1, uv.v0}},
                            {Point(corners[2]), color, {uv.u1, uv.v1}},
@@ -146,10 +183,16 @@ void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color t
   SdlGeometry(texture, v, 4, kQuadIndices, 6);
 }
 
-void SdlPainter::SdlGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+void SdlPainter::SdlGeometry(const TexturePart& texture, const SDL_Vertex* vertices, int count, const int* indices,
                              int indexCount) {
   if (_soft) _soft->Finish();  // what is recorded lies underneath
-  SDL_RenderGeometry(_renderer, texture, vertices, count, indices, indexCount);
+  Flush();
+  if (!texture.whole()) {
+    _mapped.assign(vertices, vertices + count);
+    for (SDL_Vertex& v : _mapped) v.tex_coord = {texture.U(v.tex_coord.x), texture.V(v.tex_coord.y)};
+    vertices = _mapped.data();
+  }
+  SDL_RenderGeometry(_renderer, texture.texture, vertices, count, indices, indexCount);
   if (_soft) SDL_RenderFlush(_renderer);
 }
 
@@ -159,6 +202,7 @@ void SdlPainter::Clear(Color c) {
     _soft->Clear(s);
     return;
   }
+  _heldFill.reset();  // painted over whole
   SDL_SetRenderDrawColor(_renderer, s.r, s.g, s.b, 255);
   SDL_RenderClear(_renderer);
 }
@@ -169,8 +213,8 @@ bool SdlPainter::Drawable(const Vec2 corners[4]) {
   return true;
 }
 
-const SoftPicture* SdlPainter::SoftwareTexture(SDL_Texture* texture) {
-  return _soft ? _textures.PixelsOf(texture) : nullptr;
+const SoftPicture* SdlPainter::SoftwareTexture(const TexturePart& texture) {
+  return _soft ? _textures.PixelsOf(texture.texture) : nullptr;
 }
 
 SDL_Rect SdlPainter::TargetClip() {
@@ -180,7 +224,7 @@ SDL_Rect SdlPainter::TargetClip() {
   return clip;
 }
 
-void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& corners) {
+void SdlPainter::DrawQuads(const TexturePart& texture, const std::vector<SDL_Vertex>& corners) {
   const size_t quads = corners.size() / 4;
   if (const SoftPicture* picture = SoftwareTexture(texture)) {
     const SDL_Rect clip = TargetClip();
@@ -202,7 +246,7 @@ void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& 
   DrawTriangles(texture, corners, _scratchIndices);
 }
 
-void SdlPainter::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+void SdlPainter::DrawTriangles(const TexturePart& texture, const std::vector<SDL_Vertex>& vertices,
                                const std::vector<int>& indices) {
   if (vertices.empty() || indices.empty()) return;
   if (DrawTrianglesDirect(texture, vertices, indices)) return;
@@ -210,7 +254,7 @@ void SdlPainter::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Verte
               static_cast<int>(indices.size()));
 }
 
-bool SdlPainter::DrawTrianglesDirect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+bool SdlPainter::DrawTrianglesDirect(const TexturePart& texture, const std::vector<SDL_Vertex>& vertices,
                                      const std::vector<int>& indices) {
   const SDL_Color color = vertices[0].color;
   for (const SDL_Vertex& v : vertices)
