@@ -12,11 +12,9 @@
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlPainter.h"
+#include "tests/engine/render/RenderFixture.h"
 
 namespace engine {
-inline void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
-}
 inline void PrintTo(const TexelRect& r, std::ostream* os) {
   *os << "[" << r.x0 << ", " << r.x1 << ") x [" << r.y0 << ", " << r.y1 << ")";
 }
@@ -26,10 +24,7 @@ using namespace engine;
 
 namespace {
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = testing_support::SurfacePtr;
 
 // A w x h picture, opaque but for the texels `alpha` names (x, y, alpha).
 struct Texel {

@@ -14,15 +14,13 @@
 #include "engine/render/SoftPicture.h"
 #include "engine/render/WorkerPool.h"
 #include "engine/render/detail/SoftwareBlitter.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
 
 namespace {
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = testing_support::SurfacePtr;
 
 Surface Make(int w, int h) { return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)); }
 

@@ -9,15 +9,13 @@
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/detail/SdlPainter.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
 
 namespace {
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = testing_support::SurfacePtr;
 
 // A w x h picture of texels that differ from each other, with a soft edge; in ARGB, the order
 // rendered text comes in, so the atlas must reorder it.
