@@ -35,9 +35,12 @@ Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published
     : _world(world),
       _published(published),
       _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
-      _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
+      _assets(config.assetsDir, RasterCache(config.rasterCacheDir)),
+      _inFrames(!BackgroundTask::Threaded()) {
   if (!config.headless) OpenWindow(_logical, config.windowTitle.empty() ? config.appName : config.windowTitle);
   PublishViewport();
+  // In frames even the first draws ask the queue for what they lack.
+  if (_inFrames) Ahead();
 }
 
 Graphics::~Graphics() {
@@ -118,10 +121,26 @@ void Graphics::EnsureOffscreen() {
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
 }
 
+RasterAhead& Graphics::Ahead() {
+  if (!_ahead) {
+    _ahead = std::make_unique<RasterAhead>(_assets, _inFrames);
+    _assets.hurry = [this](const std::string& path, int width, int height) {
+      _ahead->Hurry(path, _assets.Get(path), width, height);
+    };
+    _assets.madeAheadOnly = _inFrames;
+  }
+  return *_ahead;
+}
+
+void Graphics::rasteriseInFrames(bool on) {
+  _inFrames = on;
+  _assets.hurry = nullptr;
+  _assets.madeAheadOnly = false;
+  _ahead.reset();
+  if (_inFrames) Ahead();
+}
+
 void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
-  // With one thread only, the steps would take turns with the frames of play, and a large
-  // picture's step costs more than a frame: there each picture is still made at its first draw.
-  if (!BackgroundTask::Threaded()) return;
   if (!_frameDrawn) {
     auto& later = first ? _prepareFirstAfterFirstFrame : _prepareAfterFirstFrame;
     later.insert(later.end(), needs.begin(), needs.end());
@@ -133,16 +152,22 @@ void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
   else if (_prepareHeadless)
     pixelsPerPoint = _screenshotScale;
   if (!(pixelsPerPoint > 0)) return;
-  if (!_ahead) {
-    _ahead = std::make_unique<RasterAhead>(_assets);
-    _assets.hurry = [this](const std::string& path, int width, int height) {
-      _ahead->Hurry(path, _assets.Get(path), width, height);
-    };
-  }
-  _ahead->Prepare(needs, pixelsPerPoint, first);
+  Ahead().Prepare(needs, pixelsPerPoint, first);
 }
 
-void Graphics::FrameDrawn() {
+void Graphics::FrameDrawn(const TextureCache& textures) {
+  if (_inFrames) {
+    // The first frame's pictures are asked for as it is drawn: until they are all made, it
+    // is not shown.
+    if (!_frameDrawn && textures.waiting() > 0) _held = true;
+    if (_frameDrawn || textures.waiting() == 0) MarkFrameDrawn();
+    Ahead().Work(_frameDrawn ? kFrameShareSeconds : kHeldFrameShareSeconds);
+    return;
+  }
+  MarkFrameDrawn();
+}
+
+void Graphics::MarkFrameDrawn() {
   if (_frameDrawn) return;
   _frameDrawn = true;
   if (!_prepareFirstAfterFirstFrame.empty()) PrepareAhead(std::exchange(_prepareFirstAfterFirstFrame, {}), true);
@@ -164,8 +189,8 @@ SDL_Surface* Graphics::RenderOffscreen() {
             blitter);
   if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
+  FrameDrawn(*_offTextures);
   _offTextures->EndFrame();
-  FrameDrawn();
   return _offSurface;
 }
 
@@ -177,9 +202,15 @@ void Graphics::Render() {
     }
     PublishViewport();
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
+    if (!_frameDrawn && _windowTextures->waiting() > 0) {
+      // Not shown yet: the page stays as it was before the first frame.
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+      SDL_RenderClear(_renderer);
+    }
     SDL_RenderPresent(_renderer);
+    FrameDrawn(*_windowTextures);
     _windowTextures->EndFrame();
-    FrameDrawn();
   }
   if (!_screenshots.empty()) SaveScreenshots();
 }

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <tuple>
 
 #include "engine/render/SpriteAssets.h"
+#include "engine/render/SvgBands.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ struct RasterAhead::Job {
   std::shared_ptr<const PictureFile> file;
   int width = 0;
   int height = 0;
+  // Made in frames: the rows made so far, and what a row has cost.
+  std::shared_ptr<SvgBands> bands;
+  double secondsPerRow = 0;
 };
 
 struct RasterAhead::Queue {
@@ -31,6 +36,17 @@ struct RasterAhead::Queue {
   bool active = false;  // a worker is taking jobs
   std::atomic<bool> stop{false};
   std::atomic<int> running{0};
+  // In frames: what a pixel has cost, for the first band of the next picture.
+  double secondsPerPixel = RasterAhead::kFirstGuessSecondsPerPixel;
+
+  // Takes the next picture asked for off the needs and queues its sizes; false when none waits.
+  // `held` is held on entry and on return (not while the file is read).
+  bool QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_lock<std::mutex>& held);
+  // The front job is done with: off the queue.
+  void PopJob() {
+    jobs.pop_front();
+    if (firstJobs > 0) --firstJobs;
+  }
 };
 
 namespace {
@@ -72,10 +88,34 @@ void RasterAhead::Prepare(const std::vector<PictureNeed>& needs, float pixelsPer
     std::lock_guard lock(_queue->lock);
     for (const PictureNeed& need : needs)
       (first ? _queue->firstNeeds : _queue->needs).emplace_back(need, pixelsPerPoint);
-    if (_queue->active) return;
+    if (_queue->active || _inFrames) return;
     _queue->active = true;
   }
   Start();
+}
+
+bool RasterAhead::Queue::QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_lock<std::mutex>& held) {
+  const bool first = !firstNeeds.empty();
+  auto& from = first ? firstNeeds : needs;
+  if (from.empty()) return false;
+  auto [need, scale] = std::move(from.front());
+  from.pop_front();
+  ++running;
+  held.unlock();
+  auto file = std::make_shared<const PictureFile>(SpriteAssets::ReadQuietly(assets.root(), need.path));
+  held.lock();
+  // A first need's sizes go ahead of the jobs queued, largest first: the screen is about to
+  // draw them, and until the size it wants is made a larger one stands in for it.
+  auto at = first ? jobs.begin() + static_cast<std::ptrdiff_t>(firstJobs) : jobs.end();
+  std::vector<Size> sizes = file->kind == PictureKind::Svg ? Sizes(*file, need, scale) : std::vector<Size>();
+  if (first) std::reverse(sizes.begin(), sizes.end());
+  for (const Size& size : sizes)
+    if (queued.emplace(need.path, size.width, size.height).second) {
+      at = jobs.insert(at, {need.path, file, size.width, size.height, nullptr, 0}) + 1;
+      if (first) ++firstJobs;
+    }
+  --running;
+  return true;
 }
 
 // A step reads one picture file or makes one size of one picture; the worker ends when the
@@ -89,31 +129,10 @@ void RasterAhead::Start() {
       queue->active = false;
       return false;
     }
+    if ((!queue->firstNeeds.empty() || queue->jobs.empty()) && queue->QueueSizesOfNextNeed(assets, lock)) return true;
     ++queue->running;
-    const bool first = !queue->firstNeeds.empty();
-    if (first || queue->jobs.empty()) {
-      auto& from = first ? queue->firstNeeds : queue->needs;
-      auto [need, scale] = std::move(from.front());
-      from.pop_front();
-      lock.unlock();
-      auto file = std::make_shared<const PictureFile>(SpriteAssets::ReadQuietly(assets.root(), need.path));
-      lock.lock();
-      // A first need's sizes go ahead of the jobs queued, largest first: the screen is about to
-      // draw them, and until the size it wants is made a larger one stands in for it.
-      auto at = first ? queue->jobs.begin() + static_cast<std::ptrdiff_t>(queue->firstJobs) : queue->jobs.end();
-      std::vector<Size> sizes = file->kind == PictureKind::Svg ? Sizes(*file, need, scale) : std::vector<Size>();
-      if (first) std::reverse(sizes.begin(), sizes.end());
-      for (const Size& size : sizes)
-        if (queue->queued.emplace(need.path, size.width, size.height).second) {
-          at = queue->jobs.insert(at, {need.path, file, size.width, size.height}) + 1;
-          if (first) ++queue->firstJobs;
-        }
-      --queue->running;
-      return true;
-    }
     Job job = std::move(queue->jobs.front());
-    queue->jobs.pop_front();
-    if (queue->firstJobs > 0) --queue->firstJobs;
+    queue->PopJob();
     lock.unlock();
     if (!assets.HasPrepared(job.path, job.width, job.height)) {
       SDL_Surface* made = assets.rasters().Get(job.path, job.file->bytes, job.width, job.height, [&] {
@@ -129,8 +148,60 @@ void RasterAhead::Start() {
   });
 }
 
+void RasterAhead::Work(double seconds) {
+  if (!_inFrames || !_queue) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  bool first = true;
+  for (auto now = Clock::now(); first || now < deadline; now = Clock::now()) {
+    first = false;
+    if (!StepInFrame(std::chrono::duration<double>(deadline - now).count())) return;
+  }
+}
+
+// One piece: a picture's sizes queued, a size read from the cache, or a band of a size's rows,
+// as many as fit in `seconds` by what the rows before cost.
+bool RasterAhead::StepInFrame(double seconds) {
+  Queue& queue = *_queue;
+  std::unique_lock lock(queue.lock);
+  if ((!queue.firstNeeds.empty() || queue.jobs.empty()) && queue.QueueSizesOfNextNeed(_assets, lock)) return true;
+  if (queue.jobs.empty()) return false;
+  Job& job = queue.jobs.front();
+  if (!job.bands) {
+    if (_assets.HasPrepared(job.path, job.width, job.height)) {
+      queue.PopJob();
+      return true;
+    }
+    if (SDL_Surface* cached = _assets.rasters().Find(job.path, job.file->bytes, job.width, job.height)) {
+      _assets.KeepPrepared(job.path, job.width, job.height, cached);
+      queue.PopJob();
+      return true;
+    }
+    job.bands = std::make_shared<SvgBands>(job.file->bytes, job.width, job.height);
+    job.secondsPerRow = queue.secondsPerPixel * job.width;
+  }
+  SvgBands& bands = *job.bands;
+  const int rows = std::clamp(static_cast<int>(seconds / job.secondsPerRow), 1, std::max(bands.rowsLeft(), 1));
+  const auto started = std::chrono::steady_clock::now();
+  const bool done = bands.Next(rows);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!bands.failed()) {
+    job.secondsPerRow = std::max(took / rows, 1e-9);
+    queue.secondsPerPixel = job.secondsPerRow / job.width;
+  }
+  if (!done) return true;
+  // Made, or failed (its draw reports it).
+  if (SDL_Surface* made = bands.Take()) {
+    _assets.rasters().Keep(job.path, job.file->bytes, job.width, job.height, made);
+    _assets.KeepPrepared(job.path, job.width, job.height, made);
+  }
+  queue.PopJob();
+  return true;
+}
+
 void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int width, int height) {
-  if (!_queue || file.kind != PictureKind::Svg) return;
+  if (file.kind != PictureKind::Svg) return;
+  if (!_queue) _queue = std::make_shared<Queue>();
   {
     std::lock_guard lock(_queue->lock);
     auto& jobs = _queue->jobs;
@@ -144,12 +215,12 @@ void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int wi
       jobs.erase(queued);
       jobs.push_front(std::move(job));
     } else if (_queue->queued.emplace(path, width, height).second) {
-      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height});
+      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height, nullptr, 0});
     } else {
       return;  // made, or being made
     }
     ++_queue->firstJobs;
-    if (_queue->active) return;
+    if (_queue->active || _inFrames) return;
     _queue->active = true;
   }
   Start();

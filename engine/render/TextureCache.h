@@ -33,7 +33,8 @@ class TextureCache {
 
   // The sprite's texture, rasterised at least `pixelSize` large (rounded up to a bucket so a
   // picture that grows frame by frame is rasterised a few times only). The placeholder when
-  // the picture is missing.
+  // the picture is missing; nullptr (nothing to draw) while it is still being made ahead with
+  // nothing to stand in for it (see SpriteAssets::madeAheadOnly).
   SDL_Texture* Sprite(std::string_view path, Vec2 pixelSize);
   // A surface made by `make` the first time `key` is asked for; the cache frees the surface.
   SDL_Texture* Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
@@ -47,6 +48,11 @@ class TextureCache {
   void budgetBytes(size_t bytes) { _budget = bytes; }
   size_t bytes() const { return _bytes; }
   int rasterisations() const { return _rasterisations; }
+  // Sprites of the frame being drawn left out because they are still being made.
+  int waiting() const { return _waiting; }
+
+  // Below the size asked for, the bucket made first as a stand-in for a picture with none.
+  static constexpr int kStandInStepsDown = 6;
 
   // Scale rounded up to the next power of 1.25 (exponent returned through `step`).
   static float BucketScale(float scale, int* step = nullptr);
@@ -83,6 +89,7 @@ class TextureCache {
   size_t _bytes = 0;
   uint64_t _frame = 1;
   int _rasterisations = 0;
+  int _waiting = 0;
 };
 
 }  // namespace engine

@@ -133,7 +133,7 @@ void SdlPainter::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], Color tin
 
 void SdlPainter::DrawQuadUv(SDL_Texture* texture, const Vec2 corners[4], Color tint, UvRect uv) {
   const SDL_Color color = ToSdl(tint);
-  if (color.a == 0) return;
+  if (color.a == 0 || !texture) return;  // no texture: a picture still being made
   if (!Drawable(corners)) return;
   if (const SoftPicture* picture = SoftwareTexture(texture)) {
     _soft->Quad(TargetClip(), *picture, corners, color, uv);
@@ -204,7 +204,7 @@ void SdlPainter::DrawQuads(SDL_Texture* texture, const std::vector<SDL_Vertex>& 
 
 void SdlPainter::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                                const std::vector<int>& indices) {
-  if (vertices.empty() || indices.empty()) return;
+  if (vertices.empty() || indices.empty() || !texture) return;
   if (DrawTrianglesDirect(texture, vertices, indices)) return;
   SdlGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
               static_cast<int>(indices.size()));
