@@ -93,6 +93,7 @@ void Graphics::OpenWindow(Vec2 size, const std::string& title) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(_renderer, &info) == 0) spdlog::info("renderer: {}", info.name);
   _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+  _windowTextures->madeAheadOnly = _inFrames;
 }
 
 void Graphics::RequestScreenshot(std::filesystem::path png) { _screenshots.push_back(std::move(png)); }
@@ -119,6 +120,8 @@ void Graphics::EnsureOffscreen() {
     return;
   }
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
+  // A screenshot beside a window shows its frame whole, whatever that frame costs.
+  _offTextures->madeAheadOnly = _inFrames && !_renderer;
 }
 
 RasterAhead& Graphics::Ahead() {
@@ -127,7 +130,6 @@ RasterAhead& Graphics::Ahead() {
     _assets.hurry = [this](const std::string& path, int width, int height) {
       _ahead->Hurry(path, _assets.Get(path), width, height);
     };
-    _assets.madeAheadOnly = _inFrames;
   }
   return *_ahead;
 }
@@ -135,9 +137,9 @@ RasterAhead& Graphics::Ahead() {
 void Graphics::rasteriseInFrames(bool on) {
   _inFrames = on;
   _assets.hurry = nullptr;
-  _assets.madeAheadOnly = false;
   _ahead.reset();
   if (_inFrames) Ahead();
+  if (_windowTextures) _windowTextures->madeAheadOnly = _inFrames;
 }
 
 void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
@@ -189,7 +191,8 @@ SDL_Surface* Graphics::RenderOffscreen() {
             blitter);
   if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
-  FrameDrawn(*_offTextures);
+  // Beside a window the window's frames count.
+  if (!_renderer || !_inFrames) FrameDrawn(*_offTextures);
   _offTextures->EndFrame();
   return _offSurface;
 }
@@ -377,7 +380,10 @@ void Graphics::HandleWindowEvent(WindowEvent event) {
       return;
     case WindowEvent::RenderTargetsLost:
       // Textures were lost with the device; they are rasterised again on demand.
-      if (_renderer) _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+      if (_renderer) {
+        _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+        _windowTextures->madeAheadOnly = _inFrames;
+      }
       return;
     case WindowEvent::Resized:
       PublishViewport();

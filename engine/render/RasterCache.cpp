@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/core/CacheFile.h"
 #include "engine/platform/UserFolders.h"
@@ -148,16 +149,16 @@ void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surfac
     pixels = converted.get();
   }
   header.pixelHash = PixelHash(pixels);
+  // One write of the whole file: a file system in memory (the browser's) grows a file by a
+  // fraction at each write, copying it every time.
+  const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
+  std::vector<unsigned char> bytes(sizeof header + rowBytes * static_cast<size_t>(pixels->h));
+  std::memcpy(bytes.data(), &header, sizeof header);
+  for (int y = 0; y < pixels->h; ++y)
+    std::memcpy(bytes.data() + sizeof header + rowBytes * static_cast<size_t>(y), Row(pixels, y), rowBytes);
   std::string reason;
   const bool ok = WriteFileWhole(
-      file,
-      [&](std::FILE* out) {
-        bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
-        const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
-        for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
-        return whole;
-      },
-      reason);
+      file, [&](std::FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); }, reason);
   if (ok) {
     ++_stores;
     return;

@@ -48,10 +48,6 @@ class SpriteAssets {
   // next. A texture cache that finds the size not made yet draws a neighbouring size it holds
   // meanwhile, so no frame waits for the rasteriser.
   std::function<void(const std::string& path, int width, int height)> hurry;
-  // Set where pictures are made ahead only (one thread, the frames making them a piece at a
-  // time): a size with no neighbour to stand in is not drawn until it is made, rather than
-  // rasterised in the frame.
-  bool madeAheadOnly = false;
 
   // Pictures outside this size (or not finite) are refused as damaged.
   static constexpr float kMinPoints = 1;

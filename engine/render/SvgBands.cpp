@@ -100,8 +100,7 @@ SvgBands::SvgBands(std::span<const unsigned char> document, int width, int heigh
   if (!image || image->width <= 0.0f || image->height <= 0.0f) return;
   _parsed->rasteriser = nsvgCreateRasterizer();
   if (!_parsed->rasteriser) return;
-  _parsed->scale =
-      std::min(static_cast<float>(width) / image->width, static_cast<float>(height) / image->height);
+  _parsed->scale = std::min(static_cast<float>(width) / image->width, static_cast<float>(height) / image->height);
   for (NSVGshape* shape = image->shapes; shape; shape = shape->next)
     _parsed->shown.push_back(static_cast<unsigned char>(shape->flags & NSVG_FLAGS_VISIBLE));
   _surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(SDL_ceilf(image->width * _parsed->scale)),

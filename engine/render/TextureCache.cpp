@@ -114,7 +114,7 @@ SDL_Texture* TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
         SDL_RWclose(rw);
         return near;
       }
-      if (_assets.madeAheadOnly) {
+      if (madeAheadOnly) {
         // With none, a much smaller size is made first (a fraction of the work) to stand in
         // until this one is made; the picture is left out until then.
         _assets.hurry(std::string(path), size.width, size.height);

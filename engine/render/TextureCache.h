@@ -34,7 +34,7 @@ class TextureCache {
   // The sprite's texture, rasterised at least `pixelSize` large (rounded up to a bucket so a
   // picture that grows frame by frame is rasterised a few times only). The placeholder when
   // the picture is missing; nullptr (nothing to draw) while it is still being made ahead with
-  // nothing to stand in for it (see SpriteAssets::madeAheadOnly).
+  // nothing to stand in for it (see madeAheadOnly).
   SDL_Texture* Sprite(std::string_view path, Vec2 pixelSize);
   // A surface made by `make` the first time `key` is asked for; the cache frees the surface.
   SDL_Texture* Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
@@ -51,6 +51,10 @@ class TextureCache {
   // Sprites of the frame being drawn left out because they are still being made.
   int waiting() const { return _waiting; }
 
+  // Set where pictures are made ahead only (one thread, the frames making them a piece at a
+  // time): a size with no neighbour to stand in is not drawn until it is made, rather than
+  // rasterised in the frame.
+  bool madeAheadOnly = false;
   // Below the size asked for, the bucket made first as a stand-in for a picture with none.
   static constexpr int kStandInStepsDown = 6;
 
