@@ -24,6 +24,7 @@ struct RasterAhead::Job {
   // Made in frames: the rows made so far, and what a row has cost.
   std::shared_ptr<SvgBands> bands;
   double secondsPerRow = 0;
+  int lastRows = 0;
 };
 
 struct RasterAhead::Queue {
@@ -36,9 +37,6 @@ struct RasterAhead::Queue {
   bool active = false;  // a worker is taking jobs
   std::atomic<bool> stop{false};
   std::atomic<int> running{0};
-  // In frames: what a pixel has cost, for the first band of the next picture.
-  double secondsPerPixel = RasterAhead::kFirstGuessSecondsPerPixel;
-
   // Takes the next picture asked for off the needs and queues its sizes; false when none waits.
   // `held` is held on entry and on return (not while the file is read).
   bool QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_lock<std::mutex>& held);
@@ -111,7 +109,7 @@ bool RasterAhead::Queue::QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_
   if (first) std::reverse(sizes.begin(), sizes.end());
   for (const Size& size : sizes)
     if (queued.emplace(need.path, size.width, size.height).second) {
-      at = jobs.insert(at, {need.path, file, size.width, size.height, nullptr, 0}) + 1;
+      at = jobs.insert(at, {need.path, file, size.width, size.height, nullptr, 0, 0}) + 1;
       if (first) ++firstJobs;
     }
   --running;
@@ -154,14 +152,19 @@ void RasterAhead::Work(double seconds) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   bool first = true;
   for (auto now = Clock::now(); first || now < deadline; now = Clock::now()) {
+    const double left = std::chrono::duration<double>(deadline - now).count();
+    // A band never starts where not even its one row would fit.
+    if (!first && !_queue->jobs.empty() && _queue->jobs.front().secondsPerRow > left) return;
     first = false;
-    if (!StepInFrame(std::chrono::duration<double>(deadline - now).count())) return;
+    if (!StepInFrame(left)) return;
   }
 }
 
-// One piece: a picture's sizes queued, a size read from the cache, or a band of a size's rows,
-// as many as fit in `seconds` by what the rows before cost.
+// One piece: a picture's sizes queued, a size read from the cache or its document parsed, a
+// band of a size's rows (as many as fit in `seconds` by what its rows so far cost, two for its
+// first), or a size made kept.
 bool RasterAhead::StepInFrame(double seconds) {
+  constexpr int kFirstBandRows = 2;
   Queue& queue = *_queue;
   std::unique_lock lock(queue.lock);
   if ((!queue.firstNeeds.empty() || queue.jobs.empty()) && queue.QueueSizesOfNextNeed(_assets, lock)) return true;
@@ -170,26 +173,26 @@ bool RasterAhead::StepInFrame(double seconds) {
   if (!job.bands) {
     if (_assets.HasPrepared(job.path, job.width, job.height)) {
       queue.PopJob();
-      return true;
-    }
-    if (SDL_Surface* cached = _assets.rasters().Find(job.path, job.file->bytes, job.width, job.height)) {
+    } else if (SDL_Surface* cached = _assets.rasters().Find(job.path, job.file->bytes, job.width, job.height)) {
       _assets.KeepPrepared(job.path, job.width, job.height, cached);
       queue.PopJob();
-      return true;
+    } else {
+      job.bands = std::make_shared<SvgBands>(job.file->bytes, job.width, job.height);
     }
-    job.bands = std::make_shared<SvgBands>(job.file->bytes, job.width, job.height);
-    job.secondsPerRow = queue.secondsPerPixel * job.width;
+    return true;
   }
   SvgBands& bands = *job.bands;
-  const int rows = std::clamp(static_cast<int>(seconds / job.secondsPerRow), 1, std::max(bands.rowsLeft(), 1));
-  const auto started = std::chrono::steady_clock::now();
-  const bool done = bands.Next(rows);
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!bands.failed()) {
-    job.secondsPerRow = std::max(took / rows, 1e-9);
-    queue.secondsPerPixel = job.secondsPerRow / job.width;
+  if (!bands.done() && !bands.failed()) {
+    // At most twice the rows of the band before: the rows below may hold more than those above.
+    const int fit = job.secondsPerRow > 0 ? static_cast<int>(seconds / job.secondsPerRow) : kFirstBandRows;
+    const int rows = std::clamp(std::min(fit, 2 * std::max(job.lastRows, 1)), 1, bands.rowsLeft());
+    job.lastRows = rows;
+    const auto started = std::chrono::steady_clock::now();
+    bands.Next(rows);
+    job.secondsPerRow =
+        std::max(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / rows, 1e-9);
+    return true;
   }
-  if (!done) return true;
   // Made, or failed (its draw reports it).
   if (SDL_Surface* made = bands.Take()) {
     _assets.rasters().Keep(job.path, job.file->bytes, job.width, job.height, made);
@@ -215,7 +218,7 @@ void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int wi
       jobs.erase(queued);
       jobs.push_front(std::move(job));
     } else if (_queue->queued.emplace(path, width, height).second) {
-      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height, nullptr, 0});
+      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height, nullptr, 0, 0});
     } else {
       return;  // made, or being made
     }

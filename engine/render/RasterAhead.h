@@ -33,9 +33,6 @@ class RasterAhead {
   // grows in from nothing or a particle that shrinks away.
   static constexpr int kStepsDown = 20;
 
-  // What a pixel is guessed to cost before any has been made: a slow phone's.
-  static constexpr double kFirstGuessSecondsPerPixel = 400e-9;
-
   // `inFrames`: no worker; the queue is made by Work() calls from the frames.
   explicit RasterAhead(SpriteAssets& assets, bool inFrames = false) : _assets(assets), _inFrames(inFrames) {}
   // Calls off the steps still to come and waits for the one being made.

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "engine/core/CacheFile.h"
 #include "engine/platform/UserFolders.h"
@@ -149,16 +149,19 @@ void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surfac
     pixels = converted.get();
   }
   header.pixelHash = PixelHash(pixels);
-  // One write of the whole file: a file system in memory (the browser's) grows a file by a
-  // fraction at each write, copying it every time.
-  const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
-  std::vector<unsigned char> bytes(sizeof header + rowBytes * static_cast<size_t>(pixels->h));
-  std::memcpy(bytes.data(), &header, sizeof header);
-  for (int y = 0; y < pixels->h; ++y)
-    std::memcpy(bytes.data() + sizeof header + rowBytes * static_cast<size_t>(y), Row(pixels, y), rowBytes);
   std::string reason;
   const bool ok = WriteFileWhole(
-      file, [&](std::FILE* out) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); }, reason);
+      file,
+      [&](std::FILE* out) {
+        const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
+        // Sized whole first: a file system in memory (the browser's) grows a file by a fraction
+        // at each write past its end, copying it every time.
+        (void)::ftruncate(::fileno(out), static_cast<off_t>(sizeof header + rowBytes * static_cast<size_t>(pixels->h)));
+        bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
+        for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
+        return whole;
+      },
+      reason);
   if (ok) {
     ++_stores;
     return;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The rasteriser is compiled here as SDL_image compiles it (IMG_svg.c): private functions and
 // SDL's C library, so a picture made whole has SDL_image's very pixels.
@@ -131,12 +132,15 @@ bool SvgBands::Next(int rows) {
     shape->flags = static_cast<char>(_parsed->shown[i] && reaches ? NSVG_FLAGS_VISIBLE : 0);
   }
   const size_t pitch = static_cast<size_t>(w) * 4;
-  _band.resize(pitch * static_cast<size_t>(to - from));
-  nsvgRasterize(_parsed->rasteriser, _parsed->image, 0, static_cast<float>(-from), scale, _band.data(), w, to - from,
+  if (const size_t bytes = pitch * static_cast<size_t>(to - from); bytes > _bandBytes) {
+    _band.reset(new unsigned char[bytes]);
+    _bandBytes = bytes;
+  }
+  nsvgRasterize(_parsed->rasteriser, _parsed->image, 0, static_cast<float>(-from), scale, _band.get(), w, to - from,
                 static_cast<int>(pitch));
   for (int y = first; y < end; ++y)
     std::memcpy(static_cast<unsigned char*>(_surface->pixels) + static_cast<ptrdiff_t>(y) * _surface->pitch,
-                _band.data() + static_cast<size_t>(y - from) * pitch, pitch);
+                _band.get() + static_cast<size_t>(y - from) * pitch, pitch);
   _nextRow = end;
   return done();
 }

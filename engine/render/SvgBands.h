@@ -6,7 +6,6 @@
 #pragma once
 #include <memory>
 #include <span>
-#include <vector>
 
 struct SDL_Surface;
 
@@ -34,7 +33,9 @@ class SvgBands {
   int Height() const;
 
   std::unique_ptr<Parsed> _parsed;
-  std::vector<unsigned char> _band;  // the rows being made, with one more above and below
+  // The rows being made, with one more above and below; left unset (the rasteriser clears it).
+  std::unique_ptr<unsigned char[]> _band;
+  size_t _bandBytes = 0;
   SDL_Surface* _surface = nullptr;
   int _nextRow = 0;
 };

@@ -243,8 +243,8 @@ TEST_F(RasterAheadTest, InFramesEachFrameMakesAPieceThatFitsItsShare) {
 
   struct Case {
     double seconds;
-    int pieces;  // Work calls until the queue is empty
-  } cases[] = {{0, 1 + expected->h}, {10, 1}};
+    int pieces;                                 // Work calls until the queue is empty
+  } cases[] = {{0, 2 + expected->h}, {10, 1}};  // with no time: the first band two rows, then one
   for (const Case& c : cases) {
     Restart(450, 800);
     RasterAhead ahead(graphics().assets(), true);
@@ -254,7 +254,8 @@ TEST_F(RasterAheadTest, InFramesEachFrameMakesAPieceThatFitsItsShare) {
       ahead.Work(c.seconds);
       ++pieces;
     }
-    EXPECT_EQ(pieces, c.pieces) << "a share of " << c.seconds << " s: the sizes queued, then a row a piece";
+    EXPECT_EQ(pieces, c.pieces) << "a share of " << c.seconds
+                                << " s: the sizes queued, the picture read, a row a piece, the picture kept";
     const SurfacePtr made(graphics().assets().TakePrepared(kArrow, size.width, size.height));
     EXPECT_TRUE(NearPixels(made.get(), expected.get(), 0)) << "a share of " << c.seconds << " s";
   }

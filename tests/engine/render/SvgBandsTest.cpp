@@ -1,5 +1,3 @@
-#include "engine/render/SvgBands.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/SourceDir.h"
+#include "engine/render/SvgBands.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace {
