@@ -134,8 +134,12 @@ void Engine::Run(long maxFrames) {
       ++frames;
       return LoopClock::now();
     }
-    // While the first frame waits for its pictures, the game waits with it.
-    if (_graphics->holdingFirstFrame()) {
+    _graphics->FrameBegins();
+    // While the first frame waits for its pictures, the game waits with it, and the pictures are
+    // made in short passes one after the other.
+    const bool holding = _graphics->holdingFirstFrame();
+    IterateAtOnce(holding);
+    if (holding) {
       Render();
       next = LoopClock::now() + step;
       return next;

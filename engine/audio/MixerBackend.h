@@ -57,7 +57,7 @@ class MixerBackend final : public AudioBackend {
   static constexpr double kLeadSeconds = 2.0;
   // Each frame's share of time for the rest, at the least as much as has been played since,
   // twice over.
-  static constexpr double kSliceShareSeconds = 0.002;
+  static constexpr double kSliceShareSeconds = 0.0005;
   // Where the mixer mixes on the main thread (no threads; tests set it).
   void convertInSlices(bool on) { _inSlices = on; }
   // Converts the rest of the clips started with it a share at a time.

@@ -163,11 +163,20 @@ void Graphics::FrameDrawn(const TextureCache& textures) {
     // is not shown.
     if (!_frameDrawn && textures.waiting() > 0) _held = true;
     if (_frameDrawn || textures.waiting() == 0) MarkFrameDrawn();
-    Ahead().Work(_frameDrawn ? kFrameShareSeconds : kHeldFrameShareSeconds);
+    double share = kHeldFrameShareSeconds;
+    if (_frameDrawn && _frameBegan) {
+      const double worked = std::chrono::duration<double>(std::chrono::steady_clock::now() - *_frameBegan).count();
+      share = std::clamp(kFrameFillSeconds - worked, kLeastFrameShareSeconds, kFrameShareSeconds);
+    } else if (_frameDrawn) {
+      share = kFrameShareSeconds;
+    }
+    Ahead().Work(share);
     return;
   }
   MarkFrameDrawn();
 }
+
+void Graphics::FrameBegins() { _frameBegan = std::chrono::steady_clock::now(); }
 
 void Graphics::MarkFrameDrawn() {
   if (_frameDrawn) return;
@@ -198,6 +207,10 @@ SDL_Surface* Graphics::RenderOffscreen() {
 }
 
 void Graphics::Render() {
+  if (holdingFirstFrame() && _ahead && _ahead->pending() > 0) {
+    _ahead->Work(kHeldFrameShareSeconds);
+    return;
+  }
   if (_renderer) {
     if (!_windowShown) {
       SDL_ShowWindow(_window);

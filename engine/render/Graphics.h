@@ -2,9 +2,11 @@
 // Draws its world through the world's first camera, then the overlays (the UI canvas) in the
 // order they were added.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,10 +101,17 @@ class Graphics : public Installed<Graphics> {
   // Where there is one thread (the browser), pictures are made in the frames, a share of each
   // frame's time (see RasterAhead::Work), and never in a frame that draws them: a picture not
   // made yet is left out (or a neighbouring size stands in) until it is. The first frame is
-  // not shown until every picture it draws is made: till then each frame draws black and
-  // gives the longer share to the pictures, and the game waits (holdingFirstFrame()).
+  // not shown until every picture it draws is made: till then the game waits
+  // (holdingFirstFrame()), the screen stays black and each pass of the loop gives its share to
+  // the pictures, drawing the frame again only once those it asked for are made.
+  // A frame's share fills it up to kFrameFillSeconds of work, within these bounds (a frame
+  // already that long still takes a piece, so the pictures keep coming).
   static constexpr double kFrameShareSeconds = 0.006;
-  static constexpr double kHeldFrameShareSeconds = 0.03;
+  static constexpr double kLeastFrameShareSeconds = 0.0005;
+  static constexpr double kFrameFillSeconds = 0.011;
+  static constexpr double kHeldFrameShareSeconds = 0.01;
+  // The loop says when a frame's work begins (its share is measured from there).
+  void FrameBegins();
   // Set before anything is drawn or prepared; the default is one thread's (tests set it).
   void rasteriseInFrames(bool on);
   bool rasteriseInFrames() const { return _inFrames; }
@@ -135,6 +144,7 @@ class Graphics : public Installed<Graphics> {
   bool _frameDrawn = false;
   bool _inFrames;
   bool _held = false;  // a frame was drawn without the pictures it needs
+  std::optional<std::chrono::steady_clock::time_point> _frameBegan;
   std::vector<PictureNeed> _prepareAfterFirstFrame, _prepareFirstAfterFirstFrame;
   bool _videoStarted = false;
   SDL_Window* _window = nullptr;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SvgBands.h"
@@ -21,10 +22,36 @@ struct RasterAhead::Job {
   std::shared_ptr<const PictureFile> file;
   int width = 0;
   int height = 0;
-  // Made in frames: the rows made so far, and what a row has cost.
-  std::shared_ptr<SvgBands> bands;
-  double secondsPerRow = 0;
-  int lastRows = 0;
+  // Made in frames: the rows made so far, and what the last two bands cost.
+  std::shared_ptr<SvgBands> bands = nullptr;
+  int bandsMade = 0;
+  int lastRows = 0, rowsBefore = 0;
+  double lastSeconds = 0, secondsBefore = 0;
+
+  // A band costs about `fixed` (the shapes it crosses, flattened and sorted) plus `perRow` a row,
+  // as the last two bands tell.
+  void Cost(double* fixed, double* perRow) const {
+    *perRow = lastRows == rowsBefore ? lastSeconds / lastRows : (lastSeconds - secondsBefore) / (lastRows - rowsBefore);
+    *perRow = std::max(*perRow, 1e-9);
+    *fixed = std::max(lastSeconds - *perRow * lastRows, 0.0);
+  }
+  // What a band of one row is expected to cost; 0 before two bands are made.
+  double OneRowSeconds() const {
+    if (bandsMade < 2) return 0;
+    double fixed = 0, perRow = 0;
+    Cost(&fixed, &perRow);
+    return fixed + perRow;
+  }
+  // The rows of the next band: two, then twice as many (so the cost of a band and of a row can
+  // be told apart), then as many as fit in `seconds`, at most twice the band before (rows lower
+  // down may hold more).
+  int NextRows(double seconds) const {
+    if (bandsMade == 0) return 2;
+    if (bandsMade == 1) return 2 * lastRows;
+    double fixed = 0, perRow = 0;
+    Cost(&fixed, &perRow);
+    return std::min(static_cast<int>((seconds - fixed) / perRow), 2 * lastRows);
+  }
 };
 
 struct RasterAhead::Queue {
@@ -109,7 +136,7 @@ bool RasterAhead::Queue::QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_
   if (first) std::reverse(sizes.begin(), sizes.end());
   for (const Size& size : sizes)
     if (queued.emplace(need.path, size.width, size.height).second) {
-      at = jobs.insert(at, {need.path, file, size.width, size.height, nullptr, 0, 0}) + 1;
+      at = jobs.insert(at, {need.path, file, size.width, size.height}) + 1;
       if (first) ++firstJobs;
     }
   --running;
@@ -154,17 +181,16 @@ void RasterAhead::Work(double seconds) {
   for (auto now = Clock::now(); first || now < deadline; now = Clock::now()) {
     const double left = std::chrono::duration<double>(deadline - now).count();
     // A band never starts where not even its one row would fit.
-    if (!first && !_queue->jobs.empty() && _queue->jobs.front().secondsPerRow > left) return;
+    if (!first && !_queue->jobs.empty() && _queue->jobs.front().OneRowSeconds() > left) return;
     first = false;
     if (!StepInFrame(left)) return;
   }
 }
 
 // One piece: a picture's sizes queued, a size read from the cache or its document parsed, a
-// band of a size's rows (as many as fit in `seconds` by what its rows so far cost, two for its
-// first), or a size made kept.
+// band of a size's rows (as many as fit in `seconds` by what its bands so far cost), or a size
+// made kept.
 bool RasterAhead::StepInFrame(double seconds) {
-  constexpr int kFirstBandRows = 2;
   Queue& queue = *_queue;
   std::unique_lock lock(queue.lock);
   if ((!queue.firstNeeds.empty() || queue.jobs.empty()) && queue.QueueSizesOfNextNeed(_assets, lock)) return true;
@@ -183,14 +209,13 @@ bool RasterAhead::StepInFrame(double seconds) {
   }
   SvgBands& bands = *job.bands;
   if (!bands.done() && !bands.failed()) {
-    // At most twice the rows of the band before: the rows below may hold more than those above.
-    const int fit = job.secondsPerRow > 0 ? static_cast<int>(seconds / job.secondsPerRow) : kFirstBandRows;
-    const int rows = std::clamp(std::min(fit, 2 * std::max(job.lastRows, 1)), 1, bands.rowsLeft());
-    job.lastRows = rows;
+    const int rows = std::clamp(job.NextRows(seconds), 1, bands.rowsLeft());
     const auto started = std::chrono::steady_clock::now();
     bands.Next(rows);
-    job.secondsPerRow =
-        std::max(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / rows, 1e-9);
+    job.rowsBefore = std::exchange(job.lastRows, rows);
+    job.secondsBefore = std::exchange(
+        job.lastSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    ++job.bandsMade;
     return true;
   }
   // Made, or failed (its draw reports it).
@@ -218,7 +243,7 @@ void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int wi
       jobs.erase(queued);
       jobs.push_front(std::move(job));
     } else if (_queue->queued.emplace(path, width, height).second) {
-      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height, nullptr, 0, 0});
+      jobs.push_front({path, std::make_shared<const PictureFile>(file), width, height});
     } else {
       return;  // made, or being made
     }

@@ -244,7 +244,7 @@ TEST_F(RasterAheadTest, InFramesEachFrameMakesAPieceThatFitsItsShare) {
   struct Case {
     double seconds;
     int pieces;                                 // Work calls until the queue is empty
-  } cases[] = {{0, 2 + expected->h}, {10, 1}};  // with no time: the first band two rows, then one
+  } cases[] = {{0, expected->h - 1}, {10, 1}};  // with no time: bands of two rows, four, then one
   for (const Case& c : cases) {
     Restart(450, 800);
     RasterAhead ahead(graphics().assets(), true);
