@@ -166,6 +166,8 @@ void Graphics::FrameDrawn(const TextureCache& textures) {
     double share = kHeldFrameShareSeconds;
     if (_frameDrawn && _frameBegan) {
       const double worked = std::chrono::duration<double>(std::chrono::steady_clock::now() - *_frameBegan).count();
+      // A frame already long enough makes nothing, unless it left out a picture for want of it.
+      if (worked >= kFrameFillSeconds && textures.waiting() == 0) return;
       share = std::clamp(kFrameFillSeconds - worked, kLeastFrameShareSeconds, kFrameShareSeconds);
     } else if (_frameDrawn) {
       share = kFrameShareSeconds;

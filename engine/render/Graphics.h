@@ -104,8 +104,8 @@ class Graphics : public Installed<Graphics> {
   // not shown until every picture it draws is made: till then the game waits
   // (holdingFirstFrame()), the screen stays black and each pass of the loop gives its share to
   // the pictures, drawing the frame again only once those it asked for are made.
-  // A frame's share fills it up to kFrameFillSeconds of work, within these bounds (a frame
-  // already that long still takes a piece, so the pictures keep coming).
+  // A frame's share fills it up to kFrameFillSeconds of work, within these bounds; a frame
+  // already that long makes nothing, unless it left out a picture not made yet.
   static constexpr double kFrameShareSeconds = 0.006;
   static constexpr double kLeastFrameShareSeconds = 0.0005;
   static constexpr double kFrameFillSeconds = 0.011;
