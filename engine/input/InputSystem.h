@@ -22,6 +22,8 @@
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;
+// SDL's own names, declared as SDL declares them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {

@@ -129,7 +129,7 @@ bool SvgBands::Next(int rows) {
     const float reach = shape->strokeWidth * std::max(1.0f, shape->miterLimit) + 2 / scale;
     const bool reaches = (shape->bounds[3] + reach) * scale >= static_cast<float>(from) &&
                          (shape->bounds[1] - reach) * scale <= static_cast<float>(to);
-    shape->flags = static_cast<char>(_parsed->shown[i] && reaches ? NSVG_FLAGS_VISIBLE : 0);
+    shape->flags = static_cast<unsigned char>(_parsed->shown[i] && reaches ? NSVG_FLAGS_VISIBLE : 0);
   }
   const size_t pitch = static_cast<size_t>(w) * 4;
   if (const size_t bytes = pitch * static_cast<size_t>(to - from); bytes > _bandBytes) {
