@@ -1,17 +1,24 @@
 #include "app/App.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spdlog/cfg/env.h>
+#endif
 #include <spdlog/spdlog.h>
 
+#ifndef __EMSCRIPTEN__
 #include <CLI/CLI.hpp>
+#endif
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 
 #include "app/DataCheck.h"
 #include "app/DataFolder.h"
+#include "app/FlagChecks.h"
+#include "app/FlagReader.h"
 #include "app/GameStateDump.h"
 #include "app/InputRecorder.h"
 #include "app/PlaceholderScene.h"
@@ -44,134 +51,34 @@ namespace app {
 
 namespace {
 
-// Splits KEY=VALUE; nullopt when there is no '=' or no key.
-std::optional<std::pair<std::string, std::string>> KeyValue(const std::string& arg) {
-  const size_t eq = arg.find('=');
-  if (eq == std::string::npos || eq == 0) return std::nullopt;
-  return std::pair{arg.substr(0, eq), arg.substr(eq + 1)};
-}
-
-std::optional<int> Int32(const std::string& text) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// Fills the preset lists; returns the offending argument's message, or empty when all are good.
-std::string ReadPrefs(const std::vector<std::string>& ints, const std::vector<std::string>& texts, AppOptions& o) {
-  for (const std::string& arg : ints) {
-    const auto kv = KeyValue(arg);
-    const auto value = kv ? Int32(kv->second) : std::nullopt;
-    if (!value) return "--pref expects KEY=INT (a 32-bit integer), got \"" + arg + "\"";
-    o.prefs.emplace_back(kv->first, *value);
-  }
-  for (const std::string& arg : texts) {
-    const auto kv = KeyValue(arg);
-    if (!kv) return "--pref-text expects KEY=TEXT, got \"" + arg + "\"";
-    o.prefTexts.push_back(*kv);
-  }
-  return "";
-}
-
-// A whole number within [lo, hi], read exactly: CLI11 itself would clamp or wrap
-// "99999999999999999999" or "-1" silently.
+#ifndef __EMSCRIPTEN__
 template <class T>
 CLI::Validator Whole(T lo, T hi) {
-  const std::string range = hi == std::numeric_limits<T>::max()
-                                ? std::to_string(lo) + " or more"
-                                : "from " + std::to_string(lo) + " to " + std::to_string(hi);
-  return CLI::Validator(
-      [lo, hi, range](std::string& text) -> std::string {
-        T value{};
-        const char* last = text.data() + text.size();
-        const auto [end, ec] = std::from_chars(text.data(), last, value);
-        const bool negative = !text.empty() && text[0] == '-' && lo == 0;
-        if (!negative && (text.empty() || ec == std::errc::invalid_argument || end != last))
-          return "expected a whole number, got \"" + text + "\"";
-        if (negative || ec == std::errc::result_out_of_range || value < lo || value > hi)
-          return "expected " + range + ", got " + text;
-        return "";
-      },
-      "INT " + range);
+  return CLI::Validator([lo, hi](std::string& text) { return WholeProblem(text, lo, hi); },
+                        "INT " + WholeRange(lo, hi));
 }
-
-// Epoch seconds the clock and the stored date-times can hold.
-CLI::Validator Moment() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        double value = 0;
-        const char* last = text.data() + text.size();
-        const auto [end, ec] = std::from_chars(text.data(), last, value);
-        if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value) ||
-            value < engine::WallClock::kMinUnixSeconds || value > engine::WallClock::kMaxUnixSeconds)
-          return "expected epoch seconds from " +
-                 std::to_string(static_cast<int64_t>(engine::WallClock::kMinUnixSeconds)) + " (1601) to " +
-                 std::to_string(static_cast<int64_t>(engine::WallClock::kMaxUnixSeconds)) + " (9998), got \"" + text +
-                 "\"";
-        return "";
-      },
-      "EPOCH_SECONDS");
-}
-
-// WxH, each side within the sizes a window record may hold.
-CLI::Validator WindowSize() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        const size_t x = text.find('x');
-        int w = 0, h = 0;
-        const char* last = text.data() + text.size();
-        const auto [wEnd, wEc] = std::from_chars(text.data(), text.data() + std::min(x, text.size()), w);
-        const auto [hEnd, hEc] =
-            x == std::string::npos ? std::from_chars(last, last, h) : std::from_chars(text.data() + x + 1, last, h);
-        const bool read = x != std::string::npos && wEc == std::errc() && hEc == std::errc() &&
-                          wEnd == text.data() + x && hEnd == last;
-        if (!read || w < WindowRecord::kMinWidth || h < WindowRecord::kMinHeight || w > WindowRecord::kMaxSide ||
-            h > WindowRecord::kMaxSide)
-          return std::string("expected WIDTHxHEIGHT from ")
-              .append(std::to_string(WindowRecord::kMinWidth))
-              .append("x")
-              .append(std::to_string(WindowRecord::kMinHeight))
-              .append(" to ")
-              .append(std::to_string(WindowRecord::kMaxSide))
-              .append("x")
-              .append(std::to_string(WindowRecord::kMaxSide))
-              .append(", got \"")
-              .append(text)
-              .append("\"");
-        return "";
-      },
-      "WxH");
-}
-
-// The files written at exit, checked now so a pipe no one reads cannot hang the game at the end.
-std::string RefuseBlockingOutputs(const AppOptions& o) {
-  if (!o.dumpState.empty())
-    if (const std::string why = RefuseBlockingOutput(o.dumpState); !why.empty())
-      return "--dump-state " + o.dumpState.string() + " " + why;
-  for (const auto& [frame, file] : o.screenshots)
-    if (const std::string why = RefuseBlockingOutput(file); !why.empty())
-      return "--screenshot " + file.string() + " " + why;
-  if (!o.recordFile.empty())
-    if (const std::string why = RefuseBlockingOutput(o.recordFile); !why.empty())
-      return "--record " + o.recordFile.string() + " " + why;
-  return "";
-}
+#endif
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page's URL parameters: read without CLI11, whose code the page would otherwise download.
+ParseResult ParseArgs(int argc, const char* const* argv) { return ReadFlags(argc, argv); }
+#else
 ParseResult ParseArgs(int argc, const char* const* argv) {
   AppOptions o;
+  RawFlags raw;
   CLI::App cli{"Splinter: throw knives into a turning log."};
   cli.add_flag("--headless", o.headless, "No window, silent audio, fixed 1/60 s frames as fast as possible");
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(Whole<long>(0, std::numeric_limits<long>::max()));
   cli.add_option("--seed", o.seed, "Seed every random generator")
       ->check(Whole<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
   CLI::Option* profileOption = cli.add_option("--profile", o.profile, "Profile folder (preference database)");
-  std::string cache;
-  CLI::Option* cacheOption = cli.add_option(
-      "--cache", cache, "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
-  cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")->check(Moment());
+  CLI::Option* cacheOption =
+      cli.add_option("--cache", raw.cache,
+                     "Folder for rasterised pictures and synthesised sounds kept across launches; \"\" keeps none");
+  cli.add_option("--now", o.now, "Start the wall clock at EPOCH_SECONDS; it advances with game time")
+      ->check(CLI::Validator([](std::string& text) { return MomentProblem(text); }, "EPOCH_SECONDS"));
   cli.add_option("--scene", o.scene, "Scene to start in (HomeScene, GameScene)");
   cli.add_flag("--autoplay", o.autoplay, "A bot throws only when the knife will land on free wood");
   cli.add_option("--autoplay-miss", o.autoplayMiss,
@@ -180,26 +87,24 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
   cli.add_option("--start-stage", o.startStage, "Start a run on stage N (debug)")
       ->check(Whole<int>(1, std::numeric_limits<int>::max()));
   cli.add_flag("--check-data", o.checkData, "Validate data/ and assets/ and exit");
-  std::vector<std::string> shots;
-  cli.add_option("--screenshot", shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
+  cli.add_option("--screenshot", raw.shots, "Save frame FRAME as a PNG: FRAME:FILE.png (repeatable)");
   cli.add_option("--script", o.script, "Timed taps, key presses and button clicks, one a line");
   cli.add_option("--dump-state", o.dumpState, "Write the state as JSON to FILE at exit");
   CLI::Option* recordOption =
       cli.add_option("--record", o.recordFile, "Write the game's input as a --script FILE that replays it")
           ->expected(0, 1);
-  std::vector<std::string> prefInts, prefTexts;
-  cli.add_option("--pref", prefInts, "Preset the profile integer KEY=INT (repeatable)");
-  cli.add_option("--pref-text", prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
-  std::string ads, analytics = "ready";
-  cli.add_option("--ads", ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
-  cli.add_option("--analytics", analytics, "The analytics readiness check's answer")
+  cli.add_option("--pref", raw.prefInts, "Preset the profile integer KEY=INT (repeatable)");
+  cli.add_option("--pref-text", raw.prefTexts, "Preset the profile text KEY=TEXT (repeatable)");
+  cli.add_option("--ads", raw.ads, "Stand-in ads network: fill=0.5,latency=1.0,reward=before|after,fail-first=3");
+  cli.add_option("--analytics", raw.analytics, "The analytics readiness check's answer")
       ->check(CLI::IsMember({"ready", "fail"}));
   cli.add_option("--log-level", o.logLevel, "Least level logged; wins over SPDLOG_LEVEL (default info)")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error"}));
   cli.add_option("--data", o.data, "Folder holding data/ and assets/ (default: beside the install)");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in borderless fullscreen (F11 or Alt+Enter toggles)");
-  std::string window;
-  CLI::Option* windowOption = cli.add_option("--window", window, "Start with the window WxH")->check(WindowSize());
+  CLI::Option* windowOption =
+      cli.add_option("--window", raw.window, "Start with the window WxH")
+          ->check(CLI::Validator([](std::string& text) { return WindowSizeProblem(text); }, "WxH"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -209,50 +114,23 @@ ParseResult ParseArgs(int argc, const char* const* argv) {
     std::cerr << "splinter: " << e.what() << "\n\n" << cli.help();
     return {std::nullopt, 2};
   }
-  if (cacheOption->count() > 0) o.cache = cache;
-  // An empty folder name would otherwise fall back to the player's real profile.
-  if (profileOption->count() > 0 && o.profile.empty()) {
-    std::cerr << "splinter: --profile expects a folder, got \"\"\n";
-    return {std::nullopt, 2};
-  }
-  o.record = recordOption->count() > 0;
-  if (windowOption->count() > 0) {
-    const size_t x = window.find('x');
-    o.windowSize = std::pair{std::stoi(window.substr(0, x)), std::stoi(window.substr(x + 1))};
-  }
-  for (const std::string& shot : shots) {
-    const size_t colon = shot.find(':');
-    long frame = -1;
-    try {
-      if (colon != std::string::npos) frame = std::stol(shot.substr(0, colon));
-    } catch (...) {
-    }
-    if (frame < 1 || colon + 1 >= shot.size()) {
-      std::cerr << "splinter: --screenshot expects FRAME:FILE.png with FRAME 1 or more, got \"" << shot << "\"\n";
-      return {std::nullopt, 2};
-    }
-    o.screenshots.emplace_back(frame, shot.substr(colon + 1));
-  }
-  if (const std::string bad = RefuseBlockingOutputs(o); !bad.empty()) {
-    std::cerr << "splinter: " << bad << "\n";
-    return {std::nullopt, 2};
-  }
-  std::string adsError;
-  if (auto spec = sdk::HouseAdsSpec::Parse(ads, adsError)) {
-    o.services.ads = *spec;
-  } else {
-    std::cerr << "splinter: " << adsError << "\n";
-    return {std::nullopt, 2};
-  }
-  o.services.analyticsReady = analytics == "ready";
-  if (const std::string bad = ReadPrefs(prefInts, prefTexts, o); !bad.empty()) {
-    std::cerr << "splinter: " << bad << "\n\n" << cli.help();
+  raw.cacheGiven = cacheOption->count() > 0;
+  raw.profileGiven = profileOption->count() > 0;
+  raw.recordGiven = recordOption->count() > 0;
+  raw.windowGiven = windowOption->count() > 0;
+  if (const auto problem = FinishOptions(raw, o)) {
+    std::cerr << "splinter: " << problem->message << "\n";
+    if (problem->withHelp) std::cerr << "\n" << cli.help();
     return {std::nullopt, 2};
   }
   return {o, 0};
 }
+#endif
 
 namespace {
+
+// A message about the command line, the data or the art; the page shows these to the player too.
+void Complain(const std::string& text) { std::fprintf(stderr, "splinter: %s\n", text.c_str()); }
 
 // Loads and checks the design data under `root`; prints what is wrong and returns false on a fault.
 // Both files are read even when the first is refused, so one run names the faults of each.
@@ -262,7 +140,7 @@ bool LoadDesignData(const std::filesystem::path& root) {
     try {
       read();
     } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
-      std::cerr << "splinter: bad design data: " << e.what() << "\n";
+      Complain(std::string("bad design data: ") + e.what());
       ok = false;
     }
   };
@@ -274,16 +152,20 @@ bool LoadDesignData(const std::filesystem::path& root) {
 }
 
 void ConfigureLogging(const AppOptions& options) {
-  spdlog::cfg::load_env_levels();  // SPDLOG_LEVEL, read as spdlog reads it
+#ifndef __EMSCRIPTEN__
+  // SPDLOG_LEVEL, read as spdlog reads it. A page has no environment to set it in (and the reader
+  // would bring the whole of iostreams into the page's code).
+  spdlog::cfg::load_env_levels();
+#endif
   if (!options.logLevel.empty()) spdlog::set_level(spdlog::level::from_str(options.logLevel));
 }
 
 // --check-data: the pictures the data names and every picture file, drawn as the game does.
 int CheckData(const std::filesystem::path& root) {
   const std::vector<std::string> bad = CheckPictures(root / "assets", game::LevelData::Current());
-  for (const std::string& problem : bad) std::cerr << "splinter: bad art: " << problem << "\n";
+  for (const std::string& problem : bad) Complain("bad art: " + problem);
   if (!bad.empty()) return 2;
-  std::cout << "data/ and assets/ are valid\n";
+  std::fputs("data/ and assets/ are valid\n", stdout);
   return 0;
 }
 
@@ -291,7 +173,7 @@ int CheckData(const std::filesystem::path& root) {
 bool LoadScript(const AppOptions& options, std::unique_ptr<ScriptRunner>& script, ScriptSettings& settings) {
   if (options.script.empty()) return true;
   Script parsed = ScriptRunner::Load(options.script);
-  for (const std::string& error : parsed.errors) std::cerr << "splinter: " << error << "\n";
+  for (const std::string& error : parsed.errors) Complain(error);
   if (!parsed.ok()) return false;
   script = std::make_unique<ScriptRunner>(std::move(parsed.actions));
   settings = parsed.settings;
@@ -322,7 +204,7 @@ void MakeReplayable(AppOptions& o) {
 bool OpenRecorder(AppOptions& options, std::unique_ptr<InputRecorder>& recorder) {
 #ifndef __EMSCRIPTEN__
   if (options.record && options.recordFile.empty()) {
-    std::cerr << "splinter: --record needs a FILE to write the recording to\n";
+    Complain("--record needs a FILE to write the recording to");
     return false;
   }
 #endif
@@ -330,7 +212,7 @@ bool OpenRecorder(AppOptions& options, std::unique_ptr<InputRecorder>& recorder)
   MakeReplayable(options);
   recorder = std::make_unique<InputRecorder>(options.recordFile);
   if (!recorder->ok()) {
-    std::cerr << "splinter: " << options.recordFile.string() << ": cannot be written\n";
+    Complain(options.recordFile.string() + ": cannot be written");
     return false;
   }
   return true;
@@ -374,7 +256,7 @@ std::optional<std::filesystem::path> OpenProfile(const AppOptions& options) {
   const std::filesystem::path profile =
       options.profile.empty() ? engine::PlayerPrefs::DefaultProfileFolder(kAppName) : options.profile;
   if (!engine::PlayerPrefs::Open(profile) && engine::PlayerPrefs::InUse()) {
-    std::cerr << "splinter: profile " << profile.string() << " in use by another running game\n";
+    Complain("profile " + profile.string() + " in use by another running game");
     return std::nullopt;
   }
   return profile;
@@ -408,7 +290,7 @@ bool StartFirstScene(const AppOptions& options) {
   game::RegisterGameScene(play);
   RegisterPlaceholderScene();
   if (!engine::SceneManager::HasScene(first)) {
-    std::cerr << "splinter: no scene named \"" << first << "\"\n";
+    Complain("no scene named \"" + first + "\"");
     return false;
   }
   engine::SceneManager::LoadScene(first);

@@ -1,9 +1,9 @@
 #include "app/DataFolder.h"
 
-#include <fstream>
-#include <iostream>
+#include <cstdio>
 #include <system_error>
 
+#include "engine/core/CacheFile.h"
 #include "engine/core/SourceDir.h"
 
 namespace app {
@@ -28,7 +28,7 @@ std::string Fault(const fs::path& root) {
   if (!fs::is_directory(root, ec)) return "no such folder";
   const fs::path config = root / "data" / "config.json";
   if (!fs::is_regular_file(config, ec)) return "no data/config.json";
-  if (!std::ifstream(config).good()) return "data/config.json cannot be read";
+  if (!engine::FilePtr(std::fopen(config.c_str(), "rb"))) return "data/config.json cannot be read";
   if (!fs::is_directory(root / "assets", ec)) return "no assets/ folder";
   return "";
 }
@@ -59,8 +59,8 @@ std::optional<fs::path> FindDataFolder(const fs::path& flag) {
   if (flag.empty()) return fs::path(engine::SourceDir());  // the page's packed files
 #endif
   std::string error;
-  const auto found = FindDataFolder(DataCandidates(flag, BinaryFolder(), engine::SourceDir()), error);
-  if (!found) std::cerr << "splinter: " << error << "\n";
+  auto found = FindDataFolder(DataCandidates(flag, BinaryFolder(), engine::SourceDir()), error);
+  if (!found) std::fprintf(stderr, "splinter: %s\n", error.c_str());
   return found;
 }
 

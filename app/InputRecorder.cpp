@@ -25,16 +25,17 @@ bool OneLine(const std::string& text) { return text.find_first_of("\r\n") == std
 
 InputRecorder::InputRecorder(std::filesystem::path file) : _file(std::move(file)) {
   if (_file.empty()) return;
-  _out.open(_file, std::ios::binary | std::ios::trunc);
-  _ok = static_cast<bool>(_out);
+  _out.reset(std::fopen(_file.c_str(), "wb"));
+  _ok = _out != nullptr;
 }
 
 void InputRecorder::Line(const std::string& line) {
   _text += line + "\n";
-  if (!_out.is_open()) return;
-  _out << line << "\n";
-  _out.flush();
-  if (!_out && _ok) {
+  if (!_out) return;
+  const std::string written = line + "\n";
+  const bool kept =
+      std::fwrite(written.data(), 1, written.size(), _out.get()) == written.size() && std::fflush(_out.get()) == 0;
+  if (!kept && _ok) {
     _ok = false;
     spdlog::error("{}: the recording cannot be written", _file.string());
   }

@@ -5,10 +5,10 @@
 // text is only kept for the page to read.
 #pragma once
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/ScriptRunner.h"
+#include "engine/core/CacheFile.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ class InputRecorder {
   void OnFrame(engine::Engine& engine);
 
   std::filesystem::path _file;
-  std::ofstream _out;
+  engine::FilePtr _out;
   bool _ok = true;
   std::string _text;
   engine::Event<>::Connection _frames;

@@ -6,10 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
 #include "app/UserFiles.h"
@@ -242,8 +240,10 @@ Script ScriptRunner::Parse(std::string_view text, std::string_view source) {
   Script script;
   int number = 0;
   size_t bad = 0;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line(text.substr(at, end - at));
+    at = end + 1;
     ++number;
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;

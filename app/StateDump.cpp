@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
+#include <cstdio>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -33,10 +33,10 @@ nlohmann::json StateDump::Collect() {
 
 bool StateDump::Write(const std::filesystem::path& file) {
   const std::string text = Collect().dump(2) + "\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  written = out && std::fclose(out) == 0 && written;
+  if (!written) {
     spdlog::error("State dump: cannot write {}", file.string());
     return false;
   }

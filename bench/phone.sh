@@ -114,7 +114,7 @@ for label, rate, latency in (("200 KB/s + 150 ms", 200, 150), ("1.1 MB/s + 60 ms
     if rate == 200:
         row("downloaded before the home screen is interactive (gzip)", f"{sent / 1000:.0f} KB", "<= 800 KB")
 site = sum(os.path.getsize(os.path.join(page, n)) for n in os.listdir(page) if n.endswith(".gz")) + \
-    sum(os.path.getsize(os.path.join(page, n)) for n in os.listdir(page) if n.endswith((".png", ".opus")))
+    sum(os.path.getsize(os.path.join(page, n)) for n in os.listdir(page) if n.endswith((".png", ".opus", ".woff2")))
 row("whole site, gzipped", f"{site / 1e6:.2f} MB", "<= 5 MB")
 
 # 30 s of autoplay at 4x CPU on a first visit (nothing kept: every picture made on the way).

@@ -127,13 +127,30 @@ LIBRARIES = {"SDL2": "SDL2", "SDL2_image": "SDL2_image", "SDL2_mixer": "SDL2_mix
              "dlmalloc": "malloc", "emmalloc": "malloc", "c++abi": "libc++abi"}
 
 
+def qualified(name):
+    """The function's own name: its parameters and template arguments left out, so a game function
+    taking a std::filesystem::path or a std::function is not counted with those."""
+    depth, kept = 0, []
+    for i, c in enumerate(name):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth = max(0, depth - 1)
+        elif c == "(" and depth == 0 and not name.startswith("(anonymous namespace)", i):
+            break
+        elif depth == 0:
+            kept.append(c)
+    return "".join(kept)
+
+
 def part(name, owner):
     base = re.sub(r"\.\d+$", "", name)
     library = owner.get(base)
     if library in LIBRARIES and not base.startswith("std::"):
         return LIBRARIES[library]
+    own = qualified(base)
     for label, pattern in FAMILIES:
-        if re.search(pattern, base):
+        if re.search(pattern, own):
             return label
     if library == "c++":
         return "libc++ (compiled)"

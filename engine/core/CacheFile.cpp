@@ -60,6 +60,15 @@ bool WriteFileWhole(const fs::path& file, const std::function<bool(std::FILE*)>&
   return false;
 }
 
+bool ReadFileWhole(const fs::path& file, std::string& out) {
+  FilePtr in(std::fopen(file.c_str(), "rb"));
+  if (!in) return false;
+  out.clear();
+  char block[16384];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;) out.append(block, got);
+  return std::ferror(in.get()) == 0;
+}
+
 void RemoveStaleTemps(const fs::path& folder, std::string_view extension) {
   if (folder.empty()) return;
   const std::string marker = std::string(extension) + ".tmp";

@@ -35,6 +35,9 @@ using FilePtr = std::unique_ptr<std::FILE, FileClose>;
 bool WriteFileWhole(const std::filesystem::path& file, const std::function<bool(std::FILE*)>& write,
                     std::string& reason);
 
+// Reads the whole of `file` into `out`; false when it cannot be opened or read.
+bool ReadFileWhole(const std::filesystem::path& file, std::string& out);
+
 // A launch killed while storing leaves "<name><extension>.tmp<pid>-<n>" behind. Removes those
 // in `folder` whose process is gone or that are older than any store takes; a live launch's stay.
 void RemoveStaleTemps(const std::filesystem::path& folder, std::string_view extension);

@@ -11,17 +11,20 @@ Object::Object(std::string objectName) : name(std::move(objectName)) {}
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->_parent)
-    if (!o->_active) return false;
-  return true;
-}
-
 void Object::SetActive(bool active) {
   if (_active == active) return;
   const bool was = activeInHierarchy();
   _active = active;
+  RefreshActive();
   if (activeInHierarchy() != was) PropagateActive(was);
+}
+
+// Before any OnEnable or OnDisable runs, so every handler sees the whole tree as it now is.
+void Object::RefreshActive() {
+  const bool now = _active && (!_parent || _parent->_activeInHierarchy);
+  if (now == _activeInHierarchy) return;  // nothing below changes either
+  _activeInHierarchy = now;
+  for (Object* child : _children) child->RefreshActive();
 }
 
 // Runs OnEnable/OnDisable (and a first Awake) through the part of the tree whose effective
@@ -67,6 +70,7 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   if (_parent) _parent->RemoveChild(this);
   _parent = newParent;
   if (_parent) _parent->_children.push_back(this);
+  RefreshActive();
   if (worldPositionStays) {
     const Affine parentWorld = _parent ? _parent->LocalToWorld() : Affine{};
     const Affine local = parentWorld.Inverse() * world;
@@ -78,24 +82,26 @@ void Object::SetParent(Object* newParent, bool worldPositionStays) {
   if (activeInHierarchy() != was) PropagateActive(was);
 }
 
-// The cosine and sine of the last rotation are kept: most objects do not turn between the many
-// calls a frame makes (physics sync, drawing, children's transforms).
-Affine Object::LocalMatrix() const {
-  if (localRotation != _trigDegrees) {
-    const float r = localRotation * kDegToRad;
-    _cos = std::cos(r);
-    _sin = std::sin(r);
-    _trigDegrees = localRotation;
-  }
-  return {_cos * localScale.x, _sin * localScale.x, -_sin * localScale.y,
-          _cos * localScale.y, localPosition.x,     localPosition.y};
+void Object::CosSin(float degrees, float& cos, float& sin) {
+  const float r = degrees * kDegToRad;
+  cos = std::cos(r);
+  sin = std::sin(r);
 }
 
-Affine Object::LocalToWorld() const {
-  Affine m = LocalMatrix();
-  for (const Object* o = _parent; o; o = o->_parent) m = o->LocalMatrix() * m;
-  return m;
+void Object::Turn() const {
+  CosSin(localRotation, _cos, _sin);
+  _trigDegrees = localRotation;
 }
+
+Affine Object::LocalMatrixOf(Vec2 position, float degrees, Vec2 scale) {
+  float cos = 1, sin = 0;
+  CosSin(degrees, cos, sin);
+  return Compose(position, scale, cos, sin);
+}
+
+// The parent's world matrix times this one's local matrix, so one parent's world matrix, once
+// taken, makes each of its children's in a single product (the physics passes keep them).
+Affine Object::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 
 Vec3 Object::position() const {
   const Affine m = LocalToWorld();

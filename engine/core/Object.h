@@ -28,7 +28,8 @@ class Object {
   Vec3 localScale = Vec3::One();
 
   bool activeSelf() const { return _active; }
-  bool activeInHierarchy() const;
+  // This object and every ancestor active; kept up to date by SetActive and SetParent.
+  bool activeInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
   Object* parent() const { return _parent; }
@@ -41,9 +42,16 @@ class Object {
   bool IsChildOf(const Object* ancestor) const;
   Object* root();
 
-  // World transform.
+  // World transform. LocalToWorld() is exactly parent()->LocalToWorld() * LocalMatrix().
   Affine LocalToWorld() const;
-  Affine LocalMatrix() const;
+  // The cosine and sine of the last rotation are kept: most objects do not turn between the
+  // many calls a frame makes (physics sync, drawing, children's transforms).
+  Affine LocalMatrix() const {
+    if (localRotation != _trigDegrees) Turn();
+    return Compose({localPosition.x, localPosition.y}, {localScale.x, localScale.y}, _cos, _sin);
+  }
+  // The local matrix of an object with these values, bit for bit as LocalMatrix() makes it.
+  static Affine LocalMatrixOf(Vec2 position, float degrees, Vec2 scale);
   Vec3 position() const;
   void position(Vec3 world);
   float rotation() const;
@@ -108,9 +116,17 @@ class Object {
   friend class World;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
+  void RefreshActive();
+  // Takes the cosine and sine of localRotation; the one place they are worked out.
+  void Turn() const;
+  static void CosSin(float degrees, float& cos, float& sin);
+  static Affine Compose(Vec2 position, Vec2 scale, float cos, float sin) {
+    return {cos * scale.x, sin * scale.x, -sin * scale.y, cos * scale.y, position.x, position.y};
+  }
   void RemoveChild(Object* child);
 
   bool _active = true;
+  bool _activeInHierarchy = true;
   bool _destroyed = false;
   bool _destroyQueued = false;
   bool _dontDestroyOnLoad = false;

@@ -22,7 +22,7 @@
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;
-// SDL's own names, declared as SDL declares them.
+// SDL's own declaration, repeated so this header need not include SDL.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 typedef struct _SDL_GameController SDL_GameController;
 

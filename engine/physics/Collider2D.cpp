@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/ParentFrames.h"
 
 namespace engine {
 
@@ -129,14 +130,14 @@ bool Collider2D::HierarchyChanged() const {
   return false;
 }
 
-const Affine& Collider2D::Frame() const { return _rb ? _rb->_world : _ownWorld; }
+const Affine& Collider2D::Frame() const { return _rb ? _rb->World() : _ownWorld; }
 
-Affine Collider2D::CurrentWorld() const {
+Affine Collider2D::CurrentWorld(ParentFrames& frames) const {
   const bool onBodyObject = _rb && &_rb->gameObject() == &gameObject();
-  return onBodyObject ? _rb->_world : gameObject().LocalToWorld();
+  return onBodyObject ? _rb->World() : frames.WorldOf(gameObject());
 }
 
-void Collider2D::Sync() {
+void Collider2D::Sync(ParentFrames& frames) {
   if (_needsAttach || !_fixture || HierarchyChanged()) {
     Rigidbody2D* rb = FindRigidbody();
     const bool sameBody = _fixture && rb == _rb && (rb ? _fixture->GetBody() == rb->_body : _ownBody != nullptr);
@@ -145,7 +146,7 @@ void Collider2D::Sync() {
   }
   b2Body* body = _fixture->GetBody();
   if (!body->IsEnabled()) return;
-  const Affine world = CurrentWorld();
+  const Affine world = CurrentWorld(frames);
   if (_ownBody && !SameMatrix(world, _ownWorld)) {
     _ownWorld = world;
     _ownBody->SetTransform({world.tx, world.ty}, AngleRadians(world));

@@ -16,6 +16,7 @@ class b2Fixture;
 
 namespace engine {
 
+class ParentFrames;
 class Rigidbody2D;
 
 class Collider2D : public Component {
@@ -50,14 +51,14 @@ class Collider2D : public Component {
   friend class Rigidbody2D;
 
   // Before each step: attach, follow the transform, reshape when needed.
-  void Sync();
+  void Sync(ParentFrames& frames);
   void Attach(Rigidbody2D* rb);
   void Release();
   bool HierarchyChanged() const;
   Rigidbody2D* FindRigidbody();
   // The body's frame: the rigidbody's object, or this object for an own static body.
   const Affine& Frame() const;
-  Affine CurrentWorld() const;
+  Affine CurrentWorld(ParentFrames& frames) const;
   void Reshape(const Affine& toBody);
   void Remember(const LocalShape& shape, const Affine& toBody);
 

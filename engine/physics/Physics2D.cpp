@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/detail/ContactBuffer.h"
+#include "engine/physics/detail/ParentFrames.h"
 
 namespace engine {
 
@@ -49,7 +50,9 @@ void Notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool trig
 }  // namespace
 
 Physics2D::Physics2D()
-    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), _contacts(std::make_unique<ContactBuffer>()) {
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      _contacts(std::make_unique<ContactBuffer>()),
+      _frames(std::make_unique<ParentFrames>()) {
   _world->SetContactListener(_contacts.get());
 }
 
@@ -129,12 +132,14 @@ void Physics2D::StepOnce() {
 
 // No component code runs in here, so the lists are stable while they are walked.
 void Physics2D::SyncFromObjects() {
-  for (Rigidbody2D* body : _bodies) body->SyncFromObject();
-  for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->Sync();
+  _frames->Clear();
+  for (Rigidbody2D* body : _bodies) body->SyncFromObject(*_frames);
+  for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->Sync(*_frames);
 }
 
 void Physics2D::WriteToObjects() {
-  for (Rigidbody2D* body : _bodies) body->WriteToObject();
+  _frames->Clear();
+  for (Rigidbody2D* body : _bodies) body->WriteToObject(*_frames);
 }
 
 void Physics2D::DeliverContacts() {

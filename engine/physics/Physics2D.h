@@ -43,6 +43,7 @@ namespace engine {
 
 class Collider2D;
 class ContactBuffer;
+class ParentFrames;
 class Rigidbody2D;
 
 class Physics2D : public Installed<Physics2D> {
@@ -94,6 +95,7 @@ class Physics2D : public Installed<Physics2D> {
 
   std::unique_ptr<b2World> _world;
   std::unique_ptr<ContactBuffer> _contacts;
+  std::unique_ptr<ParentFrames> _frames;  // kept for one pass at a time
   std::vector<Rigidbody2D*> _bodies;
   std::vector<Collider2D*> _colliders;
   double _pendingSeconds = 0;

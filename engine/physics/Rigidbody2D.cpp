@@ -7,12 +7,14 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Pose.h"
+#include "engine/physics/detail/ParentFrames.h"
 
 namespace engine {
 
@@ -30,33 +32,19 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
   return b2_dynamicBody;
 }
 
-// Box2D may only be changed outside b2World::Step; component code never runs inside it.
-b2Body* Writable(b2Body* body) {
-  assert(!body || !body->GetWorld()->IsLocked());
-  return body;
-}
-
-// A parent's inverse and world turn, kept for the next body written under a parent with the
-// same world transform, bit for bit: the knives flung from a log all share theirs.
-struct ParentFrame {
-  bool made = false;
-  Affine world;
-  Affine inverse;
-  float degrees = 0;
-};
-
 bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
+
+bool SameBits(Vec2 x, Vec2 y) { return SameBits(x.x, y.x) && SameBits(x.y, y.y); }
 
 bool SameBits(const Affine& x, const Affine& y) {
   return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) && SameBits(x.tx, y.tx) &&
          SameBits(x.ty, y.ty);
 }
 
-const ParentFrame& FrameOf(const Object& parent) {
-  static ParentFrame last;  // physics runs on the main thread
-  const Affine world = parent.LocalToWorld();
-  if (!last.made || !SameBits(world, last.world)) last = {true, world, world.Inverse(), world.RotationDegrees()};
-  return last;
+// Box2D may only be changed outside b2World::Step; component code never runs inside it.
+b2Body* Writable(b2Body* body) {
+  assert(!body || !body->GetWorld()->IsLocked());
+  return body;
 }
 
 }  // namespace
@@ -137,16 +125,36 @@ void Rigidbody2D::ApplyMass() {
   Writable(_body)->SetMassData(&chosen);
 }
 
-void Rigidbody2D::SyncFromObject() {
+const Affine& Rigidbody2D::World() const {
+  if (_written.pending) {
+    const Affine local = Object::LocalMatrixOf(_written.position, _written.degrees, _written.scale);
+    _world = _written.parent ? _written.parentWorld * local : local;
+    _written.pending = false;
+  }
+  return _world;
+}
+
+bool Rigidbody2D::Unmoved(ParentFrames& frames) const {
+  const Object& o = gameObject();
+  const Object* parent = o.parent();
+  return parent == _written.parent && SameBits(o.localPosition.xy(), _written.position) &&
+         SameBits(o.localRotation, _written.degrees) &&
+         SameBits(Vec2{o.localScale.x, o.localScale.y}, _written.scale) &&
+         (!parent || SameBits(frames.WorldOfParent(*parent), _written.parentWorld));
+}
+
+void Rigidbody2D::SyncFromObject(ParentFrames& frames) {
   if (!_body || !_body->IsEnabled()) return;
-  const Affine w = gameObject().LocalToWorld();
-  if (SameMatrix(w, _world)) return;
+  // Then its world matrix is the one the write made, whether made yet or not.
+  if (_written.pending && Unmoved(frames)) return;
+  const Affine w = frames.WorldOf(gameObject());
+  if (SameMatrix(w, World())) return;
   _world = w;
   _body->SetTransform({w.tx, w.ty}, AngleRadians(w));
   if (_type == RigidbodyType2D::Dynamic) _body->SetAwake(true);
 }
 
-void Rigidbody2D::WriteToObject() {
+void Rigidbody2D::WriteToObject(ParentFrames& frames) {
   if (!_body || !_body->IsEnabled() || !_body->IsAwake()) return;
   if (_type != RigidbodyType2D::Dynamic && _body->GetLinearVelocity().LengthSquared() == 0 &&
       _body->GetAngularVelocity() == 0)
@@ -154,18 +162,26 @@ void Rigidbody2D::WriteToObject() {
   const b2Vec2 p = _body->GetPosition();
   const float degrees = _body->GetAngle() * kRadToDeg;
   Object& o = gameObject();
-  if (Object* parent = o.parent()) {
-    const ParentFrame& frame = FrameOf(*parent);
+  Object* parent = o.parent();
+  if (parent) {
+    const ParentFrames::Frame& frame = frames.Inverted(*parent);
     const Vec2 local = frame.inverse.Apply({p.x, p.y});
     o.localPosition.x = local.x;
     o.localPosition.y = local.y;
     o.localRotation = degrees - frame.degrees;
+    _written.parentWorld = frame.world;
   } else {
     o.localPosition.x = p.x;
     o.localPosition.y = p.y;
     o.localRotation = degrees;
   }
-  _world = o.LocalToWorld();
+  _written.pending = true;
+  _written.parent = parent;
+  _written.position = o.localPosition.xy();
+  _written.degrees = o.localRotation;
+  _written.scale = {o.localScale.x, o.localScale.y};
+  // Whatever hangs below this object moved with it.
+  if (o.childCount() > 0) frames.Forget(o);
 }
 
 void Rigidbody2D::bodyType(RigidbodyType2D type) {
@@ -246,11 +262,11 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 Vec2 Rigidbody2D::position() const {
-  if (!_body) return {_world.tx, _world.ty};
+  if (!_body) return {World().tx, World().ty};
   const b2Vec2 p = _body->GetPosition();
   return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const { return _body ? _body->GetAngle() * kRadToDeg : _world.RotationDegrees(); }
+float Rigidbody2D::rotation() const { return _body ? _body->GetAngle() * kRadToDeg : World().RotationDegrees(); }
 
 }  // namespace engine

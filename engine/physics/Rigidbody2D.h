@@ -10,6 +10,7 @@ class b2Body;
 namespace engine {
 
 class Collider2D;
+class ParentFrames;
 class Physics2D;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
@@ -66,18 +67,32 @@ class Rigidbody2D : public Component {
   friend class Collider2D;
 
   // Before the step: take the object's world transform when it changed.
-  void SyncFromObject();
+  void SyncFromObject(ParentFrames& frames);
   // After the step: put the body's pose on the object when the body moved.
-  void WriteToObject();
+  void WriteToObject(ParentFrames& frames);
   // Box2D recomputes mass from densities on many calls; this restores the chosen mass.
   void ApplyMass();
   void UpdateEnabled();
   void ReleaseColliders();
   void ClaimColliders();
 
+  // The object's world matrix the body was last placed from or wrote to. A write back leaves it
+  // to be made from what it wrote when first asked for: a body in flight mostly never is.
+  const Affine& World() const;
+  // The object is still exactly where the last write back put it, under the same parent frame.
+  bool Unmoved(ParentFrames& frames) const;
+
   b2Body* _body = nullptr;
-  // The object's world matrix the body was last placed from or wrote to.
-  Affine _world;
+  mutable Affine _world;
+  struct Written {
+    bool pending = false;  // _world is still to be made from these
+    const Object* parent = nullptr;
+    Affine parentWorld;
+    Vec2 position;
+    float degrees = 0;
+    Vec2 scale;
+  };
+  mutable Written _written;
   RigidbodyType2D _type = RigidbodyType2D::Dynamic;
   Vec2 _velocity;
   float _angularVelocity = 0;  // degrees per second

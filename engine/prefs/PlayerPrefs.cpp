@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -68,6 +69,17 @@ struct Held {
 
 Store store;
 std::optional<Held> held;
+
+// What the store held for a key when it was last read: a value read again (some are read every
+// frame) costs no query and no lock of the file. Emptied by every write and every change of store.
+struct Found {
+  bool row = false;
+  int type = 0;        // the type column
+  int columnType = 0;  // SQLite's type of the value column
+  sqlite3_int64 number = 0;
+  std::string text;
+};
+std::map<std::string, Found, std::less<>> reads;
 int batchDepth = 0;
 std::vector<Write> batchWrites;  // the open batch's writes, to hold them when its commit fails
 int logPages = 0;
@@ -116,6 +128,7 @@ int OnCommit(void*, sqlite3*, const char*, int pages) {
 }
 
 void Live(Connection connection, const fs::path& file) {
+  reads.clear();
   store.live = connection;
   store.file = file;
   logPages = 0;
@@ -125,6 +138,7 @@ void Live(Connection connection, const fs::path& file) {
 }
 
 void CloseStore() {
+  reads.clear();
   Storage::Track({});
   // No checkpoint on the way out: it would sync twice while the game closes.
   profile::Close(store.live);
@@ -180,6 +194,7 @@ void MarkDirty(const Write& write) {
 // The file refused a write: from here on the store is a copy in memory of what the file has
 // committed, plus `pending`, the writes it refused.
 void Hold(const std::vector<Write>& pending) {
+  reads.clear();
   const fs::path file = store.file;
   const bool diskFull = (sqlite3_errcode(store.live.db) & 0xff) == SQLITE_FULL;
   if (!sqlite3_get_autocommit(store.live.db)) profile::Run(store.live.db, "ROLLBACK");
@@ -283,22 +298,35 @@ class BoundStatement {
   }
   void BindInt(int index, int value) { sqlite3_bind_int(_stmt, index, value); }
   bool Step() { return sqlite3_step(_stmt) == SQLITE_DONE; }
-  // Steps a lookup; true when the key has a row, whose columns are then readable.
-  bool Fetch(std::string_view key) {
-    const int rc = sqlite3_step(_stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      spdlog::error("PlayerPrefs: cannot read '{}': {}", key, sqlite3_errmsg(store.live.db));
-    }
-    return rc == SQLITE_ROW;
-  }
-  bool HoldsType(int type, int columnType) const {
-    return sqlite3_column_int(_stmt, 0) == type && sqlite3_column_type(_stmt, 1) == columnType;
-  }
   sqlite3_stmt* Raw() const { return _stmt; }
 
  private:
   sqlite3_stmt* _stmt;
 };
+
+// The key's row as the store holds it; a failed read is not kept.
+const Found& Lookup(std::string_view key) {
+  if (const auto it = reads.find(key); it != reads.end()) return it->second;
+  static const Found kNone;
+  BoundStatement get(store.live.get, key);
+  const int rc = sqlite3_step(get.Raw());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    spdlog::error("PlayerPrefs: cannot read '{}': {}", key, sqlite3_errmsg(store.live.db));
+    return kNone;
+  }
+  Found found;
+  if (rc == SQLITE_ROW) {
+    found.row = true;
+    found.type = sqlite3_column_int(get.Raw(), 0);
+    found.columnType = sqlite3_column_type(get.Raw(), 1);
+    if (found.columnType == SQLITE_INTEGER) found.number = sqlite3_column_int64(get.Raw(), 1);
+    if (found.columnType == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.Raw(), 1));
+      found.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get.Raw(), 1)));
+    }
+  }
+  return reads.emplace(std::string(key), std::move(found)).first->second;
+}
 
 bool ApplyTo(const Connection& connection, const Write& write) {
   if (write.kind == Write::Kind::DeleteAll) {
@@ -323,6 +351,7 @@ void Committed() {
 }
 
 void Apply(Write write) {
+  reads.clear();
   if (!Ready()) return;
   const bool ok = ApplyTo(store.live, write);
   if (!ok) spdlog::error("PlayerPrefs: cannot save '{}': {}", write.key, sqlite3_errmsg(store.live.db));
@@ -351,6 +380,7 @@ PlayerPrefs::Batch::Batch() {
 PlayerPrefs::Batch::~Batch() {
   // A batch that outlived its store (closed meanwhile) has nothing left to commit.
   if (batchDepth == 0 || --batchDepth > 0 || !store.live.db) return;
+  reads.clear();  // the batch may end in a rollback
   std::vector<Write> writes = std::move(batchWrites);
   batchWrites.clear();
   if (held) {
@@ -457,9 +487,9 @@ fs::path PlayerPrefs::DefaultProfileFolder(std::string_view appName) {
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   if (!Ready()) return defaultValue;
-  BoundStatement get(store.live.get, key);
-  if (!get.Fetch(key) || !get.HoldsType(kTypeInt, SQLITE_INTEGER)) return defaultValue;
-  const sqlite3_int64 value = sqlite3_column_int64(get.Raw(), 1);
+  const Found& found = Lookup(key);
+  if (!found.row || found.type != kTypeInt || found.columnType != SQLITE_INTEGER) return defaultValue;
+  const sqlite3_int64 value = found.number;
   using Limits = std::numeric_limits<int>;
   return value < Limits::min() || value > Limits::max() ? defaultValue : static_cast<int>(value);
 }
@@ -468,10 +498,9 @@ void PlayerPrefs::SetInt(std::string_view key, int value) { Apply({Write::Kind::
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   if (!Ready()) return std::string(defaultValue);
-  BoundStatement get(store.live.get, key);
-  if (!get.Fetch(key) || !get.HoldsType(kTypeString, SQLITE_TEXT)) return std::string(defaultValue);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get.Raw(), 1));
-  return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get.Raw(), 1)));
+  const Found& found = Lookup(key);
+  if (!found.row || found.type != kTypeString || found.columnType != SQLITE_TEXT) return std::string(defaultValue);
+  return found.text;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
@@ -480,8 +509,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 
 bool PlayerPrefs::HasKey(std::string_view key) {
   if (!Ready()) return false;
-  BoundStatement get(store.live.get, key);
-  return get.Fetch(key);
+  return Lookup(key).row;
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) { Apply({Write::Kind::Delete, std::string(key), 0, {}}); }

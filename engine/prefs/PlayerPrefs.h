@@ -19,6 +19,8 @@ namespace engine {
 // of a commit, off the main thread (see Storage.h), and checkpoints sync the log before they
 // copy it into the file. A power cut or OS crash can therefore drop the commits of the last
 // second or so, never leave a damaged file. The browser's copy in IndexedDB is strictly durable.
+// Reads are answered from memory once a key has been read, until the next write of any key, so
+// a value read every frame takes no lock on the file.
 //
 // Robustness: a file that is not a database, fails quick_check, holds a schema we cannot use,
 // sits beside a log file of another database, or is a symbolic link is moved aside to

@@ -7,19 +7,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "engine/core/CacheFile.h"
 
 namespace engine {
 
 namespace {
 
 bool ReadFile(const std::filesystem::path& file, std::vector<unsigned char>& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.good() || in.eof();
+  std::string bytes;
+  if (!ReadFileWhole(file, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 // Value of attribute `name` inside the tag text, or empty.

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+
+#include "engine/core/CacheFile.h"
 
 namespace engine {
 
@@ -69,13 +70,16 @@ void BlitCoverage(SDL_Surface* glyphs, SDL_Surface* dst, int x, int y) {
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontList)
     : _display(kDefaultDisplay), _fallback(kDefaultFallback) {
-  std::ifstream in(fontList);
-  if (!in) {
+  std::string list;
+  if (!ReadFileWhole(fontList, list)) {
     spdlog::debug("Fonts: no list at {}; using the installed defaults", fontList.string());
     return;
   }
   std::vector<std::string> paths;
-  for (std::string line; std::getline(in, line);) {
+  for (size_t at = 0; at < list.size();) {
+    const size_t end = std::min(list.find('\n', at), list.size());
+    std::string line = list.substr(at, end - at);
+    at = end + 1;
     line.erase(line.find_last_not_of(" \t\r") + 1);
     if (!line.empty() && line[0] != '#') paths.push_back(line);
   }

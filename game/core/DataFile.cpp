@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <cstdio>
 #include <vector>
+
+#include "engine/core/CacheFile.h"
 
 namespace game {
 
@@ -15,29 +15,53 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Shown(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);  // as a stream writes it
+  return text;
+}
+
+// One step from the file's root to a value: a key, or an index into a list.
+struct Step {
+  const std::string* key;
+  size_t index;
+};
+
+// The steps as the message shows them: "levels[3].knives".
+std::string Joined(const std::vector<Step>& steps) {
+  std::string at;
+  for (const Step& step : steps) {
+    if (!step.key) {
+      at.append("[").append(std::to_string(step.index)).append("]");
+    } else {
+      at.append(at.empty() ? "" : ".").append(*step.key);
+    }
+  }
+  return at;
 }
 
 // Adds the keys below `v` that `known` does not list; `pattern` is where `v` sits with list
-// indices left out, `path` the same with them.
-void FindUnknownKeys(const json& v, const std::string& pattern, const std::string& path,
+// indices left out, `steps` the way to it (joined only for a key to report).
+void FindUnknownKeys(const json& v, const std::string& pattern, std::vector<Step>& steps,
                      const DataFile::KnownKeys& known, std::vector<std::string>& unknown) {
   if (v.is_array()) {
-    for (size_t i = 0; i < v.size(); ++i)
-      FindUnknownKeys(v[i], pattern + "[]", path + "[" + std::to_string(i) + "]", known, unknown);
+    const std::string inner = pattern + "[]";
+    for (size_t i = 0; i < v.size(); ++i) {
+      steps.push_back({nullptr, i});
+      FindUnknownKeys(v[i], inner, steps, known, unknown);
+      steps.pop_back();
+    }
     return;
   }
   const auto keys = known.find(pattern);
   if (!v.is_object() || keys == known.end()) return;
   for (const auto& [key, child] : v.items()) {
-    const std::string at = path.empty() ? key : path + "." + key;
+    steps.push_back({&key, 0});
     if (keys->second.count(key) == 0) {
-      unknown.push_back(json(at).dump());
+      unknown.push_back(json(Joined(steps)).dump());
     } else {
-      FindUnknownKeys(child, pattern.empty() ? key : pattern + "." + key, at, known, unknown);
+      FindUnknownKeys(child, pattern.empty() ? key : pattern + "." + key, steps, known, unknown);
     }
+    steps.pop_back();
   }
 }
 
@@ -45,7 +69,8 @@ void FindUnknownKeys(const json& v, const std::string& pattern, const std::strin
 
 void DataFile::RefuseUnknownKeys(const KnownKeys& known) const {
   std::vector<std::string> unknown;
-  FindUnknownKeys(_root, "", "", known, unknown);
+  std::vector<Step> steps;
+  FindUnknownKeys(_root, "", steps, known, unknown);
   if (unknown.empty()) return;
   std::string list;
   for (const std::string& key : unknown) list += (list.empty() ? "" : ", ") + key;
@@ -55,9 +80,8 @@ void DataFile::RefuseUnknownKeys(const KnownKeys& known) const {
 DataFile::DataFile(const fs::path& file) : _name(file.filename().string()) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) Fail("", "", ec ? "cannot be read: " + ec.message() : "is not a file");
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) Fail("", "", "cannot be read");
+  std::string text;
+  if (!engine::ReadFileWhole(file, text)) Fail("", "", "cannot be read");
   try {
     _root = json::parse(text);
   } catch (const json::exception& e) {

@@ -1,6 +1,9 @@
 #include "game/run/AutoPlayer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -28,9 +31,25 @@ float Gap(float a, float b) {
 float AutoPlayer::GapToKnives(const Circle& log, float logAngle) {
   // A knife lands at the bottom of the log; on the rim that is the slot 90 + the log's angle.
   const float landing = engine::Repeat360(90.0f + logAngle);
+  // Knives stay where they stuck, so each child's slot is worked out again only when the child
+  // at that place in the list, or its position, is not the one it was made for.
+  struct Slot {
+    const engine::Object* child = nullptr;
+    uint32_t x = 0, y = 0;  // its local position, bit for bit
+    float degrees = 0;
+  };
+  thread_local std::vector<Slot> slots;
+  const auto& children = log.gameObject().children();
+  if (slots.size() < children.size()) slots.resize(children.size());
   float gap = 180;
-  for (engine::Object* child : log.gameObject().children())
-    if (child->tag == "Knife") gap = std::min(gap, Gap(SlotAngle(child->localPosition), landing));
+  for (size_t i = 0; i < children.size(); ++i) {
+    const engine::Object* child = children[i];
+    if (child->tag != "Knife") continue;
+    Slot& slot = slots[i];
+    const auto x = std::bit_cast<uint32_t>(child->localPosition.x), y = std::bit_cast<uint32_t>(child->localPosition.y);
+    if (slot.child != child || slot.x != x || slot.y != y) slot = {child, x, y, SlotAngle(child->localPosition)};
+    gap = std::min(gap, Gap(slot.degrees, landing));
+  }
   return gap;
 }
 

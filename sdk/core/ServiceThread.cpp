@@ -72,9 +72,14 @@ void ServiceThread::Cancel(int id) {
   std::erase_if(_scheduled, [id](const auto& entry) { return entry.second.first == id; });
 }
 
+bool ServiceThread::HasDue(double nowSeconds) const {
+  return !_scheduled.empty() && _scheduled.begin()->first <= nowSeconds + kDueSlack;
+}
+
 void ServiceThread::RunDue(double nowSeconds) {
+  if (!HasDue(nowSeconds)) return;  // most frames: nothing to hand over
   std::deque<Work> due;
-  while (!_scheduled.empty() && _scheduled.begin()->first <= nowSeconds + kDueSlack) {
+  while (HasDue(nowSeconds)) {
     due.push_back(std::move(_scheduled.begin()->second.second));
     _scheduled.erase(_scheduled.begin());
   }
@@ -92,6 +97,7 @@ void ServiceThread::RunDue(double nowSeconds) {
 }
 
 void ServiceThread::RunAllDue(double nowSeconds) {
+  if (std::none_of(Live().begin(), Live().end(), [&](const ServiceThread* t) { return t->HasDue(nowSeconds); })) return;
   // A piece of work may start or stop services; tick the ones live now.
   const std::vector<ServiceThread*> live = Live();
   for (ServiceThread* thread : live)

@@ -31,6 +31,8 @@ class ServiceThread {
   // Main thread: runs every piece of work due by `nowSeconds` on this thread, in due order,
   // and returns when they are done.
   void RunDue(double nowSeconds);
+  // Some work is due by `nowSeconds`.
+  bool HasDue(double nowSeconds) const;
   size_t PendingCount() const { return _scheduled.size(); }
   std::thread::id id() const { return _thread.get_id(); }
   const std::string& name() const { return _name; }

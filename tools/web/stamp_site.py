@@ -6,7 +6,7 @@
 Every file the game needs (SITE_FILES that are present) is hashed; the version is a hash of
 those hashes. index.html gets the version (its @VERSION@ marks), sw.js is written from the
 template with the version and the list of files and their hashes, and each file gets a .gz copy
-(and a .br one where Debian's brotli is installed; pictures and music are compressed already), so any
+(and a .br one where Debian's brotli is installed; pictures, music and the font are compressed already), so any
 static host can send it compressed.
 """
 import gzip
@@ -19,7 +19,7 @@ import sys
 
 SITE_FILES = ["index.html", "splinter.js", "splinter.wasm", "splinter.data", "splinter-play.json",
               "splinter-play.data", "manifest.webmanifest", "favicon.png", "icon-192.png",
-              "icon-512.png", "icon-maskable-512.png", "comfortaa-bold.ttf", "music_home.opus",
+              "icon-512.png", "icon-maskable-512.png", "comfortaa-bold.woff2", "music_home.opus",
               "music_play.opus", "music_boss.opus", "effects.opus", "effects.json"]
 
 
@@ -51,7 +51,7 @@ def main():
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, sort_keys=True))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
-    for name in [n for n in present if not n.endswith((".png", ".opus"))] + ["sw.js"]:
+    for name in [n for n in present if not n.endswith((".png", ".opus", ".woff2"))] + ["sw.js"]:
         compressed_copies(os.path.join(site, name))
     print(version)
 

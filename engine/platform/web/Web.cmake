@@ -32,7 +32,12 @@ splinter_web_library(box2d::box2d LIBS libbox2d.a)
 splinter_web_library(SQLite::SQLite3 LIBS libsqlite3.a)
 splinter_web_library(nlohmann_json::nlohmann_json)
 splinter_web_library(CLI11::CLI11)
-splinter_web_library(spdlog::spdlog DEFINES FMT_HEADER_ONLY)
+# fmt without std::locale: no format of the game asks for a locale's digit grouping ({:L}), and
+# the locale machinery (every facet of libc++) would otherwise come along with fmt.
+# The game's logging goes through the stand-in include/spdlog/spdlog.h. Its name is on every compile
+# line that sees it, so objects compiled against spdlog's own header are never reused for these
+# (ccache's direct mode does not notice a new header shadowing one it has seen).
+splinter_web_library(spdlog::spdlog DEFINES FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=0 SPLINTER_WEB_SPDLOG_STANDIN=1)
 
 # Gaps of the toolchain's libc++ are filled by same-named headers found before its own.
 set(SPLINTER_WEB_COMPAT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/include)
@@ -49,6 +54,8 @@ set(SPLINTER_WEB_HOME_ASSETS fonts.txt Sprites/UI Sprites/Knives Sprites/Backgro
 
 # What every page of ours is linked with, the game's and the bare SDL page it is measured against.
 set(SPLINTER_WEB_PAGE_LINK_OPTIONS -Oz -flto -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # Only a browser page runs them: no code for node or a JavaScript shell.
+  -sENVIRONMENT=web
   # SDL's renderer uses no WebGL extension; enabling every one the browser offers, as
   # emscripten does by default, takes a round trip to the GPU each at start-up.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,54 @@ TEST_F(ObjectTest, DeactivationDisablesSubtreeAndDefersStart) {
   EXPECT_FALSE(probe->isActiveAndEnabled());
 }
 
+// Each step changes the tree; afterwards every object reads active exactly when it and all its
+// ancestors are, and a handler run by the change already sees the tree as it now is.
+TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryChangeAbove) {
+  Object* root = CreateObject("root");
+  Object* a = CreateObject("a", root);
+  Object* b = CreateObject("b", a);
+  Object* c = CreateObject("c", b);
+  Object* other = CreateObject("other");
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Object*> active;
+  } steps[] = {
+      {"built", [] {}, {root, a, b, c, other}},
+      {"root off", [&] { root->SetActive(false); }, {other}},
+      {"b off under an inactive root", [&] { b->SetActive(false); }, {other}},
+      {"root on, b still off", [&] { root->SetActive(true); }, {root, a, other}},
+      {"b on", [&] { b->SetActive(true); }, {root, a, b, c, other}},
+      {"other off", [&] { other->SetActive(false); }, {root, a, b, c}},
+      {"b moved under the inactive other", [&] { b->SetParent(other); }, {root, a}},
+      {"other on", [&] { other->SetActive(true); }, {root, a, b, c, other}},
+      {"c moved to the scene root, other off",
+       [&] {
+         c->SetParent(nullptr);
+         other->SetActive(false);
+       },
+       {root, a, c}},
+      {"a new child of an inactive object", [&] { CreateObject("d", b); }, {root, a, c}},
+  };
+  bool seenByHandler = true;
+  struct Watch : Component {
+    Object* below = nullptr;
+    bool* seen = nullptr;
+    void OnDisable() override { *seen = *seen && !below->activeInHierarchy(); }
+  };
+  auto* watch = a->AddComponent<Watch>();
+  watch->below = c;
+  watch->seen = &seenByHandler;
+  for (const Step& step : steps) {
+    step.change();
+    for (Object* o : {root, a, b, c, other}) {
+      const bool expected = std::find(step.active.begin(), step.active.end(), o) != step.active.end();
+      EXPECT_EQ(o->activeInHierarchy(), expected) << step.what << ": " << o->name;
+    }
+  }
+  EXPECT_TRUE(seenByHandler) << "a's OnDisable saw its grandchild still active";
+}
+
 // A component that cannot start yet waits outside the frame's work, and starts, in the order
 // components were attached, on the first frame after whatever made it startable.
 TEST_F(ObjectTest, WaitingComponentsStartOnceStartableInAttachOrder) {
@@ -201,6 +253,30 @@ TEST_F(ObjectTest, WorldTransformFollowsParent) {
   EXPECT_NEAR(child->position().y, 2, 1e-5);
   EXPECT_NEAR(child->localPosition.x, 3, 1e-5);
   EXPECT_NEAR(child->lossyScale().x, 2, 1e-5);
+}
+
+// Bit for bit, so a parent's world matrix taken once (the physics passes keep them) makes each
+// child's exactly as the child's own call would.
+TEST_F(ObjectTest, WorldMatrixIsTheParentsTimesTheLocalOne) {
+  Object* root = CreateObject("root");
+  root->localPosition = {0.1f, 0.95f, 0};
+  root->localRotation = 33.3f;
+  Object* log = CreateObject("log", root);
+  log->localPosition = {-0.7f, 0.3f, 0};
+  log->localRotation = 271.9f;
+  log->localScale = {1.37f, 1.37f, 1};
+  Object* knife = CreateObject("knife", log);
+  knife->localPosition = {0.31f, -1.13f, 0};
+  knife->localRotation = -57.1f;
+  knife->localScale = {0.7f, 0.9f, 1};
+  for (const Object* o : {log, knife}) {
+    const Affine whole = o->LocalToWorld(), stepwise = o->parent()->LocalToWorld() * o->LocalMatrix();
+    const float got[] = {whole.a, whole.b, whole.c, whole.d, whole.tx, whole.ty};
+    const float expected[] = {stepwise.a, stepwise.b, stepwise.c, stepwise.d, stepwise.tx, stepwise.ty};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(expected[i]))
+          << o->name << " element " << i << ": expected " << expected[i] << ", got " << got[i];
+  }
 }
 
 TEST_F(ObjectTest, FindAndTags) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -142,6 +143,69 @@ TEST_F(RigidbodyTest, BodiesUnderMovingParentsLandWhereTheirBodiesAre) {
       EXPECT_NEAR(object.y, body.y, 1e-4) << box->name << " at frame " << frame;
       EXPECT_NEAR(std::remainder(box->rotation() - Rb(box).rotation(), 360.0f), 0, 1e-2)
           << box->name << " at frame " << frame;
+    }
+  }
+}
+
+// A resting dynamic body goes wherever code puts its object between two steps, directly or by
+// moving what it hangs from, even right after the body wrote its own pose back.
+TEST_F(RigidbodyTest, ADynamicBodyGoesWhereCodePutsItsObject) {
+  const struct Case {
+    const char* what;
+    std::function<void(Object& box, Object& parent, Object& other)> move;
+  } cases[] = {
+      {"the box moved", [](Object& box, Object&, Object&) { box.localPosition.x += 0.5f; }},
+      {"the box turned", [](Object& box, Object&, Object&) { box.localRotation += 30; }},
+      {"the box scaled",
+       [](Object& box, Object&, Object&) {
+         box.localScale = {2, 2, 1};
+       }},
+      {"the parent moved", [](Object&, Object& parent, Object&) { parent.localPosition.y -= 1; }},
+      {"the parent turned", [](Object&, Object& parent, Object&) { parent.localRotation += 45; }},
+      {"moved under another parent", [](Object& box, Object&, Object& other) { box.SetParent(&other, false); }},
+      {"moved to the scene root", [](Object& box, Object&, Object&) { box.SetParent(nullptr, false); }},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    Object* parent = CreateObject("Parent");
+    parent->localPosition = {1, 2, 0};
+    Object* other = CreateObject("Other");
+    other->localPosition = {-3, 0, 0};
+    Object* box = Box("Box", {0.5f, 0}, kDynamic, {0.1f, 0.1f}, parent);
+    Rb(box).gravityScale(0);
+    Rb(box).freezeRotation(true);
+    Frames(2);  // the body has written its pose back
+    c.move(*box, *parent, *other);
+    const Vec2 placed = box->position().xy();
+    const Affine world = box->LocalToWorld();
+    Frames(1);
+    EXPECT_NEAR(Rb(box).position().x, placed.x, 1e-4) << c.what;
+    EXPECT_NEAR(Rb(box).position().y, placed.y, 1e-4) << c.what;
+    // The shape follows too: a 0.1 box's width in the world.
+    const float width = 0.1f * (std::abs(world.a) + std::abs(world.c));
+    EXPECT_NEAR(box->GetComponent<BoxCollider2D>()->bounds().w, width, 1e-3) << c.what;
+  }
+}
+
+// A body written back under an object whose own body is written in the same step, after one
+// sibling and before another: the later one lands where its body is, and so do the bodies under
+// it and beside it.
+TEST_F(RigidbodyTest, BodiesUnderABodyWrittenInTheSameStepLandWhereTheirBodiesAre) {
+  Object* cart = CreateObject("Cart");
+  cart->localPosition = {0, 2, 0};
+  cart->localRotation = 20;
+  Box("Early", {1, 0}, kDynamic, {0.1f, 0.1f}, cart);  // its body comes before the cart's
+  cart->AddComponent<Rigidbody2D>()->angularVelocity(90);
+  cart->AddComponent<BoxCollider2D>()->size = {0.1f, 0.1f};
+  Object* late = Box("Late", {-1, 0}, kDynamic, {0.1f, 0.1f}, cart);
+  Object* below = Box("Below", {0, 1}, kDynamic, {0.1f, 0.1f}, late);
+  Object* beside = Box("Beside", {0, -1}, kDynamic, {0.1f, 0.1f}, cart);
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    for (Object* box : {cart, late, below, beside}) {
+      const Vec2 body = Rb(box).position(), object = box->position().xy();
+      EXPECT_NEAR(object.x, body.x, 1e-4) << box->name << " at frame " << frame;
+      EXPECT_NEAR(object.y, body.y, 1e-4) << box->name << " at frame " << frame;
     }
   }
 }

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -111,6 +113,27 @@ TEST_F(ProfileStorageTest, ABatchIsKeptWholeOrNotAtAllWhenTheProcessIsKilled) {
 }
 
 // A log file left by another database would replace the profile's pages when SQLite replays it.
+// A checkpoint, on the worker's own connection, copies the log into the file while the game
+// goes on writing on its connection.
+TEST_F(ProfileStorageTest, ACheckpointCopiesTheLogIntoTheFileWhileTheGameWrites) {
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  const std::string text(3000, 'x');
+  for (int i = 0; i < 200; ++i) PlayerPrefs::SetString("k" + std::to_string(i), text);
+  const fs::path file = _folder / "prefs.db";
+  const auto before = fs::file_size(file);
+  PlayerPrefs::Checkpoint();
+  for (int i = 0; i < 50 && fs::file_size(file) < before + 200 * text.size(); ++i) {
+    PlayerPrefs::SetInt("during", i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(fs::file_size(file), before + 200 * text.size()) << "the log was not copied into prefs.db";
+  PlayerPrefs::SetInt("after", 1);
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  EXPECT_EQ(PlayerPrefs::GetString("k199"), text);
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+}
+
 TEST_F(ProfileStorageTest, ALogFromAnotherDatabaseMovesTheProfileAsideAndIsKept) {
   ASSERT_TRUE(PlayerPrefs::Open(_folder));
   PlayerPrefs::SetInt("Player's Apple", 1234);

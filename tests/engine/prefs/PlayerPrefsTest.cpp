@@ -196,6 +196,51 @@ TEST_F(PlayerPrefsTest, DeleteKeyRemovesOnlyThatKeyAndDeleteAllEverything) {
   EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
 }
 
+// Reads answer from what was read before until something is written: each step's reads follow
+// the reads of the step before it, so a read that missed a write shows here.
+TEST_F(PlayerPrefsTest, EveryReadSeesEveryWriteBeforeIt) {
+  const struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::optional<int> number;  // GetInt("k", -1) reads this, or -1 when empty
+    std::optional<std::string> text;
+  } steps[] = {
+      {"nothing written", [] {}, std::nullopt, std::nullopt},
+      {"an integer", [] { PlayerPrefs::SetInt("k", 5); }, 5, std::nullopt},
+      {"another integer", [] { PlayerPrefs::SetInt("k", 6); }, 6, std::nullopt},
+      {"text in its place", [] { PlayerPrefs::SetString("k", std::string("a\0b", 3)); }, std::nullopt,
+       std::string("a\0b", 3)},
+      {"another key", [] { PlayerPrefs::SetInt("other", 1); }, std::nullopt, std::string("a\0b", 3)},
+      {"deleted", [] { PlayerPrefs::DeleteKey("k"); }, std::nullopt, std::nullopt},
+      {"a batch",
+       [] {
+         PlayerPrefs::Batch batch;
+         PlayerPrefs::SetInt("k", 7);
+         EXPECT_EQ(PlayerPrefs::GetInt("k", -1), 7) << "inside the batch";
+         PlayerPrefs::SetInt("k", 8);
+       },
+       8, std::nullopt},
+      {"reopened",
+       [this] {
+         PlayerPrefs::Close();
+         PlayerPrefs::Open(_folder);
+       },
+       8, std::nullopt},
+      {"everything deleted", [] { PlayerPrefs::DeleteAll(); }, std::nullopt, std::nullopt},
+  };
+  ASSERT_TRUE(PlayerPrefs::Open(_folder));
+  for (const Step& step : steps) {
+    step.act();
+    for (int read = 0; read < 2; ++read) {
+      SCOPED_TRACE(std::string(step.what) + ", read " + std::to_string(read + 1));
+      EXPECT_EQ(PlayerPrefs::GetInt("k", -1), step.number.value_or(-1));
+      EXPECT_EQ(PlayerPrefs::GetString("k", "none"), step.text.value_or("none"));
+      EXPECT_EQ(PlayerPrefs::HasKey("k"), step.number || step.text);
+    }
+  }
+  EXPECT_EQ(_log.ErrorLines(), 0) << _log.Text();
+}
+
 TEST_F(PlayerPrefsTest, WithoutAUsableFileTheStoreWorksInMemoryAndSaysSoOnce) {
   struct Case {
     const char* name;

@@ -1,6 +1,9 @@
-// Checks the browser toolchain's stand-ins for the standard library parts its libc++ lacks:
+// Checks the browser toolchain's stand-ins for the standard library parts its libc++ lacks and
+// for spdlog:
 // built for the browser only (by scripts/web) and run under node by tools/web/web_test.py.
 // Prints "N passed, N failed".
+#include <spdlog/spdlog.h>
+
 #include <bit>
 #include <charconv>
 #include <coroutine>
@@ -162,6 +165,26 @@ void CheckCoroutine() {
   Check(sum == 6, "a coroutine yields 1, 2, 3");
 }
 
+// The stand-in logger writes spdlog's lines and keeps to the least level set.
+void CheckLog() {
+  using spdlog::level::level_enum;
+  const auto at = std::chrono::system_clock::from_time_t(1800000000) + std::chrono::milliseconds(7);
+  const std::string line = spdlog::web::Line(spdlog::level::warn, "3 knives", at);
+  Check(line.size() == 45 && line[0] == '[' && line.substr(20) == ".007] [warning] 3 knives\n",
+        "a line reads [date time.ms] [warning] text: " + line);
+  const struct {
+    const char* name;
+    level_enum level;
+  } names[] = {{"trace", level_enum::trace}, {"info", level_enum::info}, {"warning", level_enum::warn},
+               {"warn", level_enum::warn},   {"error", level_enum::err}, {"err", level_enum::err},
+               {"loud", level_enum::off}};
+  for (const auto& n : names) Check(spdlog::level::from_str(n.name) == n.level, std::string("level ") + n.name);
+  spdlog::set_level(spdlog::level::warn);
+  Check(!spdlog::web::Logged(spdlog::level::info) && spdlog::web::Logged(spdlog::level::err),
+        "below the least level nothing is written, above it is");
+  spdlog::set_level(spdlog::level::info);
+}
+
 }  // namespace
 
 int main() {
@@ -171,6 +194,7 @@ int main() {
   CheckJthread();
   CheckStepwise();
   CheckCoroutine();
+  CheckLog();
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
