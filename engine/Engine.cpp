@@ -114,7 +114,7 @@ void Engine::ApplyPendingLoad() {
 
 void Engine::Render() {
   _graphics->Render();
-  Page::FrameDrawn();
+  if (!_graphics->holdingFirstFrame()) Page::FrameDrawn();
 }
 
 void Engine::Frame() {
@@ -133,6 +133,16 @@ void Engine::Run(long maxFrames) {
       Frame();
       ++frames;
       return LoopClock::now();
+    }
+    _graphics->FrameBegins();
+    // While the first frame waits for its pictures, the game waits with it, and the pictures are
+    // made in short passes one after the other.
+    const bool holding = _graphics->holdingFirstFrame();
+    IterateAtOnce(holding);
+    if (holding) {
+      Render();
+      next = LoopClock::now() + step;
+      return next;
     }
     // Fixed steps paced to real time; when behind, catch up a few steps and draw once. Steps in
     // the background are not frames: nothing is drawn and --frames does not count them.

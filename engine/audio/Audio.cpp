@@ -77,6 +77,7 @@ void Audio::EndFrame() {
   if (_device == Device::Wanted && ++_framesEnded >= 2) OpenDevice();
   if (_device == Device::Opening && _opener->finished()) TakeDevice();
   if (_device == Device::Settled && _backend->Lost()) LoseDevice();
+  _backend->EndFrame();
   if (_device == Device::Settled && _lost && ++_framesLost >= kDeviceRetryFrames) {
     _framesLost = 0;
     OpenDevice();

@@ -36,6 +36,8 @@ class AudioBackend {
   // True once the device has gone (unplugged, the sound server stopped): nothing it plays is
   // heard any more and its voices no longer move on.
   virtual bool Lost() const { return false; }
+  // Once a frame, after its updates: work the backend spreads over frames.
+  virtual void EndFrame() {}
 };
 
 }  // namespace engine

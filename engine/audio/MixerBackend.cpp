@@ -5,7 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include "engine/platform/BackgroundTask.h"
 
 namespace engine {
 
@@ -16,9 +19,17 @@ constexpr int kResamplerTailFrames = 4096;
 int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-// A clip in the device's format. The chunk points into `pcm`, so it is freed first.
+// A clip in the device's format. The chunk points into `pcm` (or `sliced`), so it is freed first.
 struct MixerBackend::DeviceCopy {
   std::vector<uint8_t> pcm;
+  // Converted in slices: the whole length, of which `converted` frames are made, from `source`
+  // (the clip's samples) with `sourceChannels`; `started` is when it was first played.
+  std::unique_ptr<float[]> sliced;
+  size_t frames = 0;
+  size_t converted = 0;
+  const int16_t* source = nullptr;
+  size_t sourceChannels = 0;
+  std::chrono::steady_clock::time_point started;
   Mix_Chunk* chunk = nullptr;
   DeviceCopy() = default;
   DeviceCopy(const DeviceCopy&) = delete;
@@ -55,6 +66,7 @@ std::unique_ptr<MixerBackend> MixerBackend::OpenDevice(std::string* error) {
 
 MixerBackend::MixerBackend(int frequency, uint16_t format, int channels)
     : _frequency(frequency), _format(format), _channels(channels), _slots(kChannels) {
+  _inSlices = !BackgroundTask::Threaded();
   if (format == AUDIO_F32SYS) {
     _limiter = std::make_unique<SoftLimiter>(frequency);
     Mix_SetPostMix(PostMix, this);
@@ -99,9 +111,66 @@ MixerBackend::DeviceCopy* MixerBackend::CopyFor(const AudioClip& clip) {
   auto copy = std::make_shared<DeviceCopy>();
   clip._deviceCopy = copy;
   clip._deviceFormat = FormatKey();
+  const auto outChannels = static_cast<size_t>(_channels);
+  const auto leadFrames = static_cast<size_t>(kLeadSeconds * _frequency);
+  if (_inSlices && AtDeviceRate(clip) && clip.samples().size() / static_cast<size_t>(clip.channels()) > leadFrames) {
+    // Left unset past what is converted: the frames that follow convert it long before it plays.
+    copy->sourceChannels = static_cast<size_t>(clip.channels());
+    copy->source = clip.samples().data();
+    copy->frames = clip.samples().size() / copy->sourceChannels;
+    copy->sliced.reset(new float[copy->frames * outChannels]);
+    copy->started = std::chrono::steady_clock::now();
+    ConvertFrames(*copy, leadFrames);
+    copy->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy->sliced.get()),
+                                    static_cast<Uint32>(copy->frames * outChannels * sizeof(float)));
+    _converting.push_back(copy);
+    return copy.get();
+  }
   copy->pcm = Convert(clip);
   if (!copy->pcm.empty()) copy->chunk = Mix_QuickLoad_RAW(copy->pcm.data(), static_cast<Uint32>(copy->pcm.size()));
   return copy.get();
+}
+
+bool MixerBackend::AtDeviceRate(const AudioClip& clip) const {
+  return clip.sampleRate() == _frequency && _format == AUDIO_F32SYS &&
+         (clip.channels() == 1 || clip.channels() == _channels);
+}
+
+// Mono goes to every channel.
+void MixerBackend::ConvertFrames(DeviceCopy& copy, size_t to) const {
+  const size_t inChannels = copy.sourceChannels, outChannels = static_cast<size_t>(_channels);
+  to = std::min(to, copy.frames);
+  float* out = copy.sliced.get();
+  for (size_t frame = copy.converted; frame < to; ++frame)
+    for (size_t c = 0; c < outChannels; ++c)
+      out[frame * outChannels + c] =
+          static_cast<float>(copy.source[frame * inChannels + (inChannels == 1 ? 0 : c)]) * (1.0f / 32768.0f);
+  copy.converted = std::max(copy.converted, to);
+}
+
+void MixerBackend::EndFrame() {
+  using Clock = std::chrono::steady_clock;
+  constexpr size_t kStep = 8192;
+  const auto now = Clock::now();
+  const auto deadline = now + std::chrono::duration<double>(kSliceShareSeconds);
+  std::erase_if(_converting, [](const std::weak_ptr<DeviceCopy>& c) {
+    const auto copy = c.lock();
+    return !copy || copy->converted >= copy->frames;
+  });
+  for (const auto& weak : _converting) {
+    const auto copy = weak.lock();
+    // However slow the frames, the conversion stays ahead of the play.
+    const double played = std::chrono::duration<double>(now - copy->started).count();
+    ConvertFrames(*copy, static_cast<size_t>((2 * played + kLeadSeconds) * _frequency));
+    while (copy->converted < copy->frames && Clock::now() < deadline) ConvertFrames(*copy, copy->converted + kStep);
+  }
+}
+
+size_t MixerBackend::framesToConvert() const {
+  size_t left = 0;
+  for (const auto& weak : _converting)
+    if (const auto copy = weak.lock()) left += copy->frames - copy->converted;
+  return left;
 }
 
 // SDL's resampler holds back the last few hundred input frames even when flushed, so the clip
@@ -109,8 +178,7 @@ MixerBackend::DeviceCopy* MixerBackend::CopyFor(const AudioClip& clip) {
 // device's rate only changes its sample type and channel count: done here, as SDL does it but
 // without its stream, which costs a long clip several frames in the browser.
 std::vector<uint8_t> MixerBackend::Convert(const AudioClip& clip) const {
-  if (clip.sampleRate() == _frequency && _format == AUDIO_F32SYS &&
-      (clip.channels() == 1 || clip.channels() == _channels)) {
+  if (AtDeviceRate(clip)) {
     const std::vector<int16_t>& in = clip.samples();
     const auto inChannels = static_cast<size_t>(clip.channels());
     const auto outChannels = static_cast<size_t>(_channels);
@@ -144,7 +212,11 @@ std::vector<uint8_t> MixerBackend::Convert(const AudioClip& clip) const {
 
 std::span<const uint8_t> MixerBackend::DevicePcm(const AudioClip& clip) const {
   if (!clip._deviceCopy || clip._deviceFormat != FormatKey()) return {};
-  return static_cast<const DeviceCopy*>(clip._deviceCopy.get())->pcm;
+  const auto* copy = static_cast<const DeviceCopy*>(clip._deviceCopy.get());
+  if (copy->sliced)
+    return {reinterpret_cast<const uint8_t*>(copy->sliced.get()),
+            copy->frames * static_cast<size_t>(_channels) * sizeof(float)};
+  return copy->pcm;
 }
 
 int MixerBackend::PickChannel() const {

@@ -1,5 +1,7 @@
 // The SDL2_mixer backend: one device at 44100 Hz stereo with a fixed set of channels. Clips
-// are converted to the device's format on first play. Voices are mixed in 32-bit float, where
+// are converted to the device's format on first play; where the mixer runs on the page's one
+// thread, a long clip at the device's rate is converted its first seconds at once and the rest
+// in a share of the following frames, well ahead of where it is played. Voices are mixed in 32-bit float, where
 // their sum is not clipped, and the master's soft limiter then brings it under full scale
 // before SDL hands it to the sound card in the card's own format.
 #pragma once
@@ -51,6 +53,18 @@ class MixerBackend final : public AudioBackend {
   // The clip as the device plays it; empty before its first play here.
   std::span<const uint8_t> DevicePcm(const AudioClip& clip) const;
 
+  // Converted at a clip's first play when it is converted in slices.
+  static constexpr double kLeadSeconds = 2.0;
+  // Each frame's share of time for the rest, at the least as much as has been played since,
+  // twice over.
+  static constexpr double kSliceShareSeconds = 0.0005;
+  // Where the mixer mixes on the main thread (no threads; tests set it).
+  void convertInSlices(bool on) { _inSlices = on; }
+  // Converts the rest of the clips started with it a share at a time.
+  void EndFrame() override;
+  // Frames of clips still to convert.
+  size_t framesToConvert() const;
+
  private:
   struct DeviceCopy;
   // Who holds each channel. Generations grow with every start, so they also order voices by age.
@@ -65,6 +79,10 @@ class MixerBackend final : public AudioBackend {
   uint64_t FormatKey() const;
   DeviceCopy* CopyFor(const AudioClip& clip);
   std::vector<uint8_t> Convert(const AudioClip& clip) const;
+  // The clip needs only its sample type and channel count changed.
+  bool AtDeviceRate(const AudioClip& clip) const;
+  // The frames of a copy in slices converted up to `to`, from where it was.
+  void ConvertFrames(DeviceCopy& copy, size_t to) const;
   int PickChannel() const;
   bool Owns(VoiceHandle voice) const;
 
@@ -76,6 +94,8 @@ class MixerBackend final : public AudioBackend {
   bool _reportedFull = false;
   bool _paused = false;
   std::atomic<bool> _lost{false};
+  bool _inSlices = false;
+  std::vector<std::weak_ptr<DeviceCopy>> _converting;
   // Used by the mixer's thread only, from the post-mix hook.
   std::unique_ptr<SoftLimiter> _limiter;
 };

@@ -12,5 +12,9 @@ namespace engine {
 using LoopClock = std::chrono::steady_clock;
 
 void RunLoop(std::function<std::optional<LoopClock::time_point>()> iteration);
+// While nothing is shown yet, the browser calls the iteration again as soon as the page has had
+// its turn (each pass a task of its own), not at its next animation frame. Nothing on the desktop,
+// whose loop wakes at the time the iteration asks for.
+void IterateAtOnce(bool on);
 
 }  // namespace engine

@@ -35,9 +35,12 @@ Graphics::Graphics(const EngineConfig& config, World& world, Viewport& published
     : _world(world),
       _published(published),
       _logical{static_cast<float>(std::max(config.width, 1)), static_cast<float>(std::max(config.height, 1))},
-      _assets(config.assetsDir, RasterCache(config.rasterCacheDir)) {
+      _assets(config.assetsDir, RasterCache(config.rasterCacheDir)),
+      _inFrames(!BackgroundTask::Threaded()) {
   if (!config.headless) OpenWindow(_logical, config.windowTitle.empty() ? config.appName : config.windowTitle);
   PublishViewport();
+  // In frames even the first draws ask the queue for what they lack.
+  if (_inFrames) Ahead();
 }
 
 Graphics::~Graphics() {
@@ -93,6 +96,7 @@ void Graphics::OpenWindow(Vec2 size, const std::string& title) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(_renderer, &info) == 0) spdlog::info("renderer: {}", info.name);
   _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+  _windowTextures->madeAheadOnly = _inFrames;
 }
 
 void Graphics::RequestScreenshot(std::filesystem::path png) { _screenshots.push_back(std::move(png)); }
@@ -119,12 +123,29 @@ void Graphics::EnsureOffscreen() {
     return;
   }
   _offTextures = std::make_unique<TextureCache>(_offRenderer, _assets, true);
+  // A screenshot beside a window shows its frame whole, whatever that frame costs.
+  _offTextures->madeAheadOnly = _inFrames && !_renderer;
+}
+
+RasterAhead& Graphics::Ahead() {
+  if (!_ahead) {
+    _ahead = std::make_unique<RasterAhead>(_assets, _inFrames);
+    _assets.hurry = [this](const std::string& path, int width, int height) {
+      _ahead->Hurry(path, _assets.Get(path), width, height);
+    };
+  }
+  return *_ahead;
+}
+
+void Graphics::rasteriseInFrames(bool on) {
+  _inFrames = on;
+  _assets.hurry = nullptr;
+  _ahead.reset();
+  if (_inFrames) Ahead();
+  if (_windowTextures) _windowTextures->madeAheadOnly = _inFrames;
 }
 
 void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
-  // With one thread only, the steps would take turns with the frames of play, and a large
-  // picture's step costs more than a frame: there each picture is still made at its first draw.
-  if (!BackgroundTask::Threaded()) return;
   if (!_frameDrawn) {
     auto& later = first ? _prepareFirstAfterFirstFrame : _prepareAfterFirstFrame;
     later.insert(later.end(), needs.begin(), needs.end());
@@ -136,16 +157,33 @@ void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
   else if (_prepareHeadless)
     pixelsPerPoint = _screenshotScale;
   if (!(pixelsPerPoint > 0)) return;
-  if (!_ahead) {
-    _ahead = std::make_unique<RasterAhead>(_assets);
-    _assets.hurry = [this](const std::string& path, int width, int height) {
-      _ahead->Hurry(path, _assets.Get(path), width, height);
-    };
-  }
-  _ahead->Prepare(needs, pixelsPerPoint, first);
+  Ahead().Prepare(needs, pixelsPerPoint, first);
 }
 
-void Graphics::FrameDrawn() {
+void Graphics::FrameDrawn(const TextureCache& textures) {
+  if (_inFrames) {
+    // The first frame's pictures are asked for as it is drawn: until they are all made, it
+    // is not shown.
+    if (!_frameDrawn && textures.waiting() > 0) _held = true;
+    if (_frameDrawn || textures.waiting() == 0) MarkFrameDrawn();
+    double share = kHeldFrameShareSeconds;
+    if (_frameDrawn && _frameBegan) {
+      const double worked = std::chrono::duration<double>(std::chrono::steady_clock::now() - *_frameBegan).count();
+      // A frame already long enough makes nothing, unless it left out a picture for want of it.
+      if (worked >= kFrameFillSeconds && textures.waiting() == 0) return;
+      share = std::clamp(kFrameFillSeconds - worked, kLeastFrameShareSeconds, kFrameShareSeconds);
+    } else if (_frameDrawn) {
+      share = kFrameShareSeconds;
+    }
+    Ahead().Work(share);
+    return;
+  }
+  MarkFrameDrawn();
+}
+
+void Graphics::FrameBegins() { _frameBegan = std::chrono::steady_clock::now(); }
+
+void Graphics::MarkFrameDrawn() {
   if (_frameDrawn) return;
   _frameDrawn = true;
   if (!_prepareFirstAfterFirstFrame.empty()) PrepareAhead(std::exchange(_prepareFirstAfterFirstFrame, {}), true);
@@ -167,12 +205,17 @@ SDL_Surface* Graphics::RenderOffscreen() {
             blitter);
   if (blitter) blitter->Finish();
   SDL_RenderPresent(_offRenderer);
+  // Beside a window the window's frames count.
+  if (!_renderer || !_inFrames) FrameDrawn(*_offTextures);
   _offTextures->EndFrame();
-  FrameDrawn();
   return _offSurface;
 }
 
 void Graphics::Render() {
+  if (holdingFirstFrame() && _ahead && _ahead->pending() > 0) {
+    _ahead->Work(kHeldFrameShareSeconds);
+    return;
+  }
   if (_renderer) {
     if (!_windowShown) {
       SDL_ShowWindow(_window);
@@ -180,9 +223,15 @@ void Graphics::Render() {
     }
     PublishViewport();
     DrawFrame(_renderer, *_windowTextures, RendererOutput(_renderer), nullptr);
+    if (!_frameDrawn && _windowTextures->waiting() > 0) {
+      // Not shown yet: the page stays as it was before the first frame.
+      SDL_RenderSetClipRect(_renderer, nullptr);
+      SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+      SDL_RenderClear(_renderer);
+    }
     SDL_RenderPresent(_renderer);
+    FrameDrawn(*_windowTextures);
     _windowTextures->EndFrame();
-    FrameDrawn();
   }
   if (!_screenshots.empty()) SaveScreenshots();
 }
@@ -350,7 +399,10 @@ void Graphics::HandleWindowEvent(WindowEvent event) {
       return;
     case WindowEvent::RenderTargetsLost:
       // Textures were lost with the device; they are rasterised again on demand.
-      if (_renderer) _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+      if (_renderer) {
+        _windowTextures = std::make_unique<TextureCache>(_renderer, _assets);
+        _windowTextures->madeAheadOnly = _inFrames;
+      }
       return;
     case WindowEvent::Resized:
       PublishViewport();

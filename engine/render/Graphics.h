@@ -2,9 +2,11 @@
 // Draws its world through the world's first camera, then the overlays (the UI canvas) in the
 // order they were added.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,12 +91,31 @@ class Graphics : public Installed<Graphics> {
   // (see RasterAhead). Headless nothing is drawn frame by frame, so nothing is made unless
   // prepareHeadless(true) (benchmarks of drawn frames); it is made at the screenshot scale.
   // Asked before the first frame is drawn, it starts once that frame is out, so the first
-  // frame never shares the machine with it. Only where there are threads for it. With
-  // `first`, they go ahead of everything asked before (see RasterAhead::Prepare).
+  // frame never shares the machine with it. With `first`, they go ahead of everything asked
+  // before (see RasterAhead::Prepare).
   void PrepareAhead(const std::vector<PictureNeed>& needs, bool first = false);
   void prepareHeadless(bool on) { _prepareHeadless = on; }
   // Pictures still being made ahead.
   int preparing() const { return _ahead ? _ahead->pending() : 0; }
+
+  // Where there is one thread (the browser), pictures are made in the frames, a share of each
+  // frame's time (see RasterAhead::Work), and never in a frame that draws them: a picture not
+  // made yet is left out (or a neighbouring size stands in) until it is. The first frame is
+  // not shown until every picture it draws is made: till then the game waits
+  // (holdingFirstFrame()), the screen stays black and each pass of the loop gives its share to
+  // the pictures, drawing the frame again only once those it asked for are made.
+  // A frame's share fills it up to kFrameFillSeconds of work, within these bounds; a frame
+  // already that long makes nothing, unless it left out a picture not made yet.
+  static constexpr double kFrameShareSeconds = 0.006;
+  static constexpr double kLeastFrameShareSeconds = 0.0005;
+  static constexpr double kFrameFillSeconds = 0.011;
+  static constexpr double kHeldFrameShareSeconds = 0.01;
+  // The loop says when a frame's work begins (its share is measured from there).
+  void FrameBegins();
+  // Set before anything is drawn or prepared; the default is one thread's (tests set it).
+  void rasteriseInFrames(bool on);
+  bool rasteriseInFrames() const { return _inFrames; }
+  bool holdingFirstFrame() const { return _inFrames && !_frameDrawn && _held; }
 
   SpriteAssets& assets() { return _assets; }
   // Textures of the off-screen renderer; nullptr until it exists.
@@ -108,7 +129,11 @@ class Graphics : public Installed<Graphics> {
   void PublishViewport();
   ScreenRect WindowRect() const;
   void SetFullscreen(bool on);
-  void FrameDrawn();
+  // After each frame drawn with `textures`: shown when complete, and the share of pictures made.
+  void FrameDrawn(const TextureCache& textures);
+  // The first frame is out: what was asked for before it is queued.
+  void MarkFrameDrawn();
+  RasterAhead& Ahead();
 
   World& _world;
   Viewport& _published;
@@ -117,6 +142,9 @@ class Graphics : public Installed<Graphics> {
   std::unique_ptr<RasterAhead> _ahead;  // uses _assets: declared after it, so it goes first
   bool _prepareHeadless = false;
   bool _frameDrawn = false;
+  bool _inFrames;
+  bool _held = false;  // a frame was drawn without the pictures it needs
+  std::optional<std::chrono::steady_clock::time_point> _frameBegan;
   std::vector<PictureNeed> _prepareAfterFirstFrame, _prepareFirstAfterFirstFrame;
   bool _videoStarted = false;
   SDL_Window* _window = nullptr;

@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "engine/render/SpriteAssets.h"
+#include "engine/render/SvgBands.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -19,6 +22,36 @@ struct RasterAhead::Job {
   std::shared_ptr<const PictureFile> file;
   int width = 0;
   int height = 0;
+  // Made in frames: the rows made so far, and what the last two bands cost.
+  std::shared_ptr<SvgBands> bands = nullptr;
+  int bandsMade = 0;
+  int lastRows = 0, rowsBefore = 0;
+  double lastSeconds = 0, secondsBefore = 0;
+
+  // A band costs about `fixed` (the shapes it crosses, flattened and sorted) plus `perRow` a row,
+  // as the last two bands tell.
+  void Cost(double* fixed, double* perRow) const {
+    *perRow = lastRows == rowsBefore ? lastSeconds / lastRows : (lastSeconds - secondsBefore) / (lastRows - rowsBefore);
+    *perRow = std::max(*perRow, 1e-9);
+    *fixed = std::max(lastSeconds - *perRow * lastRows, 0.0);
+  }
+  // What a band of one row is expected to cost; 0 before two bands are made.
+  double OneRowSeconds() const {
+    if (bandsMade < 2) return 0;
+    double fixed = 0, perRow = 0;
+    Cost(&fixed, &perRow);
+    return fixed + perRow;
+  }
+  // The rows of the next band: two, then twice as many (so the cost of a band and of a row can
+  // be told apart), then as many as fit in `seconds`, at most twice the band before (rows lower
+  // down may hold more).
+  int NextRows(double seconds) const {
+    if (bandsMade == 0) return 2;
+    if (bandsMade == 1) return 2 * lastRows;
+    double fixed = 0, perRow = 0;
+    Cost(&fixed, &perRow);
+    return std::min(static_cast<int>((seconds - fixed) / perRow), 2 * lastRows);
+  }
 };
 
 struct RasterAhead::Queue {
@@ -31,6 +64,14 @@ struct RasterAhead::Queue {
   bool active = false;  // a worker is taking jobs
   std::atomic<bool> stop{false};
   std::atomic<int> running{0};
+  // Takes the next picture asked for off the needs and queues its sizes; false when none waits.
+  // `held` is held on entry and on return (not while the file is read).
+  bool QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_lock<std::mutex>& held);
+  // The front job is done with: off the queue.
+  void PopJob() {
+    jobs.pop_front();
+    if (firstJobs > 0) --firstJobs;
+  }
 };
 
 namespace {
@@ -72,10 +113,34 @@ void RasterAhead::Prepare(const std::vector<PictureNeed>& needs, float pixelsPer
     std::lock_guard lock(_queue->lock);
     for (const PictureNeed& need : needs)
       (first ? _queue->firstNeeds : _queue->needs).emplace_back(need, pixelsPerPoint);
-    if (_queue->active) return;
+    if (_queue->active || _inFrames) return;
     _queue->active = true;
   }
   Start();
+}
+
+bool RasterAhead::Queue::QueueSizesOfNextNeed(SpriteAssets& assets, std::unique_lock<std::mutex>& held) {
+  const bool first = !firstNeeds.empty();
+  auto& from = first ? firstNeeds : needs;
+  if (from.empty()) return false;
+  auto [need, scale] = std::move(from.front());
+  from.pop_front();
+  ++running;
+  held.unlock();
+  auto file = std::make_shared<const PictureFile>(SpriteAssets::ReadQuietly(assets.root(), need.path));
+  held.lock();
+  // A first need's sizes go ahead of the jobs queued, largest first: the screen is about to
+  // draw them, and until the size it wants is made a larger one stands in for it.
+  auto at = first ? jobs.begin() + static_cast<std::ptrdiff_t>(firstJobs) : jobs.end();
+  std::vector<Size> sizes = file->kind == PictureKind::Svg ? Sizes(*file, need, scale) : std::vector<Size>();
+  if (first) std::reverse(sizes.begin(), sizes.end());
+  for (const Size& size : sizes)
+    if (queued.emplace(need.path, size.width, size.height).second) {
+      at = jobs.insert(at, {need.path, file, size.width, size.height}) + 1;
+      if (first) ++firstJobs;
+    }
+  --running;
+  return true;
 }
 
 // A step reads one picture file or makes one size of one picture; the worker ends when the
@@ -89,31 +154,10 @@ void RasterAhead::Start() {
       queue->active = false;
       return false;
     }
+    if ((!queue->firstNeeds.empty() || queue->jobs.empty()) && queue->QueueSizesOfNextNeed(assets, lock)) return true;
     ++queue->running;
-    const bool first = !queue->firstNeeds.empty();
-    if (first || queue->jobs.empty()) {
-      auto& from = first ? queue->firstNeeds : queue->needs;
-      auto [need, scale] = std::move(from.front());
-      from.pop_front();
-      lock.unlock();
-      auto file = std::make_shared<const PictureFile>(SpriteAssets::ReadQuietly(assets.root(), need.path));
-      lock.lock();
-      // A first need's sizes go ahead of the jobs queued, largest first: the screen is about to
-      // draw them, and until the size it wants is made a larger one stands in for it.
-      auto at = first ? queue->jobs.begin() + static_cast<std::ptrdiff_t>(queue->firstJobs) : queue->jobs.end();
-      std::vector<Size> sizes = file->kind == PictureKind::Svg ? Sizes(*file, need, scale) : std::vector<Size>();
-      if (first) std::reverse(sizes.begin(), sizes.end());
-      for (const Size& size : sizes)
-        if (queue->queued.emplace(need.path, size.width, size.height).second) {
-          at = queue->jobs.insert(at, {need.path, file, size.width, size.height}) + 1;
-          if (first) ++queue->firstJobs;
-        }
-      --queue->running;
-      return true;
-    }
     Job job = std::move(queue->jobs.front());
-    queue->jobs.pop_front();
-    if (queue->firstJobs > 0) --queue->firstJobs;
+    queue->PopJob();
     lock.unlock();
     if (!assets.HasPrepared(job.path, job.width, job.height)) {
       SDL_Surface* made = assets.rasters().Get(job.path, job.file->bytes, job.width, job.height, [&] {
@@ -129,8 +173,63 @@ void RasterAhead::Start() {
   });
 }
 
+void RasterAhead::Work(double seconds) {
+  if (!_inFrames || !_queue) return;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  bool first = true;
+  for (auto now = Clock::now(); first || now < deadline; now = Clock::now()) {
+    const double left = std::chrono::duration<double>(deadline - now).count();
+    // A band never starts where not even its one row would fit.
+    if (!first && !_queue->jobs.empty() && _queue->jobs.front().OneRowSeconds() > left) return;
+    first = false;
+    if (!StepInFrame(left)) return;
+  }
+}
+
+// One piece: a picture's sizes queued, a size read from the cache or its document parsed, a
+// band of a size's rows (as many as fit in `seconds` by what its bands so far cost), or a size
+// made kept.
+bool RasterAhead::StepInFrame(double seconds) {
+  Queue& queue = *_queue;
+  std::unique_lock lock(queue.lock);
+  if ((!queue.firstNeeds.empty() || queue.jobs.empty()) && queue.QueueSizesOfNextNeed(_assets, lock)) return true;
+  if (queue.jobs.empty()) return false;
+  Job& job = queue.jobs.front();
+  if (!job.bands) {
+    if (_assets.HasPrepared(job.path, job.width, job.height)) {
+      queue.PopJob();
+    } else if (SDL_Surface* cached = _assets.rasters().Find(job.path, job.file->bytes, job.width, job.height)) {
+      _assets.KeepPrepared(job.path, job.width, job.height, cached);
+      queue.PopJob();
+    } else {
+      job.bands = std::make_shared<SvgBands>(job.file->bytes, job.width, job.height);
+    }
+    return true;
+  }
+  SvgBands& bands = *job.bands;
+  if (!bands.done() && !bands.failed()) {
+    const int rows = std::clamp(job.NextRows(seconds), 1, bands.rowsLeft());
+    const auto started = std::chrono::steady_clock::now();
+    bands.Next(rows);
+    job.rowsBefore = std::exchange(job.lastRows, rows);
+    job.secondsBefore = std::exchange(
+        job.lastSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    ++job.bandsMade;
+    return true;
+  }
+  // Made, or failed (its draw reports it).
+  if (SDL_Surface* made = bands.Take()) {
+    _assets.rasters().Keep(job.path, job.file->bytes, job.width, job.height, made);
+    _assets.KeepPrepared(job.path, job.width, job.height, made);
+  }
+  queue.PopJob();
+  return true;
+}
+
 void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int width, int height) {
-  if (!_queue || file.kind != PictureKind::Svg) return;
+  if (file.kind != PictureKind::Svg) return;
+  if (!_queue) _queue = std::make_shared<Queue>();
   {
     std::lock_guard lock(_queue->lock);
     auto& jobs = _queue->jobs;
@@ -149,7 +248,7 @@ void RasterAhead::Hurry(const std::string& path, const PictureFile& file, int wi
       return;  // made, or being made
     }
     ++_queue->firstJobs;
-    if (_queue->active) return;
+    if (_queue->active || _inFrames) return;
     _queue->active = true;
   }
   Start();

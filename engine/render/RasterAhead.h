@@ -1,6 +1,7 @@
 // Pictures rasterised ahead of their first draw: the sizes a picture will be drawn at are made
-// a step at a time (on a worker where there are threads, one step a frame where there are not)
-// and handed to the texture caches through SpriteAssets, so no frame waits for the rasteriser.
+// a step at a time (on a worker where there are threads; where there are not, in each frame's
+// share of time, a band of rows at a time for a picture larger than that) and handed to the
+// texture caches through SpriteAssets, so no frame waits for the rasteriser.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -32,7 +33,8 @@ class RasterAhead {
   // grows in from nothing or a particle that shrinks away.
   static constexpr int kStepsDown = 20;
 
-  explicit RasterAhead(SpriteAssets& assets) : _assets(assets) {}
+  // `inFrames`: no worker; the queue is made by Work() calls from the frames.
+  explicit RasterAhead(SpriteAssets& assets, bool inFrames = false) : _assets(assets), _inFrames(inFrames) {}
   // Calls off the steps still to come and waits for the one being made.
   ~RasterAhead();
   RasterAhead(const RasterAhead&) = delete;
@@ -52,6 +54,9 @@ class RasterAhead {
     int width = 0;
     int height = 0;
   };
+  // In frames: makes what is queued for `seconds`, in pieces, at least one of them. Main thread.
+  void Work(double seconds);
+  bool inFrames() const { return _inFrames; }
   // Steps still queued or running.
   int pending() const;
 
@@ -60,7 +65,10 @@ class RasterAhead {
   struct Queue;
   // Starts a worker on the queues (none runs).
   void Start();
+  // One piece of Work, made to fit `seconds` where it can; false when nothing is queued.
+  bool StepInFrame(double seconds);
   SpriteAssets& _assets;
+  bool _inFrames;
   std::shared_ptr<Queue> _queue;
   BackgroundTask _worker;
 };

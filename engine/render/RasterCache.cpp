@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,22 +73,35 @@ fs::path RasterCache::FileFor(std::string_view path, int width, int height) cons
   return _folder / (CacheFileStem(path) + tail);
 }
 
-SDL_Surface* RasterCache::Get(std::string_view path, std::span<const unsigned char> source, int width, int height,
-                              const std::function<SDL_Surface*()>& rasterise) {
-  if (_folder.empty() || width <= 0 || height <= 0) return rasterise();
+RasterCache::Header RasterCache::Expected(std::span<const unsigned char> source, int width, int height) {
   Header expected;
   expected.width = static_cast<uint32_t>(width);
   expected.height = static_cast<uint32_t>(height);
   expected.rasteriser = RasteriserVersion();
   expected.sourceHash = ContentHash(source.data(), source.size());
-  const fs::path file = FileFor(path, width, height);
-  if (SDL_Surface* cached = Read(file, expected)) {
-    ++_hits;
-    return cached;
-  }
+  return expected;
+}
+
+SDL_Surface* RasterCache::Get(std::string_view path, std::span<const unsigned char> source, int width, int height,
+                              const std::function<SDL_Surface*()>& rasterise) {
+  if (_folder.empty() || width <= 0 || height <= 0) return rasterise();
+  if (SDL_Surface* cached = Find(path, source, width, height)) return cached;
   SDL_Surface* made = rasterise();
-  if (made && made->w == width && made->h == height && !_writeFailed) Write(file, expected, made);
+  Keep(path, source, width, height, made);
   return made;
+}
+
+SDL_Surface* RasterCache::Find(std::string_view path, std::span<const unsigned char> source, int width, int height) {
+  if (_folder.empty() || width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* cached = Read(FileFor(path, width, height), Expected(source, width, height));
+  if (cached) ++_hits;
+  return cached;
+}
+
+void RasterCache::Keep(std::string_view path, std::span<const unsigned char> source, int width, int height,
+                       SDL_Surface* made) {
+  if (_folder.empty() || !made || made->w != width || made->h != height || _writeFailed) return;
+  Write(FileFor(path, width, height), Expected(source, width, height), made);
 }
 
 SDL_Surface* RasterCache::Read(const fs::path& file, const Header& expected) const {
@@ -139,8 +153,11 @@ void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surfac
   const bool ok = WriteFileWhole(
       file,
       [&](std::FILE* out) {
-        bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
         const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
+        // Sized whole first: a file system in memory (the browser's) grows a file by a fraction
+        // at each write past its end, copying it every time.
+        (void)::ftruncate(::fileno(out), static_cast<off_t>(sizeof header + rowBytes * static_cast<size_t>(pixels->h)));
+        bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
         for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
         return whole;
       },

@@ -36,6 +36,10 @@ class RasterCache {
   // then). Any thread: pictures made ahead on a worker share the cache with the draws.
   SDL_Surface* Get(std::string_view path, std::span<const unsigned char> source, int width, int height,
                    const std::function<SDL_Surface*()>& rasterise);
+  // Get in two halves, for a picture made across several frames: the cached picture or nullptr,
+  // and the one made, stored when it has that size (the caller keeps it).
+  SDL_Surface* Find(std::string_view path, std::span<const unsigned char> source, int width, int height);
+  void Keep(std::string_view path, std::span<const unsigned char> source, int width, int height, SDL_Surface* made);
 
   // The file that holds `path` at that size.
   std::filesystem::path FileFor(std::string_view path, int width, int height) const;
@@ -44,6 +48,7 @@ class RasterCache {
 
  private:
   struct Header;
+  static Header Expected(std::span<const unsigned char> source, int width, int height);
   SDL_Surface* Read(const std::filesystem::path& file, const Header& expected) const;
   void Write(const std::filesystem::path& file, Header header, SDL_Surface* surface);
 

@@ -139,6 +139,16 @@ TexturePart TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
         SDL_RWclose(rw);
         return *near;
       }
+      if (madeAheadOnly) {
+        // With none, a much smaller size is made first (a fraction of the work) to stand in
+        // until this one is made; the picture is left out until then.
+        _assets.hurry(std::string(path), size.width, size.height);
+        const RasterSize quick = SvgRasterSize(file.nativeSize, step - kStandInStepsDown);
+        if (quick.width < size.width) _assets.hurry(std::string(path), quick.width, quick.height);
+        ++_waiting;
+        SDL_RWclose(rw);
+        return TexturePart{};
+      }
     }
     if (!surface)
       surface = _assets.rasters().Get(path, file.bytes, size.width, size.height, [&] {
@@ -218,6 +228,7 @@ void TextureCache::TrimToBudget() {
 
 void TextureCache::EndFrame() {
   ++_frame;
+  _waiting = 0;
   if (_frame % 60 != 0) return;
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (it->second.surface && it->second.lastUsed + kSurfaceIdleFrames < _frame) {

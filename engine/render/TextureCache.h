@@ -49,7 +49,8 @@ class TextureCache {
 
   // The sprite's texture, rasterised at least `pixelSize` large (rounded up to a bucket so a
   // picture that grows frame by frame is rasterised a few times only). The placeholder when
-  // the picture is missing.
+  // the picture is missing; an empty part (nothing to draw) while it is still being made ahead
+  // with nothing to stand in for it (see madeAheadOnly).
   TexturePart Sprite(std::string_view path, Vec2 pixelSize);
   // A surface made by `make` the first time `key` is asked for; the cache frees the surface.
   TexturePart Surface(std::string_view key, const std::function<SDL_Surface*()>& make);
@@ -66,6 +67,15 @@ class TextureCache {
   void budgetBytes(size_t bytes) { _budget = bytes; }
   size_t bytes() const { return _bytes; }
   int rasterisations() const { return _rasterisations; }
+  // Sprites of the frame being drawn left out because they are still being made.
+  int waiting() const { return _waiting; }
+
+  // Set where pictures are made ahead only (one thread, the frames making them a piece at a
+  // time): a size with no neighbour to stand in is not drawn until it is made, rather than
+  // rasterised in the frame.
+  bool madeAheadOnly = false;
+  // Below the size asked for, the bucket made first as a stand-in for a picture with none.
+  static constexpr int kStandInStepsDown = 6;
 
   // Scale rounded up to the next power of 1.25 (exponent returned through `step`).
   static float BucketScale(float scale, int* step = nullptr);
@@ -108,6 +118,7 @@ class TextureCache {
   size_t _bytes = 0;
   uint64_t _frame = 1;
   int _rasterisations = 0;
+  int _waiting = 0;
 };
 
 }  // namespace engine

@@ -8,4 +8,6 @@ void RunLoop(std::function<std::optional<LoopClock::time_point>()> iteration) {
   while (const auto wake = iteration()) std::this_thread::sleep_until(*wake);
 }
 
+void IterateAtOnce(bool) {}
+
 }  // namespace engine

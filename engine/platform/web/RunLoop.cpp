@@ -41,4 +41,14 @@ void RunLoop(std::function<std::optional<LoopClock::time_point>()> iteration) {
   emscripten_set_main_loop(OnAnimationFrame, 0, 1);
 }
 
+void IterateAtOnce(bool on) {
+  static bool atOnce = false;
+  if (on == atOnce) return;
+  atOnce = on;
+  if (on)
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 }  // namespace engine

@@ -83,23 +83,59 @@
     if (transaction.commit) transaction.commit();
   }
 
-  // The cache can be made again: it is copied by IDBFS, one copy at a time (writes made while
-  // one is under way are taken by the next), and no frame waits for it.
+  // The cache can be made again: what changed in it is copied one file a task, each in its own
+  // transaction (IDBFS would copy them all in one task, which holds up the page for as long as
+  // copying a few screens of pixels takes), one copy at a time (writes made while one is under
+  // way are taken by the next), and no frame waits for it.
   var cacheBusy = false;
   var cacheAgain = false;
+  function cacheCopied(error) {
+    if (error) console.error('splinter: the cache could not be saved in the browser: ' + error);
+    cacheBusy = false;
+    if (cacheAgain) {
+      cacheAgain = false;
+      saveCache();
+    }
+  }
   function saveCache() {
     if (cacheBusy) {
       cacheAgain = true;
       return;
     }
     cacheBusy = true;
-    IDBFS.syncfs(FS.lookupPath(folders.XDG_CACHE_HOME).node.mount, false, function (error) {
-      if (error) console.error('splinter: the cache could not be saved in the browser: ' + error);
-      cacheBusy = false;
-      if (cacheAgain) {
-        cacheAgain = false;
-        saveCache();
-      }
+    var mount = FS.lookupPath(folders.XDG_CACHE_HOME).node.mount;
+    IDBFS.getLocalSet(mount, function (error, local) {
+      if (error) return cacheCopied(error);
+      IDBFS.getRemoteSet(mount, function (error, remote) {
+        if (error) return cacheCopied(error);
+        // Folders before the files in them; files gone after them, deepest first.
+        var store = Object.keys(local.entries).filter(function (path) {
+          var kept = remote.entries[path];
+          return !kept || local.entries[path].timestamp.getTime() !== kept.timestamp.getTime();
+        }).sort();
+        var remove = Object.keys(remote.entries).filter(function (path) {
+          return !local.entries[path];
+        }).sort().reverse();
+        function next() {
+          if (!store.length && !remove.length) return cacheCopied(null);
+          var transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+          var failed = null;
+          transaction.oncomplete = function () { setTimeout(next, 0); };
+          transaction.onabort = function () { cacheCopied(failed || transaction.error || 'the copy was called off'); };
+          var fail = function (e) { if (e && !failed) { failed = e; transaction.abort(); } };
+          if (store.length) {
+            var path = store.shift();
+            IDBFS.loadLocalEntry(path, function (e, entry) {
+              if (e) return fail(e);
+              IDBFS.storeRemoteEntry(files, path, entry, fail);
+            });
+          } else {
+            IDBFS.removeRemoteEntry(files, remove.shift(), fail);
+          }
+        }
+        next();
+      });
     });
   }
 

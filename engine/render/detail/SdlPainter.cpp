@@ -169,7 +169,7 @@ void SdlPainter::DrawQuad(const TexturePart& texture, const Vec2 corners[4], Col
 
 void SdlPainter::DrawQuadUv(const TexturePart& texture, const Vec2 corners[4], Color tint, UvRect uv) {
   const SDL_Color color = ToSdl(tint);
-  if (color.a == 0) return;
+  if (color.a == 0 || !texture.texture) return;  // no texture: a picture still being made
   if (!Drawable(corners)) return;
   if (const SoftPicture* picture = SoftwareTexture(texture)) {
     _soft->Quad(TargetClip(), *picture, corners, color, uv);
@@ -248,7 +248,7 @@ void SdlPainter::DrawQuads(const TexturePart& texture, const std::vector<SDL_Ver
 
 void SdlPainter::DrawTriangles(const TexturePart& texture, const std::vector<SDL_Vertex>& vertices,
                                const std::vector<int>& indices) {
-  if (vertices.empty() || indices.empty()) return;
+  if (vertices.empty() || indices.empty() || !texture.texture) return;
   if (DrawTrianglesDirect(texture, vertices, indices)) return;
   SdlGeometry(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
               static_cast<int>(indices.size()));

@@ -385,6 +385,36 @@ TEST_F(MixerTest, ClipsAtTheDeviceRateConvertAsSdlDoes) {
   }
 }
 
+// Where the mixer shares the page's one thread, a long clip's first play converts its lead only;
+// the frames after it convert the rest, to the same samples as a conversion in one go.
+TEST_F(MixerTest, InSlicesALongClipConvertsItsLeadAtOnceAndTheRestInTheFramesAfter) {
+  mixer->Pause(true);  // nothing is mixed meanwhile
+  const auto rate = static_cast<size_t>(mixer->frequency());
+  const auto lead = static_cast<size_t>(MixerBackend::kLeadSeconds * mixer->frequency());
+  for (const int channels : {1, mixer->channels()}) {
+    std::vector<int16_t> samples(rate * 10 * static_cast<size_t>(channels));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i * 7919 % 65536 - 32768);
+    auto whole = AudioClip::FromSamples("theme", samples, mixer->frequency(), channels);
+    auto sliced = AudioClip::FromSamples("theme", samples, mixer->frequency(), channels);
+    mixer->convertInSlices(false);
+    mixer->Stop(mixer->Start(*whole, true, 1));
+    const auto expected = mixer->DevicePcm(*whole);
+
+    mixer->convertInSlices(true);
+    const VoiceHandle voice = mixer->Start(*sliced, true, 1);
+    EXPECT_EQ(mixer->framesToConvert(), rate * 10 - lead) << channels << " channel(s): the lead only";
+    const auto pcm = mixer->DevicePcm(*sliced);
+    ASSERT_EQ(pcm.size(), expected.size()) << channels << " channel(s)";
+    const size_t leadBytes = lead * static_cast<size_t>(mixer->channels()) * sizeof(float);
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(leadBytes), expected.begin()))
+        << channels << " channel(s): the lead as a conversion in one go makes it";
+    for (int frame = 0; frame < 10000 && mixer->framesToConvert() > 0; ++frame) mixer->EndFrame();
+    EXPECT_EQ(mixer->framesToConvert(), 0u);
+    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), expected.begin())) << channels << " channel(s)";
+    mixer->Stop(voice);
+  }
+}
+
 TEST_F(MixerTest, FullDeviceGivesUpTheOldestOneShotButNeverALoop) {
   auto clip = Clip("long", 3.0);
   const VoiceHandle music = mixer->Start(*clip, true, 1);

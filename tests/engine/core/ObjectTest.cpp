@@ -172,7 +172,9 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryChangeAbove) {
   struct Watch : Component {
     Object* below = nullptr;
     bool* seen = nullptr;
-    void OnDisable() override { *seen = *seen && !below->activeInHierarchy(); }
+    void OnDisable() override {
+      if (seen) *seen = *seen && !below->activeInHierarchy();
+    }
   };
   auto* watch = a->AddComponent<Watch>();
   watch->below = c;
@@ -184,6 +186,7 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsEveryChangeAbove) {
       EXPECT_EQ(o->activeInHierarchy(), expected) << step.what << ": " << o->name;
     }
   }
+  watch->seen = nullptr;  // the scene outlives this frame's flag
   EXPECT_TRUE(seenByHandler) << "a's OnDisable saw its grandchild still active";
 }
 

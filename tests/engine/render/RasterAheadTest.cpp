@@ -10,6 +10,7 @@
 #include "engine/render/RasterAhead.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SvgBands.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -207,6 +208,103 @@ TEST_F(RasterAheadTest, NeitherTheNextFrameNorQuittingWaitsForTheQueue) {
   EXPECT_LT(made, static_cast<std::ptrdiff_t>(files.size()) / 2)
       << "quitting made " << made << " of the " << files.size() << " sizes queued";
   EXPECT_FALSE(std::filesystem::exists(files.back())) << "the last picture's largest size was made before quitting";
+}
+
+// Differs from `b` by at most `tolerance` on any channel of any pixel (pictures made in bands may
+// differ by a shade along an edge where a band starts).
+bool NearPixels(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w * 4; ++x) {
+      const int pa = static_cast<const unsigned char*>(a->pixels)[y * a->pitch + x];
+      const int pb = static_cast<const unsigned char*>(b->pixels)[y * b->pitch + x];
+      if (std::abs(pa - pb) > tolerance) return false;
+    }
+  return true;
+}
+
+SurfacePtr Copy(SDL_Surface* frame) { return SurfacePtr(SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0)); }
+
+// With one thread, the frames make the queue: a piece each at the least (a size's row when the
+// frame has no time to spare), the whole queue when it has.
+TEST_F(RasterAheadTest, InFramesEachFrameMakesAPieceThatFitsItsShare) {
+  SpriteAssets& assets = graphics().assets();
+  const Vec2 native = assets.Get(kArrow).nativeSize;
+  const PictureNeed need{kArrow, native * 4.0f, false};  // one size, at 4 pixels a point
+  const auto size = TextureCache::SvgRasterSize(native, [&] {
+    int step = 0;
+    TextureCache::BucketScale(4, &step);
+    return step;
+  }());
+  SvgBands whole(assets.Get(kArrow).bytes, size.width, size.height);
+  whole.Next(size.height);
+  const SurfacePtr expected(whole.Take());
+  ASSERT_TRUE(expected);
+
+  struct Case {
+    double seconds;
+    int pieces;                                 // Work calls until the queue is empty
+  } cases[] = {{0, expected->h - 1}, {10, 1}};  // with no time: bands of two rows, four, then one
+  for (const Case& c : cases) {
+    Restart(450, 800);
+    RasterAhead ahead(graphics().assets(), true);
+    ahead.Prepare({need}, 1.0f);
+    int pieces = 0;
+    while (ahead.pending() > 0 && pieces < 10000) {
+      ahead.Work(c.seconds);
+      ++pieces;
+    }
+    EXPECT_EQ(pieces, c.pieces) << "a share of " << c.seconds
+                                << " s: the sizes queued, the picture read, a row a piece, the picture kept";
+    const SurfacePtr made(graphics().assets().TakePrepared(kArrow, size.width, size.height));
+    EXPECT_TRUE(NearPixels(made.get(), expected.get(), 0)) << "a share of " << c.seconds << " s";
+  }
+}
+
+// With one thread the first frame is not shown until the pictures it draws are made, and no
+// frame rasterises: the frames make them in their shares meanwhile. A picture first drawn later
+// is left out until a size far smaller than its own stands in, and drawn sharp once its own is
+// made.
+TEST_F(RasterAheadTest, InFramesNoFrameRasterisesAndTheFirstWaitsForItsPictures) {
+  // More than kStandInStepsDown buckets from the first size, and more pixels than a frame's share
+  // makes.
+  constexpr float kLater = 80.0f;
+  auto scene = [](float scale) {
+    CreateObject("Main Camera")->AddComponent<Camera>()->backgroundColor = Color::Hex(0x1d2336);
+    Object* arrow = CreateObject("Arrow");
+    arrow->AddComponent<SpriteRenderer>(kArrow);
+    arrow->localScale = {scale, scale, 1};
+    return arrow;
+  };
+  const SurfacePtr drawnFirst = Copy((scene(0.1f), graphics().RenderOffscreen()));
+  Restart(450, 800);
+  const SurfacePtr drawnLater = Copy((scene(kLater), graphics().RenderOffscreen()));
+  Restart(450, 800);
+  scene(0)->SetActive(false);
+  const SurfacePtr background = Copy(graphics().RenderOffscreen());
+
+  Restart(450, 800);
+  graphics().rasteriseInFrames(true);
+  Object* arrow = scene(0.1f);
+  graphics().RenderOffscreen();
+  EXPECT_TRUE(graphics().holdingFirstFrame()) << "the first frame drew without its arrow";
+  const SurfacePtr shown = Copy(graphics().RenderOffscreen());
+  EXPECT_FALSE(graphics().holdingFirstFrame());
+  EXPECT_TRUE(NearPixels(shown.get(), drawnFirst.get(), 8)) << "the first frame shown has its arrow";
+
+  arrow->localScale = {kLater, kLater, 1};
+  const SurfacePtr notYet = Copy(graphics().RenderOffscreen());
+  EXPECT_TRUE(SamePixels(notYet.get(), background.get())) << "with nothing to stand in, the arrow is left out";
+  SurfacePtr firstShown;
+  for (int i = 0; i < 600 && !firstShown; ++i) {
+    SurfacePtr frame = Copy(graphics().RenderOffscreen());
+    if (!SamePixels(frame.get(), background.get())) firstShown = std::move(frame);
+  }
+  EXPECT_FALSE(NearPixels(firstShown.get(), drawnLater.get(), 8)) << "a smaller size stands in first";
+  for (int i = 0; i < 6000 && graphics().preparing() > 0; ++i) graphics().RenderOffscreen();
+  const SurfacePtr sharp = Copy(graphics().RenderOffscreen());
+  EXPECT_TRUE(NearPixels(sharp.get(), drawnLater.get(), 8)) << "drawn at its own size once made";
+  EXPECT_EQ(Rasterisations(), 0) << "no frame rasterised";
 }
 
 }  // namespace
