@@ -64,14 +64,14 @@ Difference Compare(SDL_Surface* a, SDL_Surface* b) {
   return d;
 }
 
-struct Picture {
+struct ArtFile {
   const char* file;  // below the source tree
   int width, height;
 };
 
 // The game's own art: a log (hundreds of shapes, strokes, gradients), a background filling the
 // screen, a knife and a button, at the sizes a phone draws them.
-const Picture kPictures[] = {
+const ArtFile kPictures[] = {
     {"assets/Sprites/1/1.svg", 390, 390},
     {"assets/Sprites/Backgrounds/3.svg", 780, 1387},
     {"assets/Sprites/Knives/15.svg", 48, 190},
@@ -80,7 +80,7 @@ const Picture kPictures[] = {
 };
 
 TEST(SvgBandsTest, MadeInOneBandItIsSdlImagesOwnPicture) {
-  for (const Picture& p : kPictures) {
+  for (const ArtFile& p : kPictures) {
     const auto svg = ReadFile(std::filesystem::path(SourceDir()) / p.file);
     ASSERT_FALSE(svg.empty()) << p.file;
     const SurfacePtr whole = Whole(svg, p.width, p.height);
@@ -94,7 +94,7 @@ TEST(SvgBandsTest, MadeInOneBandItIsSdlImagesOwnPicture) {
 // Bands of any height put together make the same picture, but for a shade along an edge where a
 // band starts: no shape is missed at a band's edge, none is cut short, no seam shows.
 TEST(SvgBandsTest, MadeInBandsOfAnyHeightItDrawsTheSame) {
-  for (const Picture& p : kPictures)
+  for (const ArtFile& p : kPictures)
     for (int rows : {1, 3, 16, 101}) {
       const auto svg = ReadFile(std::filesystem::path(SourceDir()) / p.file);
       const SurfacePtr whole = Whole(svg, p.width, p.height);
