@@ -192,7 +192,8 @@ if phone:
         parts = re.split(r"\s{2,}", line.strip())
         if len(parts) in (2, 3) and re.match(r"[\d.]", parts[1]) and not line.startswith("["):
             what = f"{last}, the ratio" if parts[0] == "ratio" else parts[0]
-            last = parts[0]
+            if not line.startswith(" "):  # indented rows belong to the row above them
+                last = parts[0]
             row(f"phone: {what}", parts[1], "", "", parts[2] if len(parts) == 3 else "", "`bench/phone.sh`")
 
 loads = open(os.path.join(work, "load.txt")).read().strip().splitlines()
