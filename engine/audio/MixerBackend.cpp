@@ -149,6 +149,7 @@ void MixerBackend::ConvertFrames(DeviceCopy& copy, size_t to) const {
 }
 
 void MixerBackend::EndFrame() {
+  if (_converting.empty()) return;  // the desktop converts whole clips: nothing is ever here
   using Clock = std::chrono::steady_clock;
   constexpr size_t kStep = 8192;
   const auto now = Clock::now();
