@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 SITE_FILES = ["index.html", "splinter.js", "splinter.wasm", "splinter.data", "splinter-play.json",
-              "splinter-play.data", "manifest.webmanifest", "favicon.png", "icon-192.png",
+              "splinter-play.data", "splinter.deferred.wasm", "manifest.webmanifest", "favicon.png", "icon-192.png",
               "icon-512.png", "icon-maskable-512.png", "comfortaa-bold.woff2", "music_home.opus",
               "music_play.opus", "music_boss.opus", "effects.opus", "effects.json"]
 

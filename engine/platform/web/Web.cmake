@@ -118,6 +118,10 @@ function(splinter_web_executable target)
     "@${CMAKE_BINARY_DIR}/web-link.rsp" ${SPLINTER_WEB_PAGE_LINK_OPTIONS}
     -sEXPORTED_RUNTIME_METHODS=["ccall","cwrap","UTF8ToString"]
     -sMODULARIZE=0 -sEXIT_RUNTIME=0 -lidbfs.js
+    # The code comes in two modules (scripts/web splits splinter.wasm.orig): what the home screen
+    # runs first, the rest once it is shown. The function names the split goes by are dropped
+    # from both modules by the split itself.
+    -sSPLIT_MODULE=1 --profiling-funcs
     ${SPLINTER_WEB_LINK_EXTRA})
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/profile.js;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/stream.js;${CMAKE_CURRENT_FUNCTION_LIST_DIR}/music.js;${CMAKE_BINARY_DIR}/web-link.rsp;${CMAKE_BINARY_DIR}/splinter-play.json")

@@ -1,6 +1,7 @@
-// The play scene's pictures come after the home screen's: the first download carries what the
-// home screen draws, and the rest (tools/web/pack_files.py's splinter-play.data and its index)
-// is fetched while the player looks at it. A scene that needs it waits for it (the engine asks
+// The play scene's pictures and code come after the home screen's: the first download carries
+// what the home screen draws and runs, and the rest (tools/web/pack_files.py's splinter-play.data
+// and its index, and the second module of the code, splinter.deferred.wasm, when scripts/web split
+// it) is fetched while the player looks at it. A scene that needs it waits for it (the engine asks
 // waitFor() each frame while its load is pending) and the page's loading bar shows how far it
 // is. A failed download is tried again a few times; if it never comes the page says which, the
 // home screen plays on, and the next wait tries again.
@@ -8,11 +9,15 @@
   var piece = 'splinter-play';
   var tries = 4;
   var state = {ready: false, running: false, failedAt: 0, got: 0, size: 0, shown: false};
+  // The second module: its compiled form once it is here, whether it runs, and how often the
+  // game called into it before it was here (each such call fetches it at once).
+  var code = {file: null, module: null, coming: null, running: false, early: 0};
 
   function url(name) { return Module.locateFile ? Module.locateFile(name, '') : name; }
   function pause(ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); }
 
-  // The body of a file, counting its bytes as they come.
+  // The body of a file, counting its bytes as they come into `counted` (one of the pieces).
+  var counted = {};
   function download(name) {
     return fetch(url(name)).then(function (response) {
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
@@ -30,7 +35,8 @@
           }
           chunks.push(part.value);
           length += part.value.length;
-          if (name.endsWith('.data')) state.got = length;
+          counted[name] = length;
+          state.got = Object.keys(counted).reduce(function (sum, key) { return sum + counted[key]; }, 0);
           showProgress();
           return next();
         });
@@ -71,13 +77,65 @@
     showProgress();
   }
 
+  // The second module takes the first one's memory, table and functions and puts its own
+  // functions in the table, where the first one's stand-ins for them were.
+  function run(module) {
+    if (code.running) return;
+    new WebAssembly.Instance(module, {primary: Module['asm']});
+    code.running = true;
+  }
+  function bringCode(file) {
+    code.file = file;
+    if (code.running) return Promise.resolve();
+    code.coming = code.coming || downloadWithRetries(file, 0).then(function (buffer) {
+      return WebAssembly.compile(buffer);
+    }).then(function (module) {
+      code.module = code.module || module;
+      run(code.module);
+    }, function (error) {
+      code.coming = null;
+      throw error;
+    });
+    return code.coming;
+  }
+  // Called by a stand-in when the game runs a function of the second module before it is here:
+  // it is fetched and compiled there and then (the frame waits for it), so the call goes on.
+  Module['loadSplitModule'] = function () {
+    code.early++;
+    if (code.running) return;
+    if (!code.module) {
+      var file = code.file || 'splinter.deferred.wasm';
+      console.warn('splinter: code of ' + file + ' ran before it had arrived; fetching it now');
+      var request = new XMLHttpRequest();
+      request.open('GET', url(file), false);
+      request.overrideMimeType('text/plain; charset=x-user-defined');
+      request.send(null);
+      if (request.status !== 200) {
+        var text = 'Part of the game\'s code (' + file + ') could not be downloaded. Check the connection and reload.';
+        if (window.splinter && window.splinter.tell) window.splinter.tell(text);
+        throw new Error(file + ': HTTP ' + request.status);
+      }
+      var body = request.responseText;
+      var bytes = new Uint8Array(body.length);
+      for (var i = 0; i < body.length; ++i) bytes[i] = body.charCodeAt(i) & 0xff;
+      code.module = new WebAssembly.Module(bytes);
+    }
+    run(code.module);
+  };
+
   function start() {
     if (state.ready || state.running) return;
     state.running = true;
+    var failed = piece + '.data';
     downloadWithRetries(piece + '.json', 0).then(function (text) {
       var index = JSON.parse(new TextDecoder().decode(text));
-      state.size = index.size;
-      return downloadWithRetries(piece + '.data', 0).then(function (buffer) { place(index, buffer); });
+      state.size = index.size + (index.code ? index.code.size : 0);
+      var pictures = downloadWithRetries(piece + '.data', 0).then(function (buffer) { place(index, buffer); });
+      var second = index.code ? bringCode(index.code.file).catch(function (error) {
+        failed = index.code.file;
+        throw error;
+      }) : Promise.resolve();
+      return Promise.all([pictures, second]);
     }).then(function () {
       state.ready = true;
       state.running = false;
@@ -87,7 +145,7 @@
       state.running = false;
       state.failedAt = Date.now();
       console.error('splinter: ' + error);
-      var text = 'The play scene\'s pictures (' + piece + '.data) could not be downloaded. ' +
+      var text = 'The play scene\'s ' + (failed.endsWith('.wasm') ? 'code' : 'pictures') + ' (' + failed + ') could not be downloaded. ' +
                  'Check the connection: the home screen still works, and PLAY tries again.';
       showLoading(false);
       if (window.splinter && window.splinter.tell) window.splinter.tell(text);
@@ -97,6 +155,7 @@
   Module.splinterPlayData = {
     start: start,
     ready: function () { return state.ready; },
+    code: code,
     // 1 once the pictures are in place; otherwise the loading bar shows and 0.
     waitFor: function () {
       if (state.ready) return 1;
