@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Finds the functions the page's home screen runs, the first of the two modules scripts/web
-splits the code into, and writes their names to web/home-functions.txt (one a line).
+splits the code into, and writes them to web/home-functions.txt (a hash of each name a line).
 
     tools/web/home_functions.py [build/web-objects [build/web]]
 
 Run it after a change to what the home screen or the start runs (scripts/web --build-only
 first). It serves the built page with the whole code, instrumented by wasm-split to note each
 function's first call, and plays two visits of the home screen in headless Chromium: a first one
-on an empty browser (the gift, the knife shop, the settings, the back key, PLAY pressed while the
-play scene's files are held back) and a second one from what the first kept. Every function
-either visit called is kept in the first module; everything else follows once the home screen is
-shown. A function missing from the list still works: the page fetches the second module the
-moment it is called (web_test.py checks that the home screen needs no such call).
+on an empty browser (the page hidden and shown again, the gift, the knife shop, the settings, the
+back key, PLAY pressed while the play scene's files are held back) and a second one from what the
+first kept. Every function either visit called is kept in the first module; everything else
+follows once the home screen is shown. A function missing from the list still works: the page
+fetches the second module the moment it is called (web_test.py checks that the home screen
+needs no such call).
 """
 import base64
 import json
@@ -60,8 +61,17 @@ def visit(browser, base, query, seconds):
     """Loads the page, plays it for `seconds` of game time and returns its profile."""
     browser.navigate(base + "/" + query)
     browser.wait_for("window.splinter.ready", timeout=120)
+    # The page hidden and shown again (another tab, the phone locked) pauses and resumes.
+    for shown in ("hidden", "visible"):
+        browser.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, "
+                         f"get: () => '{shown}'}}); document.dispatchEvent(new Event('visibilitychange'))")
+        browser.pump(0.2)
     browser.wait_for(f"window.splinter.dumpState().frameCount >= {int(seconds * 60)}", timeout=120)
     return base64.b64decode(browser.evaluate(PROFILE))
+
+
+def window_quit(browser):
+    return bool(browser.evaluate("window.splinter.quit"))
 
 
 def main():
@@ -81,6 +91,11 @@ def main():
             browser.handlers["Fetch.requestPaused"] = lambda params: None
             browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*splinter-play.*"}]})
             profiles.append(visit(browser, base, "?script=/tour.txt", 14))
+            # The tour went all the way: the knives were bought and PLAY waits for the held files.
+            state = browser.evaluate("[window.splinter.dumpState(), getComputedStyle(document.getElementById('loading')).display]")
+            if state[0]["scene"] != "HomeScene" or state[1] != "block" or window_quit(browser):
+                sys.exit(f"home_functions: the tour of the home screen stopped early: {state[0]['scene']}, "
+                         f"loading bar {state[1]}, console {[text for _, text in browser.console][-5:]}")
             browser.evaluate("window.splinter.profileSaved()")
             profiles.append(visit(browser, base, "?seed=4", 3))
         server.shutdown()

@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LIST = os.path.join(HERE, "..", "..", "web", "home-functions.txt")
+LIST = os.path.normpath(os.path.join(HERE, "..", "..", "web", "home-functions.txt"))
 # Emscripten's modules import and export mutable globals (the stack pointer); every browser
 # that runs the page takes them.
 FEATURES = ["--enable-mutable-globals"]

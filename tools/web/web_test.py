@@ -13,7 +13,8 @@ ratio 3) the canvas is sharp and letterboxed, audio starts with the first touch,
 opens a new tab, zoom is allowed, a favicon is served, a touch plays, the screen is kept awake
 while playing and a phone held sideways is asked to turn upright; without WebGL or WebAssembly
 the page says so. The home screen works while the play scene's art is held back, PLAY waits for
-it and then plays, and art that never comes is retried and named. The page is installable
+it and then plays, and art that never comes is retried and named. The home screen runs without
+the second module of the code (held back) and a call into it before it came fetches it at once. The page is installable
 (Chromium's own check), a reload with the network gone plays with the profile kept, and a new
 build replaces code and data together. A first launch is played with touches from the home
 screen (gift, fail, continue with a video), paced by the game's frames. The player journeys (journeys.py) play their scripts
@@ -27,6 +28,7 @@ script to the same dump. Seed 7 autoplay for 2,400 frames dumps the same as the 
 the page with ?record replays on the desktop to the page's dump.
 Ends with "N passed, N failed".
 """
+import json
 import os
 import re
 import shutil
@@ -37,6 +39,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium_driver as driver  # noqa: E402
+import home_functions  # noqa: E402
 import journeys  # noqa: E402
 from readers import desktop_dump, differences, read_png  # noqa: E402
 
@@ -217,6 +220,55 @@ def check_split_download(checks, base):
                      "works without it (its shop opens)",
                      said and "splinter-play.data" in said and len(asked) >= 2 and shop,
                      f"{said!r} after {len(asked)} tries, shop {shop}")
+
+def check_split_code(checks, base):
+    # The home screen runs on the first module of the code alone: a tour of its panels, the back
+    # key and PLAY, with the second module held back, calls nothing of it. PLAY waits for it; a
+    # call into it before it came (the recording's export is in it) fetches it there and then.
+    no_worker = "delete Navigator.prototype.serviceWorker;"
+    # The page's own fetch of it waits until released; a call that needs it at once asks with a
+    # request of its own, which goes through (holding it would stop the page).
+    hold = """window.splinterHeld = [];
+    (function () {
+      const fetchNow = window.fetch;
+      window.fetch = function (input, init) {
+        if (!String(input).includes('splinter.deferred.wasm')) return fetchNow(input, init);
+        return new Promise((resolve) => window.splinterHeld.push(() => resolve(fetchNow(input, init))));
+      };
+    })();"""
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(no_worker + hold + "window.splinterFiles = %s;" % json.dumps({"/tour.txt": home_functions.TOUR}))
+        browser.navigate(base + "/?script=/tour.txt")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        browser.wait_for("window.splinter.dumpState().frameCount >= 14 * 60", timeout=60)
+        toured = browser.evaluate("[Module.splinterPlayData.code.early, window.splinter.dumpState().scene, "
+                                  "getComputedStyle(document.getElementById('loading')).display, "
+                                  "window.splinter.dumpState().knifeShop.ownedKnives, window.splinterHeld.length]")
+        checks.check("the home screen's panels, the back key and PLAY run without the code that follows "
+                     "(if not, tools/web/home_functions.py remakes web/home-functions.txt)",
+                     toured[0] == 0 and toured[1:3] == ["HomeScene", "block"] and len(toured[3]) > 1 and toured[4] == 1,
+                     f"calls into it {toured[0]}, scene {toured[1]}, loading bar {toured[2]}, knives owned "
+                     f"{toured[3]}, fetches held {toured[4]}")
+        try:
+            recording = browser.evaluate("window.splinter.recording()")
+        except driver.DriverError as e:
+            recording = e
+        early = browser.evaluate("Module.splinterPlayData.code.early")
+        browser.evaluate("window.splinterHeld.forEach((release) => release())")
+        try:
+            scene = browser.wait_for(SCENE, timeout=30)
+        except driver.DriverError:
+            scene = browser.evaluate("window.splinter.dumpState().scene")
+        browser.pump(1.5)
+        for _ in range(6):
+            browser.tap(0.5, 0.8)
+            browser.pump(0.45)
+        state = browser.evaluate("window.splinter.dumpState()") or {}
+        checks.check("a call into the code that follows before it came fetches it at once and goes on; "
+                     "PLAY then plays",
+                     isinstance(recording, str) and early == 1 and scene == "GameScene" and state.get("score", 0) > 0,
+                     f"recording {str(recording)[:40]!r}, calls {early}, then {scene}, score {state.get('score')}")
+
 
 MUSIC_MADE_HERE = "FS.readdir('/cache/splinter').filter((name) => name.startsWith('sound-music'))"
 MUSIC_SETTLED = "Module.splinterMusic.arrived.length + Module.splinterMusic.failed.length === 3"
@@ -619,6 +671,7 @@ def main():
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
         check_page_extras(checks, base, os.path.dirname(shot))
         check_split_download(checks, base)
+        check_split_code(checks, base)
         check_music(checks, base)
         check_installed_and_offline(checks, page)
         work = os.path.dirname(shot)
