@@ -4,7 +4,10 @@ by library and by the big template families (fmt, nlohmann-json, CLI11, iostream
 ...). The function names come from a build linked with --profiling-funcs:
 
     SPLINTER_WEB_LINK_EXTRA=--profiling-funcs scripts/web --build-only
-    bench/wasm_size.py build/web-objects/splinter.wasm [--top N]
+    bench/wasm_size.py build/web-objects/splinter.wasm.orig [--top N] [--first web/home-functions.txt]
+
+(splinter.wasm.orig is the whole module before scripts/web splits it; with --first, each part's
+bytes in the first module, what the home screen runs, are shown beside its total.)
 
 A function is put with the library archive that defines it (the libraries scripts/web built, the
 toolchain's libc and libc++); header-only code, compiled into the game's own objects, goes by
@@ -15,7 +18,12 @@ import collections
 import glob
 import os
 import re
+import string
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "web"))
+from split_code import name_hash, read_list  # noqa: E402
 
 
 def leb(data, i):
@@ -159,12 +167,25 @@ def part(name, owner):
     return "other (main, constructors, merged functions)"
 
 
+# A name as binaryen writes it, which the list's hashes are of: every sign that may not stand in a
+# text-format name becomes \\ and two hex digits.
+NAME_SIGNS = set(string.ascii_letters + string.digits + "!#$%&'*+-./:<=>?@^_`|~")
+
+
+def binaryen_name(name):
+    if all(c in NAME_SIGNS for c in name):
+        return name
+    return "".join(c if c in NAME_SIGNS else "".join(f"\\{b:02x}" for b in c.encode()) for c in name)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("wasm")
     parser.add_argument("--prefix", help="the libraries' prefix (default: the one scripts/web --deps-only names)")
     parser.add_argument("--top", type=int, default=0, help="also list the N largest functions")
+    parser.add_argument("--first", help="the list of the first module's functions (web/home-functions.txt)")
     args = parser.parse_args()
+    first = read_list(args.first) if args.first else None
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     prefix = args.prefix or subprocess.run([os.path.join(root, "scripts", "web"), "--deps-only"], capture_output=True,
                                            text=True, check=True).stdout.strip().splitlines()[-1]
@@ -173,19 +194,25 @@ def main():
         [os.path.join(sysroot, f"lib{n}.a") for n in ("c", "c++", "c++abi", "compiler_rt", "dlmalloc", "emmalloc")]
     owner = defined([a for a in archives if os.path.exists(a)])
     funcs, sections = functions(args.wasm)
-    total, count = collections.Counter(), collections.Counter()
+    total, count, home = collections.Counter(), collections.Counter(), collections.Counter()
     for size, name in funcs:
         label = part(name, owner)
         total[label] += size
         count[label] += 1
+        if first is not None and name_hash(binaryen_name(name)) in first:
+            home[label] += size
     whole = sum(total.values())
     print(f"code section {sections.get(10, 0) / 1024:.1f} KB, data section {sections.get(11, 0) / 1024:.1f} KB\n")
-    print("| part | KB | share | functions |\n|---|---:|---:|---:|")
+    extra = (" first module KB |", "---:|") if first is not None else ("", "")
+    print(f"| part | KB | share | functions |{extra[0]}\n|---|---:|---:|---:|{extra[1]}")
     for label, size in total.most_common():
-        print(f"| {label} | {size / 1024:.1f} | {100 * size / whole:.1f}% | {count[label]} |")
-    print(f"| all functions | {whole / 1024:.1f} | | {len(funcs)} |")
+        more = f" {home[label] / 1024:.1f} |" if first is not None else ""
+        print(f"| {label} | {size / 1024:.1f} | {100 * size / whole:.1f}% | {count[label]} |{more}")
+    more = f" {sum(home.values()) / 1024:.1f} |" if first is not None else ""
+    print(f"| all functions | {whole / 1024:.1f} | | {len(funcs)} |{more}")
     for size, name in sorted(funcs, reverse=True)[:args.top]:
-        print(f"{size:8} {name[:150]}")
+        where = ("first " if name_hash(binaryen_name(name)) in first else "second ") if first is not None else ""
+        print(f"{size:8} {where}{name[:150]}")
 
 
 if __name__ == "__main__":
