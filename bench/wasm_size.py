@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Where the bytes of the browser build's code go: each function's size in splinter.wasm, summed
 by library and by the big template families (fmt, nlohmann-json, CLI11, iostreams, std::function,
-...). The function names come from a build linked with --profiling-funcs:
+...). The function names come from the whole module the link leaves before scripts/web splits it
+(linked with --profiling-funcs):
 
-    SPLINTER_WEB_LINK_EXTRA=--profiling-funcs scripts/web --build-only
-    bench/wasm_size.py build/web-objects/splinter.wasm.orig [--top N] [--first web/home-functions.txt]
+    scripts/web --build-only
+    bench/wasm_size.py build/web-objects/splinter.wasm.orig [--top N] [--deferred web/deferred-functions.txt]
 
-(splinter.wasm.orig is the whole module before scripts/web splits it; with --first, each part's
-bytes in the first module, what the home screen runs, are shown beside its total.)
+With --deferred, each part's bytes in the first module (what the list does not put in the second)
+are shown beside its total.
 
 A function is put with the library archive that defines it (the libraries scripts/web built, the
 toolchain's libc and libc++); header-only code, compiled into the game's own objects, goes by
@@ -183,9 +184,9 @@ def main():
     parser.add_argument("wasm")
     parser.add_argument("--prefix", help="the libraries' prefix (default: the one scripts/web --deps-only names)")
     parser.add_argument("--top", type=int, default=0, help="also list the N largest functions")
-    parser.add_argument("--first", help="the list of the first module's functions (web/home-functions.txt)")
+    parser.add_argument("--deferred", help="the list of the second module's functions (web/deferred-functions.txt)")
     args = parser.parse_args()
-    first = read_list(args.first) if args.first else None
+    deferred = read_list(args.deferred) if args.deferred else None
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     prefix = args.prefix or subprocess.run([os.path.join(root, "scripts", "web"), "--deps-only"], capture_output=True,
                                            text=True, check=True).stdout.strip().splitlines()[-1]
@@ -199,19 +200,19 @@ def main():
         label = part(name, owner)
         total[label] += size
         count[label] += 1
-        if first is not None and name_hash(binaryen_name(name)) in first:
+        if deferred is not None and name_hash(binaryen_name(name)) not in deferred:
             home[label] += size
     whole = sum(total.values())
     print(f"code section {sections.get(10, 0) / 1024:.1f} KB, data section {sections.get(11, 0) / 1024:.1f} KB\n")
-    extra = (" first module KB |", "---:|") if first is not None else ("", "")
+    extra = (" first module KB |", "---:|") if deferred is not None else ("", "")
     print(f"| part | KB | share | functions |{extra[0]}\n|---|---:|---:|---:|{extra[1]}")
     for label, size in total.most_common():
-        more = f" {home[label] / 1024:.1f} |" if first is not None else ""
+        more = f" {home[label] / 1024:.1f} |" if deferred is not None else ""
         print(f"| {label} | {size / 1024:.1f} | {100 * size / whole:.1f}% | {count[label]} |{more}")
-    more = f" {sum(home.values()) / 1024:.1f} |" if first is not None else ""
+    more = f" {sum(home.values()) / 1024:.1f} |" if deferred is not None else ""
     print(f"| all functions | {whole / 1024:.1f} | | {len(funcs)} |{more}")
     for size, name in sorted(funcs, reverse=True)[:args.top]:
-        where = ("first " if name_hash(binaryen_name(name)) in first else "second ") if first is not None else ""
+        where = ("second " if name_hash(binaryen_name(name)) in deferred else "first ") if deferred is not None else ""
         print(f"{size:8} {where}{name[:150]}")
 
 

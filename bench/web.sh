@@ -14,12 +14,12 @@ page=$root/build/web
 runs=${1:-5}
 [ -f "$page/splinter.wasm" ] || { echo "bench/web.sh: no build in $page (scripts/web --build-only)" >&2; exit 2; }
 total=0
-for f in index.html splinter.js splinter.wasm splinter.data; do
+for f in index.html splinter.js splinter.wasm splinter.data splinter.deferred.wasm; do
   size=$(gzip -9c "$page/$f" | wc -c)
   total=$((total + size))
-  printf '%-14s %9d bytes gzipped\n' "$f" "$size"
+  printf '%-22s %9d bytes gzipped\n' "$f" "$size"
 done
-printf '%-14s %9d bytes gzipped (%.2f MB)\n' "whole page" "$total" "$(echo "$total / 1000000" | bc -l)"
+printf '%-22s %9d bytes gzipped (%.2f MB)\n' "whole page" "$total" "$(echo "$total / 1000000" | bc -l)"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Splits the page's code in two with binaryen's wasm-split: the functions listed in
-web/home-functions.txt (what the home screen runs, found by tools/web/home_functions.py) stay
-in the first module, the rest goes to the second, which the page fetches once the home screen
-is shown (engine/platform/web/stream.js).
+web/deferred-functions.txt (those the home screen does not run, found by
+tools/web/deferred_functions.py) go to the second module, which the page fetches once the home
+screen is shown (engine/platform/web/stream.js); every other function stays in the first. A
+function the list does not know yet (new code, a renamed one) stays in the first module, so a
+list made before a change still gives a page whose home screen needs only the first.
 
-    tools/web/split_code.py WHOLE.wasm FIRST.wasm SECOND.wasm [LIST]
+    tools/web/split_code.py [--names] WHOLE.wasm FIRST.wasm SECOND.wasm [LIST]
 
 WHOLE is the linked module with its function names (splinter.wasm.orig); the two it writes
-carry none. The list holds a short hash of each name, so it stays small however long C++ names
-get.
+carry none, unless --names keeps them (for profiles of the page, see long_tasks.py). The list
+holds a short hash of each name, so it stays small however long C++ names get.
 """
 import hashlib
 import os
@@ -17,7 +19,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LIST = os.path.normpath(os.path.join(HERE, "..", "..", "web", "home-functions.txt"))
+LIST = os.path.normpath(os.path.join(HERE, "..", "..", "web", "deferred-functions.txt"))
 # Emscripten's modules import and export mutable globals (the stack pointer); every browser
 # that runs the page takes them.
 FEATURES = ["--enable-mutable-globals"]
@@ -31,7 +33,7 @@ def function_names(whole, profile=None):
     """The module's function names as wasm-split knows them: those a profile keeps and those it
     splits out (with no profile, every function is kept)."""
     with tempfile.TemporaryDirectory() as work:
-        # With no profile a name no function has: every function is kept (and listed).
+        # With no profile, a name no function has: every function is kept (and listed).
         how = [f"--profile={profile}"] if profile else ["--split-funcs=(none)"]
         run = subprocess.run(["wasm-split", *FEATURES, whole, *how, "-v", "-o1", os.path.join(work, "1.wasm"),
                               "-o2", os.path.join(work, "2.wasm")], capture_output=True, text=True, check=True)
@@ -49,19 +51,22 @@ def read_list(path):
 
 
 def main():
-    whole, first, second = sys.argv[1:4]
-    wanted = read_list(sys.argv[4] if len(sys.argv) > 4 else LIST)
+    args = sys.argv[1:]
+    names_kept = ["-g"] if args[:1] == ["--names"] else []
+    args = args[len(names_kept):]
+    whole, first, second = args[:3]
+    deferred = read_list(args[3] if len(args) > 3 else LIST)
     names, _ = function_names(whole)
-    keep = [name for name in names if name_hash(name) in wanted]
+    later = [name for name in names if name_hash(name) in deferred]
     with tempfile.TemporaryDirectory() as work:
-        keep_file = os.path.join(work, "keep.txt")
-        with open(keep_file, "w", encoding="utf-8") as f:
-            f.write("\n".join(keep) + "\n")
+        later_file = os.path.join(work, "later.txt")
+        with open(later_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(later) + "\n")
         # wasm-split names the first module's new exports for the second one: a short prefix
         # keeps those names small.
-        subprocess.run(["wasm-split", *FEATURES, whole, f"--keep-funcs=@{keep_file}", "--export-prefix=%",
-                        "-o1", first, "-o2", second], check=True)
-    print(f"{len(keep)} of {len(names)} functions in the first module")
+        subprocess.run(["wasm-split", *FEATURES, *names_kept, whole, f"--split-funcs=@{later_file}",
+                        "--export-prefix=%", "-o1", first, "-o2", second], check=True)
+    print(f"{len(later)} functions in the second module")
 
 
 if __name__ == "__main__":

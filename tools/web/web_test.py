@@ -13,9 +13,9 @@ ratio 3) the canvas is sharp and letterboxed, audio starts with the first touch,
 opens a new tab, zoom is allowed, a favicon is served, a touch plays, the screen is kept awake
 while playing and a phone held sideways is asked to turn upright; without WebGL or WebAssembly
 the page says so. The home screen works while the play scene's art is held back, PLAY waits for
-it and then plays, and art that never comes is retried and named. The home screen runs without
-the second module of the code (held back) and a call into it before it came fetches it at once. The page is installable
-(Chromium's own check), a reload with the network gone plays with the profile kept, and a new
+it and then plays, and art or code that never comes is retried and named. The home screen runs
+without the second module of the code (held back) and a call into it before it came fetches it
+at once. The page is installable (Chromium's own check), a reload with the network gone plays with the profile kept, and a new
 build replaces code and data together. A first launch is played with touches from the home
 screen (gift, fail, continue with a video), paced by the game's frames. The player journeys (journeys.py) play their scripts
 in the page, a few browsers at once: first launch to the gift, a failed run, the continue with a
@@ -39,7 +39,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium_driver as driver  # noqa: E402
-import home_functions  # noqa: E402
+import deferred_functions  # noqa: E402
 import journeys  # noqa: E402
 from readers import desktop_dump, differences, read_png  # noqa: E402
 
@@ -202,24 +202,25 @@ def check_split_download(checks, base):
                      and state.get("score", 0) > 0 and not unmade,
                      f"while held {waiting}, then {scene}, score {state.get('score')}, {unmade!r}")
 
-    with driver.Chromium() as browser:
-        browser.before_page_scripts(no_worker)
-        asked = []
+    for what, named, piece in (("art", "pictures", "splinter-play.data"), ("code", "code", "splinter.deferred.wasm")):
+        with driver.Chromium() as browser:
+            browser.before_page_scripts(no_worker)
+            asked = []
 
-        def refuse(params):
-            asked.append(params["requestId"])
-            browser.send("Fetch.failRequest", {"requestId": params["requestId"], "errorReason": "ConnectionFailed"})
-        browser.handlers["Fetch.requestPaused"] = refuse
-        browser.call("Fetch.enable", {"patterns": [{"urlPattern": "*splinter-play.data*"}]})
-        browser.navigate(base + "/?seed=3")
-        browser.wait_for("window.splinter.ready", timeout=60)
-        said = browser.wait_for("getComputedStyle(note).display === 'block' && note.textContent", timeout=30)
-        browser.tap(0.39, 0.797)
-        shop = browser.wait_for("window.splinter.dumpState().panels.shopUIParent", timeout=5)
-        checks.check("art that never comes is asked for again, the page says which and the home screen "
-                     "works without it (its shop opens)",
-                     said and "splinter-play.data" in said and len(asked) >= 2 and shop,
-                     f"{said!r} after {len(asked)} tries, shop {shop}")
+            def refuse(params):
+                asked.append(params["requestId"])
+                browser.send("Fetch.failRequest", {"requestId": params["requestId"], "errorReason": "ConnectionFailed"})
+            browser.handlers["Fetch.requestPaused"] = refuse
+            browser.call("Fetch.enable", {"patterns": [{"urlPattern": f"*{piece}*"}]})
+            browser.navigate(base + "/?seed=3")
+            browser.wait_for("window.splinter.ready", timeout=60)
+            said = browser.wait_for("getComputedStyle(note).display === 'block' && note.textContent", timeout=30)
+            browser.tap(0.39, 0.797)
+            shop = browser.wait_for("window.splinter.dumpState().panels.shopUIParent", timeout=5)
+            checks.check(f"{what} that never comes is asked for again, the page says which and the home screen "
+                         "works without it (its shop opens)",
+                         said and f"'s {named} ({piece})" in said and len(asked) >= 2 and shop,
+                         f"{said!r} after {len(asked)} tries, shop {shop}")
 
 def check_split_code(checks, base):
     # The home screen runs on the first module of the code alone: a tour of its panels, the back
@@ -237,7 +238,7 @@ def check_split_code(checks, base):
       };
     })();"""
     with driver.Chromium() as browser:
-        browser.before_page_scripts(no_worker + hold + "window.splinterFiles = %s;" % json.dumps({"/tour.txt": home_functions.TOUR}))
+        browser.before_page_scripts(no_worker + hold + "window.splinterFiles = %s;" % json.dumps({"/tour.txt": deferred_functions.TOUR}))
         browser.navigate(base + "/?script=/tour.txt")
         browser.wait_for("window.splinter.ready", timeout=60)
         browser.wait_for("window.splinter.dumpState().frameCount >= 14 * 60", timeout=60)
@@ -245,7 +246,7 @@ def check_split_code(checks, base):
                                   "getComputedStyle(document.getElementById('loading')).display, "
                                   "window.splinter.dumpState().knifeShop.ownedKnives, window.splinterHeld.length]")
         checks.check("the home screen's panels, the back key and PLAY run without the code that follows "
-                     "(if not, tools/web/home_functions.py remakes web/home-functions.txt)",
+                     "(if not, tools/web/deferred_functions.py remakes web/deferred-functions.txt)",
                      toured[0] == 0 and toured[1:3] == ["HomeScene", "block"] and len(toured[3]) > 1 and toured[4] == 1,
                      f"calls into it {toured[0]}, scene {toured[1]}, loading bar {toured[2]}, knives owned "
                      f"{toured[3]}, fetches held {toured[4]}")

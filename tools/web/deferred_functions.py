@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
-"""Finds the functions the page's home screen runs, the first of the two modules scripts/web
-splits the code into, and writes them to web/home-functions.txt (a hash of each name a line).
+"""Finds the functions the page's home screen does not run, which scripts/web puts in the second
+of the two modules it splits the code into, and writes them to web/deferred-functions.txt (a
+hash of each name a line).
 
-    tools/web/home_functions.py [build/web-objects [build/web]]
+    tools/web/deferred_functions.py [build/web-objects [build/web]]
 
-Run it after a change to what the home screen or the start runs (scripts/web --build-only
-first). It serves the built page with the whole code, instrumented by wasm-split to note each
-function's first call, and plays two visits of the home screen in headless Chromium: a first one
-on an empty browser (the page hidden and shown again, the gift, the knife shop, the settings, the
-back key, PLAY pressed while the play scene's files are held back) and a second one from what the
-first kept. Every function either visit called is kept in the first module; everything else
-follows once the home screen is shown. A function missing from the list still works: the page
-fetches the second module the moment it is called (web_test.py checks that the home screen
-needs no such call).
+Run it after a change to what the start or the home screen runs, or to make the first module
+smaller after new code (scripts/web --build-only first). It serves the built page with the whole
+code, instrumented by wasm-split to note each function's first call, and plays two visits of the
+home screen in headless Chromium: a first one on an empty browser (the page hidden and shown
+again, the gift, the knife shop, the settings, the back key, PLAY pressed while the play scene's
+files are held back) and a second one from what the first kept (touches, a mouse click, the Tab
+key, and back twice to the page's end screen). Every function neither visit called is listed;
+the rest, and any function the list does not know, stay in the first module. A listed function
+the home screen calls still works: the page fetches the second module the moment it is called
+(web_test.py checks that the home screen makes no such call).
 """
 import base64
 import json
@@ -57,8 +59,31 @@ PROFILE = """(() => {
 })()"""
 
 
-def visit(browser, base, query, seconds):
-    """Loads the page, plays it for `seconds` of game time and returns its profile."""
+def press(browser):
+    """A player's own input on the home screen: touches (on nothing, then the shop's button), the
+    back key, a mouse click and the keys that move the focus ring."""
+    browser.pump(1.5)
+    for fx, fy in ((0.5, 0.45), (0.39, 0.797)):
+        browser.tap(fx, fy)
+        browser.pump(1.0)
+    browser.key("Escape")
+    browser.pump(0.8)
+    x, y = 0.5 * browser.viewport["width"], 0.45 * browser.viewport["height"]
+    for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+    for _ in range(2):
+        browser.key("Tab")
+        browser.pump(0.3)
+    # Back twice leaves the game for the page's end screen.
+    for _ in range(2):
+        browser.key("Escape")
+        browser.pump(0.3)
+    browser.wait_for("window.splinter.quit", timeout=30)
+
+
+def visit(browser, base, query, seconds=0, by_hand=False):
+    """Loads the page, plays it for `seconds` of game time (or with the player's own input, to
+    the end screen, when `by_hand`) and returns its profile."""
     browser.navigate(base + "/" + query)
     browser.wait_for("window.splinter.ready", timeout=120)
     # The page hidden and shown again (another tab, the phone locked) pauses and resumes.
@@ -66,7 +91,10 @@ def visit(browser, base, query, seconds):
         browser.evaluate("Object.defineProperty(document, 'visibilityState', {configurable: true, "
                          f"get: () => '{shown}'}}); document.dispatchEvent(new Event('visibilitychange'))")
         browser.pump(0.2)
-    browser.wait_for(f"window.splinter.dumpState().frameCount >= {int(seconds * 60)}", timeout=120)
+    if by_hand:
+        press(browser)
+    else:
+        browser.wait_for(f"window.splinter.dumpState().frameCount >= {int(seconds * 60)}", timeout=120)
     return base64.b64decode(browser.evaluate(PROFILE))
 
 
@@ -94,10 +122,10 @@ def main():
             # The tour went all the way: the knives were bought and PLAY waits for the held files.
             state = browser.evaluate("[window.splinter.dumpState(), getComputedStyle(document.getElementById('loading')).display]")
             if state[0]["scene"] != "HomeScene" or state[1] != "block" or window_quit(browser):
-                sys.exit(f"home_functions: the tour of the home screen stopped early: {state[0]['scene']}, "
+                sys.exit(f"deferred_functions: the tour of the home screen stopped early: {state[0]['scene']}, "
                          f"loading bar {state[1]}, console {[text for _, text in browser.console][-5:]}")
             browser.evaluate("window.splinter.profileSaved()")
-            profiles.append(visit(browser, base, "?seed=4", 3))
+            profiles.append(visit(browser, base, "?seed=4", by_hand=True))
         server.shutdown()
         paths = []
         for i, profile in enumerate(profiles):
@@ -108,9 +136,10 @@ def main():
         subprocess.run(["wasm-split", *split_code.FEATURES, "--merge-profiles", *paths, "-o", merged], check=True)
         kept, split = split_code.function_names(whole, merged)
     with open(split_code.LIST, "w", encoding="utf-8") as f:
-        f.write("# The functions the home screen runs (a hash of each name): made by tools/web/home_functions.py\n")
-        f.write("".join(line + "\n" for line in sorted({split_code.name_hash(name) for name in kept})))
-    print(f"{len(kept)} of {len(kept) + len(split)} functions run on the home screen; written to {split_code.LIST}")
+        f.write("# The functions the home screen does not run (a hash of each name): made by "
+                "tools/web/deferred_functions.py\n")
+        f.write("".join(line + "\n" for line in sorted({split_code.name_hash(name) for name in split})))
+    print(f"{len(split)} of {len(kept) + len(split)} functions not run on the home screen; written to {split_code.LIST}")
 
 
 if __name__ == "__main__":
