@@ -6,9 +6,11 @@
 Every file the game needs (SITE_FILES that are present) is hashed; the version is a hash of
 those hashes. index.html gets the version (its @VERSION@ marks), sw.js is written from the
 template with the version and the list of files and their hashes, and each file gets a .gz copy
-(and a .br one where Debian's brotli is installed; pictures, music and the font are compressed already), so any
-static host can send it compressed.
+(made with Debian's zopfli where it is installed) and a .br one where Debian's brotli is
+installed (pictures, music and the font are compressed already), so any static host can send it
+compressed. The files are compressed side by side.
 """
+import concurrent.futures
 import gzip
 import hashlib
 import json
@@ -29,8 +31,14 @@ def file_hash(path):
 
 
 def compressed_copies(path):
-    with open(path, "rb") as f, gzip.GzipFile(path + ".gz", "wb", compresslevel=9, mtime=0) as out:
-        shutil.copyfileobj(f, out)
+    # Debian's zopfli writes gzip that any browser reads, 5% smaller than gzip -9 makes; one
+    # pass of its search takes most of that.
+    if shutil.which("zopfli"):
+        with open(path + ".gz", "wb") as out:
+            subprocess.run(["zopfli", "--i1", "-c", path], stdout=out, check=True)
+    else:
+        with open(path, "rb") as f, gzip.GzipFile(path + ".gz", "wb", compresslevel=9, mtime=0) as out:
+            shutil.copyfileobj(f, out)
     if shutil.which("brotli"):
         subprocess.run(["brotli", "-f", "-q", "11", "-o", path + ".br", path], check=True)
 
@@ -51,8 +59,9 @@ def main():
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, sort_keys=True))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
-    for name in [n for n in present if not n.endswith((".png", ".opus", ".woff2"))] + ["sw.js"]:
-        compressed_copies(os.path.join(site, name))
+    names = [n for n in present if not n.endswith((".png", ".opus", ".woff2"))] + ["sw.js"]
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        list(pool.map(compressed_copies, [os.path.join(site, name) for name in names]))
     print(version)
 
 
