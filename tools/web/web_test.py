@@ -334,6 +334,14 @@ def check_installed_and_offline(checks, page):
     server, base = driver.serve(site)
     port = server.server_address[1]
     with driver.Chromium() as browser:
+        # Whether the second module of the code runs in the frame the page is first ready.
+        browser.before_page_scripts("""(function watch() {
+          if (window.splinter && window.splinter.ready) {
+            window.splinterCodeAtReady = Module.splinterPlayData.code.running;
+          } else {
+            requestAnimationFrame(watch);
+          }
+        })();""")
         browser.navigate(base + "/?seed=3&pref=Player%27s%20Apple%3D77")
         browser.wait_for("window.splinter.ready", timeout=60)
         browser.evaluate("window.splinter.profileSaved()")
@@ -347,9 +355,14 @@ def check_installed_and_offline(checks, page):
         server.server_close()
         browser.navigate(base + "/")
         ready = browser.wait_for("window.splinter.ready", timeout=60)
+        # Once started the page can call into any of its code: the second module came from the
+        # kept files with the first (no stand-in could fetch it now).
+        running = browser.evaluate("window.splinterCodeAtReady")
         apples = (browser.evaluate("window.splinter.dumpState()") or {}).get("Apple")
-        checks.check("with the network gone a reload plays from the kept files and keeps the profile",
-                     ready and apples == 77 and caches == f"splinter-{first}", f"Apple {apples}, caches {caches!r}")
+        checks.check("with the network gone a reload plays from the kept files, all of its code running "
+                     "from the start, and keeps the profile",
+                     ready and running and apples == 77 and caches == f"splinter-{first}",
+                     f"Apple {apples}, second module running {running}, caches {caches!r}")
 
         # A new build on the host: the page still open and the next one are each one build whole.
         second = restamp(site, "next")

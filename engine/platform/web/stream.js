@@ -178,9 +178,32 @@
     if (onRuntimeInitialized) onRuntimeInitialized();
   };
 
-  // A first scene other than the home screen needs the pictures before the game starts.
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
+
+  // A visit the service worker answers has every file at hand, and a stand-in's synchronous
+  // request does not reach the worker (offline it would fail): the second module is fetched and
+  // compiled beside the first, and the game starts with both. Where it cannot be had, the game
+  // starts without it and it is fetched with the pictures.
+  if (typeof navigator !== 'undefined' && navigator.serviceWorker && navigator.serviceWorker.controller) {
+    var beside = fetch(url('splinter.deferred.wasm')).then(function (response) {
+      if (!response.ok) throw new Error('splinter.deferred.wasm: HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      return WebAssembly.compile(buffer);
+    }).then(function (module) {
+      code.module = code.module || module;
+    });
+    Module.preRun.push(function () {
+      if (code.module) return run(code.module);
+      addRunDependency('second module');
+      beside.then(function () { run(code.module); }, function (error) {
+        console.warn('splinter: ' + error + '; it follows with the pictures');
+      }).then(function () { removeRunDependency('second module'); });
+    });
+  }
+
+  // A first scene other than the home screen needs the pictures before the game starts.
   Module.preRun.push(function () {
     var scene = new URLSearchParams(location.search).get('scene');
     if (!scene || scene === 'HomeScene') return;
