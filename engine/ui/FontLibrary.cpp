@@ -109,8 +109,9 @@ TTF_Font* FontLibrary::Font(const std::string& path, int pixelSize, int outlineP
       spdlog::error("Fonts: cannot open {}: {}", path, TTF_GetError());
       _failed.push_back(path);
     }
-  } else if (outlinePixels > 0) {
-    TTF_SetFontOutline(font, outlinePixels);
+  } else {
+    if (!_hinted) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
   }
   return _fonts[key] = font;
 }
