@@ -129,8 +129,9 @@ class Graphics : public Installed<Graphics> {
   void PublishViewport();
   ScreenRect WindowRect() const;
   void SetFullscreen(bool on);
-  // After each frame drawn with `textures`: shown when complete, and the share of pictures made.
-  void FrameDrawn(const TextureCache& textures);
+  // After each frame drawn with `textures`: shown when complete, and the share of pictures made
+  // and uploaded.
+  void FrameDrawn(TextureCache& textures);
   // The first frame is out: what was asked for before it is queued.
   void MarkFrameDrawn();
   RasterAhead& Ahead();
