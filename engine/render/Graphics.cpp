@@ -175,9 +175,10 @@ void Graphics::FrameDrawn(TextureCache& textures) {
     } else if (_frameDrawn) {
       share = kFrameShareSeconds;
     }
-    // Pictures made go up first: they are what the frames wait for.
+    // Pictures made go up first: they are what the frames wait for. Those of a first frame
+    // held back go up whole: nothing is shown yet, and slices would only add passes to the wait.
     const auto began = std::chrono::steady_clock::now();
-    if (textures.Upload(share)) {
+    if (textures.Upload(_frameDrawn ? share : kWholeUploadSeconds)) {
       share -= std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       if (share < kLeastFrameShareSeconds) return;
     }

@@ -110,6 +110,7 @@ class Graphics : public Installed<Graphics> {
   static constexpr double kLeastFrameShareSeconds = 0.0005;
   static constexpr double kFrameFillSeconds = 0.011;
   static constexpr double kHeldFrameShareSeconds = 0.01;
+  static constexpr double kWholeUploadSeconds = 1;
   // The loop says when a frame's work begins (its share is measured from there).
   void FrameBegins();
   // Set before anything is drawn or prepared; the default is one thread's (tests set it).
