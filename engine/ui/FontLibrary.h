@@ -79,6 +79,7 @@ class FontLibrary {
   std::string _fallback;
   bool _ttfStarted = false;
   bool _hinted = kHintedByDefault;
+  std::map<std::string, std::string> _files;  // font file bytes by path, for the fonts opened from them
   std::map<std::tuple<std::string, int, int>, _TTF_Font*> _fonts;
   std::vector<std::string> _failed;
 };
