@@ -127,12 +127,43 @@ void Engine::Run(long maxFrames) {
   const auto step = std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(Time::kFixedStep));
   auto next = LoopClock::now();
   long frames = 0;
-  RunLoop([this, maxFrames, step, next, frames]() mutable -> std::optional<LoopClock::time_point> {
+  // In the browser the first scene is built in a pass of its own, and its first frame is stepped
+  // in one pass and drawn in the next, so no one pass holds the page for long.
+  const bool cutFirstFrame = !LoopReturns() && !_config.headless;
+  bool built = !cutFirstFrame;
+  bool drawNext = false;
+  RunLoop([this, maxFrames, step, next, frames, cutFirstFrame, built,
+           drawNext]() mutable -> std::optional<LoopClock::time_point> {
+    if (drawNext) {
+      drawNext = false;
+      _graphics->FrameBegins();
+      Render();
+      next = LoopClock::now() + step;
+      return next;
+    }
     if (quitRequested() || (maxFrames >= 0 && frames >= maxFrames)) return std::nullopt;
     if (_config.headless) {
       Frame();
       ++frames;
       return LoopClock::now();
+    }
+    if (!built) {
+      built = true;
+      IterateAtOnce(true);
+      ApplyPendingLoad();
+      next = LoopClock::now() + step;
+      return next;
+    }
+    if (cutFirstFrame && Time::frameCount() == 0) {
+      const uint64_t before = Time::frameCount();
+      Step();
+      if (Time::frameCount() != before) {
+        ++frames;
+        drawNext = true;
+      }
+      IterateAtOnce(drawNext);  // a paused page waits for animation frames, which stop while hidden
+      next = LoopClock::now() + step;
+      return next;
     }
     _graphics->FrameBegins();
     // While the first frame waits for its pictures, the game waits with it, and the pictures are

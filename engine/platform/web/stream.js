@@ -111,8 +111,11 @@
   var onRuntimeInitialized = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     if (!state.ready) {
+      var made = {};  // each folder is made once, not once a file
       JSON.parse(FS.readFile('/splinter/play.json', {encoding: 'utf8'})).files.forEach(function (file) {
-        FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+        var folder = file.path.slice(0, file.path.lastIndexOf('/'));
+        if (!made[folder]) FS.mkdirTree(folder);
+        made[folder] = true;
         FS.writeFile(file.path, new Uint8Array(0));
       });
     }
