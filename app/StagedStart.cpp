@@ -27,8 +27,8 @@ std::optional<int> StagedStart::RunAll() {
 
 void StagedStart::RunInPasses(std::function<void()> then, std::function<void()> stopped) {
   auto start = std::make_shared<StagedStart>(std::move(*this));
-  engine::RunLoop([start, then = std::move(then), stopped = std::move(stopped)]() mutable
-                  -> std::optional<engine::LoopClock::time_point> {
+  engine::RunLoop([start, then = std::move(then),
+                   stopped = std::move(stopped)]() mutable -> std::optional<engine::LoopClock::time_point> {
     // Each pass a task of its own, at once, not at the next animation frame.
     engine::IterateAtOnce(true);
     const bool more = start->RunNext();

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SourceDir.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -127,12 +128,13 @@ void Engine::Run(long maxFrames) {
   const auto step = std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(Time::kFixedStep));
   auto next = LoopClock::now();
   long frames = 0;
-  // In the browser the first scene is built in a pass of its own, and its first frame is stepped
-  // in one pass and drawn in the next, so no one pass holds the page for long.
+  // In the browser the first scene is built one part a pass, and its first frame is stepped in
+  // one pass and drawn in the next, so no one pass holds the page for long.
   const bool cutFirstFrame = !LoopReturns() && !_config.headless;
   bool built = !cutFirstFrame;
+  bool loading = false;  // the first scene's load has begun; its parts follow one a pass
   bool drawNext = false;
-  RunLoop([this, maxFrames, step, next, frames, cutFirstFrame, built,
+  RunLoop([this, maxFrames, step, next, frames, cutFirstFrame, built, loading,
            drawNext]() mutable -> std::optional<LoopClock::time_point> {
     if (drawNext) {
       drawNext = false;
@@ -148,9 +150,18 @@ void Engine::Run(long maxFrames) {
       return LoopClock::now();
     }
     if (!built) {
-      built = true;
       IterateAtOnce(true);
-      ApplyPendingLoad();
+      if (!loading) {
+        const auto pending = SceneManager::PendingLoad();
+        loading = pending && Page::SceneDataReady(*pending);
+        built = !loading;  // a scene still waiting for its data loads in the frames, as later ones do
+        if (loading) {
+          SceneManager::BuildInPasses();
+          ApplyPendingLoad();
+        }
+      } else {
+        built = !SceneManager::BuildNextPart();
+      }
       next = LoopClock::now() + step;
       return next;
     }

@@ -1,11 +1,11 @@
-#include "app/StagedStart.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/StagedStart.h"
 
 namespace {
 
@@ -23,8 +23,11 @@ TEST(StagedStartTest, RunsTheStagesInOrderRepeatsPiecesAndStopsAtTheFirstExitCod
   using S = app::StagedStart;
   const StagedCase cases[] = {
       {"every stage goes on", {{S::kNext}, {S::kNext}, {S::kNext}}, "abc", std::nullopt, 3},
-      {"a stage in pieces runs again", {{S::kNext}, {S::kAgain, S::kAgain, S::kNext}, {S::kNext}}, "abbbc",
-       std::nullopt, 3},
+      {"a stage in pieces runs again",
+       {{S::kNext}, {S::kAgain, S::kAgain, S::kNext}, {S::kNext}},
+       "abbbc",
+       std::nullopt,
+       3},
       {"a stage that stops ends the start", {{S::kNext}, {2}, {S::kNext}}, "ab", 2, 1},
       {"exit code 0 stops too", {{0}, {S::kNext}}, "a", 0, 0},
       {"a piece that stops", {{S::kAgain, 2}, {S::kNext}}, "aa", 2, 0},
