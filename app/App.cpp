@@ -363,6 +363,7 @@ class Launch {
     start.Add([] { return game::SoundBank::LoadSome(kSoundNamesAPass) ? StagedStart::kNext : StagedStart::kAgain; });
     start.Add([this] { return StartEngine(); });
     start.Add([this] { return OpenTheProfile(); });
+    start.Add([this] { return StartTheServices(); });
     start.Add([this] { return StartScenes(); });
   }
 
@@ -427,9 +428,12 @@ class Launch {
   }
 
   int OpenTheProfile() {
-    const std::optional<std::filesystem::path> profile = OpenProfile(_options);
-    if (!profile) return 2;
-    StartServices(_options.services, *profile);
+    _profile = OpenProfile(_options);
+    return _profile ? StagedStart::kNext : 2;
+  }
+
+  int StartTheServices() {
+    StartServices(_options.services, *_profile);
     _servicesStarted = true;
     PresetProfile(_options);
     PlaceWindow(_options, *_engine);
@@ -457,6 +461,7 @@ class Launch {
   std::filesystem::path _cacheDir;
   engine::EngineConfig _config;
   std::unique_ptr<engine::Engine> _engine;
+  std::optional<std::filesystem::path> _profile;
   bool _servicesStarted = false;
   engine::Event<>::Connection _frames;
 };

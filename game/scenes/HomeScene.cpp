@@ -128,7 +128,7 @@ void BuildGift(Object* canvas, MainMenu& menu) {
 
 void BuildHomeMenu();
 
-// The screen in three parts, built in this order (SceneManager::BuildLater): the page gets
+// The screen in parts, built in this order (SceneManager::BuildLater): the page gets
 // control between them while the first scene is built.
 void BuildHomeScene() {
   BuildSharedObjects("HomeScene");
@@ -136,6 +136,7 @@ void BuildHomeScene() {
   const LevelData& data = LevelData::Current();
   BuildCameraAndBackground(data.backgrounds.size() > 1 ? data.backgrounds[1] : data.backgrounds.front());
   engine::SceneManager::BuildLater(BuildHomeMenu);
+  engine::SceneManager::BuildLater([] { GameTemplates::Get(); });  // the knife shop's knives
   engine::SceneManager::BuildLater([] {
     BuildMetaScreens();
     BuildPowerUpsWindow(46);
