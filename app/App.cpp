@@ -379,7 +379,7 @@ class Launch {
 
  private:
   // The sounds a pass lays out: a few milliseconds on a slow phone.
-  static constexpr size_t kSoundNamesAPass = 6;
+  static constexpr size_t kSoundNamesAPass = 24;
 
   // Both design files are read even when the first is refused, so one run names the faults of
   // each.

@@ -65,10 +65,13 @@ void RunLoop(std::function<std::optional<LoopClock::time_point>()> iteration) {
   emscripten_set_main_loop(OnAnimationFrame, 0, 1);
 }
 
+// Set from the loop's timing as it is, not as last set here: SDL sets it too (a renderer
+// without vsync asks for zero-delay timeouts, which the browser spaces 4 ms apart).
 void IterateAtOnce(bool on) {
-  static bool atOnce = false;
-  if (on == atOnce) return;
-  atOnce = on;
+  int mode = 0;
+  int value = 0;
+  emscripten_get_main_loop_timing(&mode, &value);
+  if (on ? mode == EM_TIMING_SETIMMEDIATE : mode == EM_TIMING_RAF && value == 1) return;
   if (on)
     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   else
