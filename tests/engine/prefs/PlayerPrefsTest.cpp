@@ -65,6 +65,8 @@ class PlayerPrefsTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "splinter-prefs-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     _folder = pattern;
+    // Notices wait for the screen across a close; an earlier test's must not count here.
+    PlayerPrefs::TakeNotices();
   }
   void TearDown() override {
     PlayerPrefs::Close();
