@@ -45,7 +45,8 @@ install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/splinter)
 
 # The Debian package: library dependencies from dpkg-shlibdeps; the fonts the game draws its text
-# with are files, not libraries, so they are named here.
+# with are files, not libraries, so they are named here, and so is SDL2_mixer, which the game
+# loads only when it opens a sound device (dpkg-shlibdeps sees only what the binary links).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME splinter)
 set(CPACK_PACKAGE_VERSION ${SPLINTER_VERSION})
@@ -62,7 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://splinterstudio.com/splinter)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core, libsdl2-mixer-2.0-0 (>= 2.6.2+dfsg)")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -89,9 +89,16 @@ void AudioSource::Start() {
   if (playOnAwake) Play();
 }
 
+// Only a source made for one clip (PlayClipAtPoint) has work each frame: it goes once the clip
+// has ended. Every other source leaves the world's update list at its first frame; its ended
+// one-shots are forgotten as the next one starts.
 void AudioSource::Update() {
+  if (!_temporary) {
+    Component::Update();
+    return;
+  }
   ForgetEndedOneShots();
-  if (_temporary && !isPlaying()) Destroy(&gameObject());
+  if (!isPlaying()) Destroy(&gameObject());
 }
 
 void AudioSource::OnEnable() {

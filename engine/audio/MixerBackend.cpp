@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "engine/platform/BackgroundTask.h"
 
@@ -15,6 +17,77 @@ namespace engine {
 namespace {
 constexpr int kBufferFrames = 1024;  // about 23 ms at 44100 Hz
 constexpr int kResamplerTailFrames = 4096;
+
+// The calls the game makes into SDL2_mixer. The desktop game loads the library when it first
+// opens a sound device (on the opener's worker), so a run that never opens one (headless play,
+// the tools) does not map it and the fifty-odd decoder and sound-server libraries it brings,
+// which took about a fifth of a headless launch. The page links it into its code.
+struct MixerCalls {
+  decltype(&Mix_OpenAudio) openAudio = nullptr;
+  decltype(&Mix_QuerySpec) querySpec = nullptr;
+  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&Mix_SetPostMix) setPostMix = nullptr;
+  decltype(&Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
+  decltype(&Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&Mix_Playing) playing = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
+  decltype(&Mix_PlayChannel) playChannel = nullptr;
+  decltype(&Mix_Pause) pause = nullptr;
+  decltype(&Mix_Resume) resume = nullptr;
+  std::string problem;  // why the library could not be used; empty once every call is found
+};
+
+MixerCalls LoadMixer() {
+  MixerCalls calls;
+#ifdef __EMSCRIPTEN__
+  calls.openAudio = &Mix_OpenAudio;
+  calls.querySpec = &Mix_QuerySpec;
+  calls.allocateChannels = &Mix_AllocateChannels;
+  calls.setPostMix = &Mix_SetPostMix;
+  calls.haltChannel = &Mix_HaltChannel;
+  calls.closeAudio = &Mix_CloseAudio;
+  calls.quickLoadRaw = &Mix_QuickLoad_RAW;
+  calls.freeChunk = &Mix_FreeChunk;
+  calls.playing = &Mix_Playing;
+  calls.volume = &Mix_Volume;
+  calls.playChannel = &Mix_PlayChannel;
+  calls.pause = &Mix_Pause;
+  calls.resume = &Mix_Resume;
+#else
+  constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
+  void* library = SDL_LoadObject(kLibrary);  // kept to the end of the process
+  if (!library) {
+    calls.problem = SDL_GetError();
+    return calls;
+  }
+  auto find = [&](auto& call, const char* name) {
+    void* found = SDL_LoadFunction(library, name);
+    if (!found && calls.problem.empty()) calls.problem = std::string(kLibrary) + " has no " + name;
+    call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(found);
+  };
+  find(calls.openAudio, "Mix_OpenAudio");
+  find(calls.querySpec, "Mix_QuerySpec");
+  find(calls.allocateChannels, "Mix_AllocateChannels");
+  find(calls.setPostMix, "Mix_SetPostMix");
+  find(calls.haltChannel, "Mix_HaltChannel");
+  find(calls.closeAudio, "Mix_CloseAudio");
+  find(calls.quickLoadRaw, "Mix_QuickLoad_RAW");
+  find(calls.freeChunk, "Mix_FreeChunk");
+  find(calls.playing, "Mix_Playing");
+  find(calls.volume, "Mix_Volume");
+  find(calls.playChannel, "Mix_PlayChannel");
+  find(calls.pause, "Mix_Pause");
+  find(calls.resume, "Mix_Resume");
+#endif
+  return calls;
+}
+
+const MixerCalls& Mixer() {
+  static const MixerCalls calls = LoadMixer();
+  return calls;
+}
 
 int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -35,7 +108,7 @@ struct MixerBackend::DeviceCopy {
   DeviceCopy(const DeviceCopy&) = delete;
   DeviceCopy& operator=(const DeviceCopy&) = delete;
   ~DeviceCopy() {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) Mixer().freeChunk(chunk);
   }
 };
 
@@ -53,14 +126,18 @@ bool MixerBackend::StartSubsystem(std::string* error) {
 }
 
 std::unique_ptr<MixerBackend> MixerBackend::OpenDevice(std::string* error) {
-  if (Mix_OpenAudio(kRequestedRate, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
-    if (error) *error = Mix_GetError();
+  if (!Mixer().problem.empty()) {
+    if (error) *error = Mixer().problem;
+    return nullptr;
+  }
+  if (Mixer().openAudio(kRequestedRate, AUDIO_F32SYS, 2, kBufferFrames) != 0) {
+    if (error) *error = SDL_GetError();
     return nullptr;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  Mix_AllocateChannels(kChannels);
+  Mixer().querySpec(&frequency, &format, &channels);
+  Mixer().allocateChannels(kChannels);
   return std::unique_ptr<MixerBackend>(new MixerBackend(frequency, format, channels));
 }
 
@@ -69,7 +146,7 @@ MixerBackend::MixerBackend(int frequency, uint16_t format, int channels)
   _inSlices = !BackgroundTask::Threaded();
   if (format == AUDIO_F32SYS) {
     _limiter = std::make_unique<SoftLimiter>(frequency);
-    Mix_SetPostMix(PostMix, this);
+    Mixer().setPostMix(PostMix, this);
   } else {
     spdlog::warn("Audio: the mixer runs in format {:#x}, not float; the master limiter is off", format);
   }
@@ -93,9 +170,9 @@ void MixerBackend::PostMix(void* backend, uint8_t* stream, int bytes) {
 
 MixerBackend::~MixerBackend() {
   SDL_DelEventWatch(WatchEvents, this);
-  Mix_SetPostMix(nullptr, nullptr);  // waits for a mix under way
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  Mixer().setPostMix(nullptr, nullptr);  // waits for a mix under way
+  Mixer().haltChannel(-1);
+  Mixer().closeAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -121,13 +198,13 @@ MixerBackend::DeviceCopy* MixerBackend::CopyFor(const AudioClip& clip) {
     copy->sliced.reset(new float[copy->frames * outChannels]);
     copy->started = std::chrono::steady_clock::now();
     ConvertFrames(*copy, leadFrames);
-    copy->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy->sliced.get()),
-                                    static_cast<Uint32>(copy->frames * outChannels * sizeof(float)));
+    copy->chunk = Mixer().quickLoadRaw(reinterpret_cast<Uint8*>(copy->sliced.get()),
+                                       static_cast<Uint32>(copy->frames * outChannels * sizeof(float)));
     _converting.push_back(copy);
     return copy.get();
   }
   copy->pcm = Convert(clip);
-  if (!copy->pcm.empty()) copy->chunk = Mix_QuickLoad_RAW(copy->pcm.data(), static_cast<Uint32>(copy->pcm.size()));
+  if (!copy->pcm.empty()) copy->chunk = Mixer().quickLoadRaw(copy->pcm.data(), static_cast<Uint32>(copy->pcm.size()));
   return copy.get();
 }
 
@@ -223,7 +300,7 @@ std::span<const uint8_t> MixerBackend::DevicePcm(const AudioClip& clip) const {
 int MixerBackend::PickChannel() const {
   int oldest = -1;
   for (int ch = 0; ch < kChannels; ++ch) {
-    if (!Mix_Playing(ch)) return ch;
+    if (!Mixer().playing(ch)) return ch;
     const Slot& s = _slots[static_cast<size_t>(ch)];
     if (!s.loop && (oldest < 0 || s.generation < _slots[static_cast<size_t>(oldest)].generation)) oldest = ch;
   }
@@ -239,12 +316,12 @@ VoiceHandle MixerBackend::Start(const AudioClip& clip, bool loop, float gain) {
     _reportedFull = true;
     return {};
   }
-  Mix_Volume(ch, ToMixVolume(gain));
-  if (Mix_PlayChannel(ch, copy->chunk, loop ? -1 : 0) < 0) {
-    spdlog::warn("Audio: cannot play \"{}\": {}", clip.name(), Mix_GetError());
+  Mixer().volume(ch, ToMixVolume(gain));
+  if (Mixer().playChannel(ch, copy->chunk, loop ? -1 : 0) < 0) {
+    spdlog::warn("Audio: cannot play \"{}\": {}", clip.name(), SDL_GetError());
     return {};
   }
-  if (_paused) Mix_Pause(ch);
+  if (_paused) Mixer().pause(ch);
   const uint64_t generation = _nextGeneration++;
   _slots[static_cast<size_t>(ch)] = {generation, loop};
   return {ch, generation};
@@ -257,22 +334,22 @@ bool MixerBackend::Owns(VoiceHandle voice) const {
 
 void MixerBackend::Stop(VoiceHandle voice) {
   if (!Owns(voice)) return;
-  Mix_HaltChannel(voice.channel);
+  Mixer().haltChannel(voice.channel);
   _slots[static_cast<size_t>(voice.channel)] = {};
 }
 
 void MixerBackend::SetGain(VoiceHandle voice, float gain) {
-  if (Owns(voice)) Mix_Volume(voice.channel, ToMixVolume(gain));
+  if (Owns(voice)) Mixer().volume(voice.channel, ToMixVolume(gain));
 }
 
-bool MixerBackend::IsPlaying(VoiceHandle voice) const { return Owns(voice) && Mix_Playing(voice.channel) != 0; }
+bool MixerBackend::IsPlaying(VoiceHandle voice) const { return Owns(voice) && Mixer().playing(voice.channel) != 0; }
 
 void MixerBackend::Pause(bool paused) {
   _paused = paused;
   if (paused) {
-    Mix_Pause(-1);
+    Mixer().pause(-1);
   } else {
-    Mix_Resume(-1);
+    Mixer().resume(-1);
   }
 }
 

@@ -18,9 +18,22 @@ class Event {
     std::weak_ptr<LifeToken> owner;
     bool owned;
   };
+  // Copied on write: a call walks the list as it was when the call began, holding it alive,
+  // without copying it (and every listener in it) each time.
+  using List = std::vector<Entry>;
   struct Listeners {
-    std::vector<Entry> entries;
+    std::shared_ptr<const List> entries = std::make_shared<const List>();
     int nextId = 1;
+    template <class Change>
+    void Edit(Change&& change) {
+      auto edited = std::make_shared<List>(*entries);
+      change(*edited);
+      entries = std::move(edited);
+    }
+    void Remove(int id) {
+      if (std::any_of(entries->begin(), entries->end(), [id](const Entry& l) { return l.id == id; }))
+        Edit([id](List& list) { std::erase_if(list, [id](const Entry& l) { return l.id == id; }); });
+    }
   };
 
  public:
@@ -44,8 +57,7 @@ class Event {
     }
     ~Connection() { reset(); }
     void reset() {
-      if (auto listeners = _listeners.lock())
-        std::erase_if(listeners->entries, [id = _id](auto& l) { return l.id == id; });
+      if (auto listeners = _listeners.lock()) listeners->Remove(_id);
       _listeners.reset();
     }
     bool connected() const { return !_listeners.expired(); }
@@ -73,26 +85,27 @@ class Event {
   }
   // The listener stays until the returned connection goes.
   [[nodiscard]] Connection Connect(Listener fn) { return Connection(_listeners, Add(std::move(fn), {}, false)); }
-  void RemoveListener(int id) {
-    std::erase_if(_listeners->entries, [id](auto& l) { return l.id == id; });
-  }
-  void RemoveAllListeners() { _listeners->entries.clear(); }
-  size_t ListenerCount() const { return _listeners->entries.size(); }
+  void RemoveListener(int id) { _listeners->Remove(id); }
+  void RemoveAllListeners() { _listeners->entries = std::make_shared<const List>(); }
+  size_t ListenerCount() const { return _listeners->entries->size(); }
 
   // Listeners added or removed during the call take effect for the next call.
   void Invoke(Args... args) {
-    auto snapshot = _listeners->entries;
-    for (auto& l : snapshot) {
+    const std::shared_ptr<const List> snapshot = _listeners->entries;
+    for (const Entry& l : *snapshot) {
       if (l.owned && l.owner.expired()) continue;
       l.fn(args...);
     }
-    std::erase_if(_listeners->entries, [](auto& l) { return l.owned && l.owner.expired(); });
+    const auto gone = [](const Entry& l) { return l.owned && l.owner.expired(); };
+    const List& now = *_listeners->entries;
+    if (std::any_of(now.begin(), now.end(), gone)) _listeners->Edit([&](List& list) { std::erase_if(list, gone); });
   }
 
  private:
   int Add(Listener fn, std::weak_ptr<LifeToken> owner, bool owned) {
-    _listeners->entries.push_back({_listeners->nextId, std::move(fn), std::move(owner), owned});
-    return _listeners->nextId++;
+    const int id = _listeners->nextId++;
+    _listeners->Edit([&](List& list) { list.push_back({id, std::move(fn), std::move(owner), owned}); });
+    return id;
   }
   std::shared_ptr<Listeners> _listeners = std::make_shared<Listeners>();
 };

@@ -125,13 +125,10 @@ void Rigidbody2D::ApplyMass() {
   Writable(_body)->SetMassData(&chosen);
 }
 
-const Affine& Rigidbody2D::World() const {
-  if (_written.pending) {
-    const Affine local = Object::LocalMatrixOf(_written.position, _written.degrees, _written.scale);
-    _world = _written.parent ? _written.parentWorld * local : local;
-    _written.pending = false;
-  }
-  return _world;
+void Rigidbody2D::MakeWorld() const {
+  const Affine local = Object::LocalMatrixOf(_written.position, _written.degrees, _written.scale);
+  _world = _written.parent ? _written.parentWorld * local : local;
+  _written.pending = false;
 }
 
 bool Rigidbody2D::Unmoved(ParentFrames& frames) const {

@@ -78,7 +78,11 @@ class Rigidbody2D : public Component {
 
   // The object's world matrix the body was last placed from or wrote to. A write back leaves it
   // to be made from what it wrote when first asked for: a body in flight mostly never is.
-  const Affine& World() const;
+  const Affine& World() const {
+    if (_written.pending) MakeWorld();
+    return _world;
+  }
+  void MakeWorld() const;
   // The object is still exactly where the last write back put it, under the same parent frame.
   bool Unmoved(ParentFrames& frames) const;
 

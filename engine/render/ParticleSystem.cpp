@@ -91,13 +91,16 @@ void ParticleSystem::Emit() {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  const auto ended = [](const Particle& p) { return p.age >= p.lifetime - kAgeSlack; };
+  bool anyEnded = false;  // most frames none does: the list is then not walked a second time
   for (Particle& p : _particles) {
     p.age += dt;
     p.velocity = p.velocity + gravity * dt;
     p.position = p.position + p.velocity * dt;
     p.rotation += p.angularSpeed * dt;
+    anyEnded |= ended(p);
   }
-  std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime - kAgeSlack; });
+  if (anyEnded) std::erase_if(_particles, ended);
 }
 
 void ParticleSystem::Update() {

@@ -205,15 +205,12 @@ std::string SpriteAssets::SvgTooComplex(std::string_view document) {
     return "is " + std::to_string(document.size()) + " bytes; pictures may be " + std::to_string(kMaxSvgBytes) +
            " at most";
   }
-  size_t elements = 0;
-  size_t numbers = 0;
-  bool inNumber = false;
-  for (const char c : document) {
-    elements += c == '<';
-    const bool numeric = (c >= '0' && c <= '9') || c == '.';
-    numbers += numeric && !inNumber;
-    inNumber = numeric;
-  }
+  // Every picture a run draws is read through here, so both counts are plain loops the compiler
+  // makes vector code of: a number starts at a digit or point that does not follow one.
+  const size_t elements = static_cast<size_t>(std::count(document.begin(), document.end(), '<'));
+  const auto numeric = [](char c) -> size_t { return (c >= '0' && c <= '9') || c == '.'; };
+  size_t numbers = document.empty() ? 0 : numeric(document[0]);
+  for (size_t i = 1; i < document.size(); ++i) numbers += numeric(document[i]) & (1 - numeric(document[i - 1]));
   if (elements > kMaxSvgElements) {
     return "holds " + std::to_string(elements) + " elements; pictures may hold " + std::to_string(kMaxSvgElements) +
            " at most";

@@ -10,11 +10,13 @@ namespace engine {
 
 void Animator::AddState(std::string name, std::optional<AnimatorClip> clip) {
   _states.push_back({std::move(name), std::move(clip)});
+  _settled = false;
   if (_states.size() == 1) Enter(_states.front());
 }
 
 void Animator::AddTransition(std::string from, std::string to, Condition when) {
   _transitions.push_back({std::move(from), std::move(to), std::move(when)});
+  _settled = false;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -54,7 +56,10 @@ bool Animator::TakeTransition(bool fromAnyState) {
   for (const Transition& t : _transitions) {
     const bool fromHere = fromAnyState ? t.from == kAnyState : t.from == _current;
     if (!fromHere || !Holds(t.when)) continue;
-    if (t.when.kind == Condition::Kind::Trigger) _triggers.erase(t.when.parameter);
+    if (t.when.kind == Condition::Kind::Trigger) {
+      _triggers.erase(t.when.parameter);
+      _settled = false;
+    }
     if (t.to == _current) continue;
     if (const State* s = FindState(t.to)) {
       Enter(*s);
@@ -65,7 +70,10 @@ bool Animator::TakeTransition(bool fromAnyState) {
 }
 
 void Animator::Update() {
-  if (!TakeTransition(true)) TakeTransition(false);
+  if (!_settled) {
+    _settled = true;
+    if (!TakeTransition(true)) TakeTransition(false);
+  }
   if (!_clip || _clipDone) return;
   _clipTime += Time::deltaTime();
   const float duration = _clip->durationSeconds;
@@ -75,6 +83,7 @@ void Animator::Update() {
 
 void Animator::Enter(const State& state) {
   _current = state.name;
+  _settled = false;
   _clip = state.clip;
   _clipTime = 0;
   _clipDone = !_clip;

@@ -32,10 +32,19 @@ class Animator : public Component {
   void AddState(std::string name, std::optional<AnimatorClip> clip = std::nullopt);
   void AddTransition(std::string from, std::string to, Condition when);
 
-  void SetBool(const std::string& name, bool value) { _bools[name] = value; }
+  void SetBool(const std::string& name, bool value) {
+    _bools[name] = value;
+    _settled = false;
+  }
   bool GetBool(const std::string& name) const;
-  void SetTrigger(const std::string& name) { _triggers[name] = true; }
-  void ResetTrigger(const std::string& name) { _triggers.erase(name); }
+  void SetTrigger(const std::string& name) {
+    _triggers[name] = true;
+    _settled = false;
+  }
+  void ResetTrigger(const std::string& name) {
+    _triggers.erase(name);
+    _settled = false;
+  }
 
   const std::string& currentState() const { return _current; }
   bool IsInState(const std::string& name) const { return _current == name; }
@@ -71,6 +80,10 @@ class Animator : public Component {
   std::optional<AnimatorClip> _clip;
   float _clipTime = 0;
   bool _clipDone = true;
+  // The transitions were checked and none was taken, nor a trigger used up, since the last
+  // change to the parameters, the states, the transitions or the current state: checking again
+  // would find the same, so Update skips it.
+  bool _settled = false;
 };
 
 }  // namespace engine

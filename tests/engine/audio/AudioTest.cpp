@@ -155,6 +155,27 @@ TEST_F(AudioTest, TwoClipsAtPointInOneFrameOverlapAndTheirEmittersGoWhenDone) {
   EXPECT_TRUE(audio().Recorded().empty());
 }
 
+// Only an emitter made for one clip is updated each frame; a source of the scene leaves the
+// update list after its first frame and its one-shots still end, report and replay as before.
+TEST_F(AudioTest, OnlyEmittersStayOnTheUpdateList) {
+  Frames(1);
+  const size_t before = world().UpdatingCount();
+  auto* s = Source("speaker", Clip("tick", 0.1));
+  Frames(2);
+  EXPECT_EQ(world().UpdatingCount(), before) << "a source of the scene has nothing to do each frame";
+  s->PlayOneShot(Clip("ding", 0.1));
+  AudioSource::PlayClipAtPoint(Clip("click", 0.2), Vec3{});
+  Frames(2);
+  EXPECT_EQ(world().UpdatingCount(), before + 1) << "the emitter waits for its clip to end";
+  EXPECT_TRUE(s->isPlaying());
+  Seconds(0.25);
+  EXPECT_FALSE(s->isPlaying()) << "the one-shot ended";
+  EXPECT_EQ(Emitters(), 0);
+  EXPECT_EQ(world().UpdatingCount(), before);
+  s->PlayOneShot(Clip("ding", 0.1));
+  EXPECT_TRUE(s->isPlaying()) << "a later one-shot plays";
+}
+
 TEST_F(AudioTest, EmitterOutlivesASceneChangeUntilItsSoundEnds) {
   Frames(1);
   AudioSource::PlayClipAtPoint(Clip("click", 0.2), Vec3{});

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Lifetime.h"
@@ -60,6 +61,32 @@ TEST(EventTest, AMovedConnectionKeepsItsListenerAndACopiedEventItsListeners) {
   event.Invoke();
   copy.Invoke();
   EXPECT_EQ(calls, 3) << "the copy keeps its own listener; the connection ends the original's";
+}
+
+// A listener may change the list while it runs: its own connection ended, a later listener
+// removed, one added, another's owner destroyed. The call goes on over the list it began with
+// (less the listeners whose owners are gone by their turn); the changes hold from the next call.
+TEST(EventTest, ChangesMadeDuringACallHoldFromTheNextCall) {
+  Event<> event;
+  std::string order;
+  auto owner = std::make_unique<Owner>();
+  Event<>::Connection self;
+  int laterId = 0;
+  self = event.Connect([&] {
+    order += 'a';
+    self.reset();
+    event.RemoveListener(laterId);
+    event.AddListener([&] { order += 'n'; });
+    owner.reset();
+  });
+  event.AddListener(owner.get(), [&] { order += 'o'; });
+  laterId = event.AddListener([&] { order += 'l'; });
+  event.Invoke();
+  EXPECT_EQ(order, "al") << "the first call: the removed listener still runs, the owned one's owner is gone";
+  EXPECT_EQ(event.ListenerCount(), 1u) << "only the added listener is left";
+  order.clear();
+  event.Invoke();
+  EXPECT_EQ(order, "n");
 }
 
 }  // namespace

@@ -54,5 +54,31 @@ TEST(SpriteAssetsLimitsTest, PicturesTooLargeOrTooDetailedToDrawAreRefusedWithTh
   fs::remove_all(root);
 }
 
+// The counts behind the limits, at the edges of the text and of a number: 65,536 numbers are
+// allowed, so each case's own numbers show in the refusal.
+TEST(SpriteAssetsLimitsTest, NumbersAndElementsAreCountedWhereverTheyStand) {
+  std::string allowed;
+  for (int i = 0; i < 65536; ++i) allowed += " 0";
+  struct Case {
+    const char* name;
+    std::string document;
+    std::string expected;  // the refusal; empty when the text is within the limits
+  };
+  const std::string tooMany = " numbers (points of its shapes); pictures may hold 65536 at most";
+  const Case cases[] = {
+      {"a digit first", "7" + allowed, "holds 65537" + tooMany},
+      {"a digit last", allowed + " 9", "holds 65537" + tooMany},
+      {"a point and its digits are one number", allowed + " 1.25", "holds 65537" + tooMany},
+      {"a number that starts with a point", "." + allowed.substr(2) + " .5", "holds 65537" + tooMany},
+      {"numbers split by commas and letters", allowed + " 1,2L3", "holds 65539" + tooMany},
+      {"letters and signs only", allowed + " M L -", ""},
+      {"elements", std::string(4097, '<'), "holds 4097 elements; pictures may hold 4096 at most"},
+      {"elements within", std::string(4096, '<'), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SpriteAssets::SvgTooComplex(c.document), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -96,6 +96,25 @@ TEST_F(AnimatorTest, TriggersAreUsedOnceAndWaitUntilATransitionTakesThem) {
   EXPECT_EQ(animator->currentState(), "ScreenFader_Out");
 }
 
+// Once a check finds nothing to take, the animator waits for a change; a transition or a state
+// added after that is still checked at the next frame.
+TEST_F(AnimatorTest, TransitionsAndStatesAddedAfterTheAnimatorSettledAreTaken) {
+  animator->AddState("Idle");
+  animator->AddState("Away");
+  animator->SetBool("go", true);
+  Frames(2);
+  animator->AddTransition("Idle", "Away", Condition::IfTrue("go"));
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Away") << "a transition added later";
+
+  animator->AddTransition("Away", "Back", Condition::IfTrue("go"));
+  Frames(2);
+  EXPECT_EQ(animator->currentState(), "Away") << "no state named Back yet";
+  animator->AddState("Back");
+  Frames(1);
+  EXPECT_EQ(animator->currentState(), "Back") << "a state added later";
+}
+
 TEST_F(AnimatorTest, NamedClipsAreTheBuiltInOnes) {
   for (const char* name : {"show", "hide", "fade"}) {
     const auto clip = AnimatorClip::Named(name);
