@@ -108,7 +108,8 @@ float Audio::Gain(const Voice& voice) const {
 
 VoiceId Audio::Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName,
                     AudioBus bus) {
-  if (!clip) return 0;
+  // A sound still on its way is left out: making it here would cost this frame.
+  if (!clip || clip->arriving()) return 0;
   Voice v;
   v.bus = bus;
   v.id = _nextId++;

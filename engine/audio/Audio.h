@@ -92,7 +92,8 @@ class Audio : public Installed<Audio> {
   std::vector<PlayingSound> Playing() const;
 
   // Voices, for AudioSource. `volume` is 0..1 before bus and master volume; a muted voice plays at
-  // zero loudness. Returns 0 when there is no clip or the device drops the voice.
+  // zero loudness. Returns 0 when there is no clip, the clip is still arriving (see
+  // AudioClip::arriving) or the device drops the voice.
   VoiceId Play(std::shared_ptr<AudioClip> clip, float volume, bool muted, bool loop, std::string sourceName,
                AudioBus bus = AudioBus::Effects);
   void Stop(VoiceId id);

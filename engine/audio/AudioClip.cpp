@@ -34,9 +34,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, size_t frames, int sampleRate, int channels,
-                                               std::function<std::vector<int16_t>()> make) {
+                                               std::function<std::vector<int16_t>()> make,
+                                               std::function<bool()> arriving) {
   if (!make || !CanHold(name, sampleRate, channels)) return nullptr;
-  return std::make_shared<AudioClip>(Key{}, std::move(name), frames, sampleRate, channels, std::move(make));
+  auto clip = std::make_shared<AudioClip>(Key{}, std::move(name), frames, sampleRate, channels, std::move(make));
+  clip->_arriving = std::move(arriving);
+  return clip;
 }
 
 AudioClip::AudioClip(Key, std::string name, std::vector<int16_t> samples, int sampleRate, int channels)

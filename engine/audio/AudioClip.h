@@ -31,8 +31,12 @@ class AudioClip {
   // on whichever thread asks first (any thread); others asking meanwhile wait for it. No
   // samples (a making called off) is silence; others that do not fill the clip are padded with
   // silence or cut, with a log line. Same checks and nullptr as FromSamples.
+  // `arriving`, where given, says whether the samples may still come ready made from elsewhere
+  // (the browser's page brings the effects once the first frame is out): until then a clip not
+  // made yet is not played, rather than made in the frame that plays it.
   static std::shared_ptr<AudioClip> Deferred(std::string name, size_t frames, int sampleRate, int channels,
-                                             std::function<std::vector<int16_t>()> make);
+                                             std::function<std::vector<int16_t>()> make,
+                                             std::function<bool()> arriving = nullptr);
 
   AudioClip(Key, std::string name, std::vector<int16_t> samples, int sampleRate, int channels);
   AudioClip(Key, std::string name, size_t frames, int sampleRate, int channels,
@@ -45,6 +49,8 @@ class AudioClip {
   const std::vector<int16_t>& samples() const;
   // False for a deferred clip whose samples nobody has asked for yet.
   bool made() const { return !_deferred || _madeFlag.load(std::memory_order_acquire); }
+  // A deferred clip not made yet whose samples may still arrive ready made. Main thread.
+  bool arriving() const { return _arriving && !made() && _arriving(); }
   int sampleRate() const { return _sampleRate; }
   int channels() const { return _channels; }
   // Samples per channel; known without the samples.
@@ -61,6 +67,7 @@ class AudioClip {
   int _channels;
   mutable std::vector<int16_t> _samples;  // written once, under _made, for a deferred clip
   mutable std::function<std::vector<int16_t>()> _make;
+  std::function<bool()> _arriving;
   mutable std::once_flag _made;
   mutable std::atomic<bool> _madeFlag{false};
   bool _deferred = false;

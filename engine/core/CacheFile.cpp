@@ -44,20 +44,44 @@ std::string CacheFileStem(std::string_view key) {
   return name + tail;
 }
 
-bool WriteFileWhole(const fs::path& file, const std::function<bool(std::FILE*)>& write, std::string& reason) {
+FileInPieces::FileInPieces(fs::path file) : _file(std::move(file)) {
   static std::atomic<unsigned> temps{0};
-  const fs::path temp = file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(temps++);
+  _temp = _file.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(temps++);
   std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  FilePtr out(std::fopen(temp.c_str(), "wb"));
-  bool ok = out && write(out.get());
-  ok = out && std::fclose(out.release()) == 0 && ok;
+  fs::create_directories(_file.parent_path(), ec);
+  _out.reset(std::fopen(_temp.c_str(), "wb"));
+  if (!_out) _openError = errno;
+}
+
+FileInPieces::~FileInPieces() {
+  if (_committed) return;
+  _out.reset();
+  std::error_code ec;
+  fs::remove(_temp, ec);
+}
+
+bool FileInPieces::Commit(bool written, std::string& reason) {
+  if (!_out) {
+    reason = std::strerror(_openError);
+    return false;
+  }
+  // A failed write leaves its errno.
+  const bool ok = std::fclose(_out.release()) == 0 && written;
   reason = ok ? "" : std::strerror(errno);
-  if (ok) fs::rename(temp, file, ec);
-  if (ok && !ec) return true;
-  if (ec) reason = ec.message();
-  fs::remove(temp, ec);
-  return false;
+  if (!ok) return false;
+  std::error_code ec;
+  fs::rename(_temp, _file, ec);
+  if (ec) {
+    reason = ec.message();
+    return false;
+  }
+  _committed = true;
+  return true;
+}
+
+bool WriteFileWhole(const fs::path& file, const std::function<bool(std::FILE*)>& write, std::string& reason) {
+  FileInPieces pieces(file);
+  return pieces.Commit(pieces.out() && write(pieces.out()), reason);
 }
 
 bool ReadFileWhole(const fs::path& file, std::string& out) {

@@ -29,6 +29,28 @@ struct FileClose {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileClose>;
 
+// A file written a piece at a time into a temporary file beside it (its folder created) and
+// renamed into place by Commit(), so a reader finds the old file, the new one or none. Dropped
+// before Commit() or failing, it leaves nothing behind.
+class FileInPieces {
+ public:
+  explicit FileInPieces(std::filesystem::path file);
+  ~FileInPieces();
+  FileInPieces(const FileInPieces&) = delete;
+  FileInPieces& operator=(const FileInPieces&) = delete;
+  // Where to write; nullptr when the temporary file could not be made (Commit then says why).
+  std::FILE* out() const { return _out.get(); }
+  // Closes the file and puts it in place; false (with the reason) when a write, the close or
+  // the rename failed. `written`: whether every write succeeded.
+  bool Commit(bool written, std::string& reason);
+
+ private:
+  std::filesystem::path _file, _temp;
+  FilePtr _out;
+  int _openError = 0;
+  bool _committed = false;
+};
+
 // Creates `file`'s folder, has `write` fill a temporary file beside it and renames that into
 // place, so a reader finds the old file, the new one or none. False (with the reason) when any
 // step fails; nothing is left behind then.

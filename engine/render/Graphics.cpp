@@ -160,7 +160,7 @@ void Graphics::PrepareAhead(const std::vector<PictureNeed>& needs, bool first) {
   Ahead().Prepare(needs, pixelsPerPoint, first);
 }
 
-void Graphics::FrameDrawn(const TextureCache& textures) {
+void Graphics::FrameDrawn(TextureCache& textures) {
   if (_inFrames) {
     // The first frame's pictures are asked for as it is drawn: until they are all made, it
     // is not shown.
@@ -174,6 +174,13 @@ void Graphics::FrameDrawn(const TextureCache& textures) {
       share = std::clamp(kFrameFillSeconds - worked, kLeastFrameShareSeconds, kFrameShareSeconds);
     } else if (_frameDrawn) {
       share = kFrameShareSeconds;
+    }
+    // Pictures made go up first: they are what the frames wait for. Those of a first frame
+    // held back go up whole: nothing is shown yet, and slices would only add passes to the wait.
+    const auto began = std::chrono::steady_clock::now();
+    if (textures.Upload(_frameDrawn ? share : kWholeUploadSeconds)) {
+      share -= std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      if (share < kLeastFrameShareSeconds) return;
     }
     Ahead().Work(share);
     return;

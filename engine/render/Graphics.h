@@ -110,6 +110,7 @@ class Graphics : public Installed<Graphics> {
   static constexpr double kLeastFrameShareSeconds = 0.0005;
   static constexpr double kFrameFillSeconds = 0.011;
   static constexpr double kHeldFrameShareSeconds = 0.01;
+  static constexpr double kWholeUploadSeconds = 1;
   // The loop says when a frame's work begins (its share is measured from there).
   void FrameBegins();
   // Set before anything is drawn or prepared; the default is one thread's (tests set it).
@@ -129,8 +130,9 @@ class Graphics : public Installed<Graphics> {
   void PublishViewport();
   ScreenRect WindowRect() const;
   void SetFullscreen(bool on);
-  // After each frame drawn with `textures`: shown when complete, and the share of pictures made.
-  void FrameDrawn(const TextureCache& textures);
+  // After each frame drawn with `textures`: shown when complete, and the share of pictures made
+  // and uploaded.
+  void FrameDrawn(TextureCache& textures);
   // The first frame is out: what was asked for before it is queued.
   void MarkFrameDrawn();
   RasterAhead& Ahead();

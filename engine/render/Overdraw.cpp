@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -12,14 +13,20 @@ namespace {
 // Pixel centres nearer than this to an edge are counted on neither side of it.
 constexpr float kEdgeSlack = 0.01f;
 
+// A plain loop the compiler inlines and unrolls: a large backdrop is scanned whole, and a call
+// per texel (SDL_memcpy is one) costs a slow phone a frame.
 bool RowOpaque(const SDL_Surface* s, int y, int x0, int x1) {
   const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  const Uint32 mask = s->format->Amask;
+  Uint32 all = mask;
   for (int x = x0; x < x1; ++x) {
     Uint32 texel = 0;
-    SDL_memcpy(&texel, row + x * 4, 4);
-    if ((texel & s->format->Amask) != s->format->Amask) return false;
+    std::memcpy(&texel, row + x * 4, 4);
+    all &= texel;
+    // Checked now and then, so a row that is not opaque stops early.
+    if ((x & 63) == 63 && (all & mask) != mask) return false;
   }
-  return true;
+  return (all & mask) == mask;
 }
 
 bool ColumnOpaque(const SDL_Surface* s, int x, int y0, int y1) {

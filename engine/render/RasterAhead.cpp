@@ -27,6 +27,12 @@ struct RasterAhead::Job {
   int bandsMade = 0;
   int lastRows = 0, rowsBefore = 0;
   double lastSeconds = 0, secondsBefore = 0;
+  // Then the size made, while it is kept in the cache.
+  struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  std::unique_ptr<SDL_Surface, FreeSurface> made = nullptr;
+  std::unique_ptr<RasterCache::Keeping> keeping = nullptr;
 
   // A band costs about `fixed` (the shapes it crosses, flattened and sorted) plus `perRow` a row,
   // as the last two bands tell.
@@ -218,11 +224,17 @@ bool RasterAhead::StepInFrame(double seconds) {
     ++job.bandsMade;
     return true;
   }
-  // Made, or failed (its draw reports it).
-  if (SDL_Surface* made = bands.Take()) {
-    _assets.rasters().Keep(job.path, job.file->bytes, job.width, job.height, made);
-    _assets.KeepPrepared(job.path, job.width, job.height, made);
+  // Made, or failed (its draw reports it). Made, it is kept in the cache a piece a step, then
+  // handed over.
+  if (!job.made) {
+    job.made.reset(bands.Take());
+    if (job.made)
+      job.keeping = _assets.rasters().StartKeep(job.path, job.file->bytes, job.width, job.height, job.made.get());
+    if (job.keeping) return true;
   }
+  if (job.keeping && !job.keeping->Step(seconds)) return true;
+  job.keeping.reset();
+  if (job.made) _assets.KeepPrepared(job.path, job.width, job.height, job.made.release());
   queue.PopJob();
   return true;
 }

@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +45,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 const unsigned char* Row(const SDL_Surface* s, int y) {
   return static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
 }
+
+// The rows are read and written in one call where they lie packed: in the browser each call
+// of the file system costs as much as copying a few kilobytes.
+bool RowsPacked(const SDL_Surface* s) { return s->pitch == s->w * 4; }
 
 uint64_t PixelHash(const SDL_Surface* s) {
   uint64_t h = kContentHashSeed;
@@ -101,7 +107,14 @@ SDL_Surface* RasterCache::Find(std::string_view path, std::span<const unsigned c
 void RasterCache::Keep(std::string_view path, std::span<const unsigned char> source, int width, int height,
                        SDL_Surface* made) {
   if (_folder.empty() || !made || made->w != width || made->h != height || _writeFailed) return;
-  Write(FileFor(path, width, height), Expected(source, width, height), made);
+  SurfacePtr converted;
+  const SDL_Surface* pixels = made;
+  if (made->format->format != SDL_PIXELFORMAT_RGBA32) {
+    converted.reset(SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) return;
+    pixels = converted.get();
+  }
+  if (auto keeping = StartKeep(path, source, width, height, pixels)) keeping->Step(Keeping::kWhole);
 }
 
 SDL_Surface* RasterCache::Read(const fs::path& file, const Header& expected) const {
@@ -127,8 +140,13 @@ SDL_Surface* RasterCache::Read(const fs::path& file, const Header& expected) con
   if (!s) return nullptr;
   const size_t rowBytes = static_cast<size_t>(s->w) * 4;
   bool complete = true;
-  for (int y = 0; y < s->h && complete; ++y)
-    complete = std::fread(static_cast<unsigned char*>(s->pixels) + y * s->pitch, 1, rowBytes, in.get()) == rowBytes;
+  if (RowsPacked(s.get())) {
+    const size_t all = rowBytes * static_cast<size_t>(s->h);
+    complete = std::fread(s->pixels, 1, all, in.get()) == all;
+  } else {
+    for (int y = 0; y < s->h && complete; ++y)
+      complete = std::fread(static_cast<unsigned char*>(s->pixels) + y * s->pitch, 1, rowBytes, in.get()) == rowBytes;
+  }
   if (!complete || std::fgetc(in.get()) != EOF) {
     spdlog::warn("Picture cache: {} is {}; rasterising again", file.string(), complete ? "too long" : "truncated");
     return nullptr;
@@ -140,35 +158,88 @@ SDL_Surface* RasterCache::Read(const fs::path& file, const Header& expected) con
   return s.release();
 }
 
-void RasterCache::Write(const fs::path& file, Header header, SDL_Surface* surface) {
-  SurfacePtr converted;
-  const SDL_Surface* pixels = surface;
-  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-    converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!converted) return;
-    pixels = converted.get();
-  }
-  header.pixelHash = PixelHash(pixels);
-  std::string reason;
-  const bool ok = WriteFileWhole(
-      file,
-      [&](std::FILE* out) {
-        const size_t rowBytes = static_cast<size_t>(pixels->w) * 4;
-        // Sized whole first: a file system in memory (the browser's) grows a file by a fraction
-        // at each write past its end, copying it every time.
-        (void)::ftruncate(::fileno(out), static_cast<off_t>(sizeof header + rowBytes * static_cast<size_t>(pixels->h)));
-        bool whole = std::fwrite(&header, sizeof header, 1, out) == 1;
-        for (int y = 0; whole && y < pixels->h; ++y) whole = std::fwrite(Row(pixels, y), 1, rowBytes, out) == rowBytes;
-        return whole;
-      },
-      reason);
-  if (ok) {
-    ++_stores;
-    return;
-  }
+void RasterCache::StoreFailed(const std::string& reason) {
   if (_writeFailed.exchange(true)) return;
   spdlog::warn("Picture cache: cannot write to {} ({}); pictures are rasterised at every launch", _folder.string(),
                reason);
+}
+
+struct RasterCache::Keeping::State {
+  RasterCache* cache = nullptr;
+  std::filesystem::path file;
+  Header header;
+  const SDL_Surface* pixels = nullptr;
+  int hashed = 0;  // rows
+  int written = 0;
+  std::unique_ptr<FileInPieces> out;
+  bool done = false;
+};
+
+RasterCache::Keeping::Keeping(std::unique_ptr<State> state) : _state(std::move(state)) {}
+RasterCache::Keeping::~Keeping() = default;
+
+std::unique_ptr<RasterCache::Keeping> RasterCache::StartKeep(std::string_view path,
+                                                             std::span<const unsigned char> source, int width,
+                                                             int height, const SDL_Surface* made) {
+  if (_folder.empty() || !made || made->w != width || made->h != height || _writeFailed ||
+      made->format->format != SDL_PIXELFORMAT_RGBA32)
+    return nullptr;
+  auto state = std::make_unique<Keeping::State>();
+  state->cache = this;
+  state->file = FileFor(path, width, height);
+  state->header = Expected(source, width, height);
+  state->header.pixelHash = kContentHashSeed;
+  state->pixels = made;
+  return std::unique_ptr<Keeping>(new Keeping(std::move(state)));
+}
+
+bool RasterCache::Keeping::Step(double seconds) {
+  State& k = *_state;
+  if (k.done) return true;
+  using Clock = std::chrono::steady_clock;
+  const bool whole = seconds >= kWhole;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(whole ? 0 : seconds);
+  const SDL_Surface* s = k.pixels;
+  const size_t rowBytes = static_cast<size_t>(s->w) * 4;
+  do {
+    if (k.hashed < s->h) {
+      for (const int end = std::min(s->h, k.hashed + kKeepSliceRows); k.hashed < end; ++k.hashed)
+        k.header.pixelHash = ContentHash(Row(s, k.hashed), rowBytes, k.header.pixelHash);
+      continue;
+    }
+    if (!k.out) {
+      k.out = std::make_unique<FileInPieces>(k.file);
+      bool opened = k.out->out() != nullptr;
+      if (opened) {
+        // Sized whole first: a file system in memory (the browser's) grows a file by a fraction
+        // at each write past its end, copying it every time.
+        (void)::ftruncate(::fileno(k.out->out()),
+                          static_cast<off_t>(sizeof k.header + rowBytes * static_cast<size_t>(s->h)));
+        opened = std::fwrite(&k.header, sizeof k.header, 1, k.out->out()) == 1;
+      }
+      if (!opened) k.written = -1;
+    }
+    bool good = k.written >= 0;
+    if (good && k.written < s->h) {
+      const int rows = std::min(kKeepSliceRows, s->h - k.written);
+      const size_t bytes = rowBytes * static_cast<size_t>(rows);
+      good = RowsPacked(s) ? std::fwrite(Row(s, k.written), 1, bytes, k.out->out()) == bytes : [&] {
+        for (int y = k.written; y < k.written + rows; ++y)
+          if (std::fwrite(Row(s, y), 1, rowBytes, k.out->out()) != rowBytes) return false;
+        return true;
+      }();
+      k.written = good ? k.written + rows : -1;
+      if (good && k.written < s->h) continue;
+    }
+    std::string reason;
+    if (k.out->Commit(good, reason))
+      ++k.cache->_stores;
+    else
+      k.cache->StoreFailed(reason);
+    k.done = true;
+    return true;
+  } while (whole || Clock::now() < deadline);
+  return false;
 }
 
 }  // namespace engine

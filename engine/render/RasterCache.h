@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,31 @@ class RasterCache {
   // and the one made, stored when it has that size (the caller keeps it).
   SDL_Surface* Find(std::string_view path, std::span<const unsigned char> source, int width, int height);
   void Keep(std::string_view path, std::span<const unsigned char> source, int width, int height, SDL_Surface* made);
+  // Keep a piece at a time, for a frame that has a share of its time for it: its pixels
+  // hashed, then written, then the file put in place, each Step() doing what fits. `made`
+  // (RGBA32) must outlive it and not change. Dropped unfinished, nothing is stored.
+  class Keeping {
+   public:
+    ~Keeping();
+    Keeping(const Keeping&) = delete;
+    Keeping& operator=(const Keeping&) = delete;
+    // Hashes or writes rows for about `seconds` (a slice at least); true once done, stored or
+    // not. kWhole or more: all of it.
+    static constexpr double kWhole = 3600;
+    bool Step(double seconds);
+
+   private:
+    friend class RasterCache;
+    struct State;
+    explicit Keeping(std::unique_ptr<State> state);
+    std::unique_ptr<State> _state;
+  };
+  // Nothing when nothing would be stored (no folder, a store that failed before, a size or
+  // format other than asked).
+  std::unique_ptr<Keeping> StartKeep(std::string_view path, std::span<const unsigned char> source, int width,
+                                     int height, const SDL_Surface* made);
+  // Rows a step of Keeping hashes or writes between looks at the clock.
+  static constexpr int kKeepSliceRows = 32;
 
   // The file that holds `path` at that size.
   std::filesystem::path FileFor(std::string_view path, int width, int height) const;
@@ -50,7 +76,8 @@ class RasterCache {
   struct Header;
   static Header Expected(std::span<const unsigned char> source, int width, int height);
   SDL_Surface* Read(const std::filesystem::path& file, const Header& expected) const;
-  void Write(const std::filesystem::path& file, Header header, SDL_Surface* surface);
+  // A store that failed: reported once, and later stores are not tried.
+  void StoreFailed(const std::string& reason);
 
   std::filesystem::path _folder;
   std::atomic<bool> _writeFailed{false};  // reported once; later stores are not tried

@@ -104,9 +104,19 @@ SvgBands::SvgBands(std::span<const unsigned char> document, int width, int heigh
   _parsed->scale = std::min(static_cast<float>(width) / image->width, static_cast<float>(height) / image->height);
   for (NSVGshape* shape = image->shapes; shape; shape = shape->next)
     _parsed->shown.push_back(static_cast<unsigned char>(shape->flags & NSVG_FLAGS_VISIBLE));
-  _surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(SDL_ceilf(image->width * _parsed->scale)),
-                                            static_cast<int>(SDL_ceilf(image->height * _parsed->scale)), 32,
-                                            SDL_PIXELFORMAT_RGBA32);
+  const int w = static_cast<int>(SDL_ceilf(image->width * _parsed->scale));
+  const int h = static_cast<int>(SDL_ceilf(image->height * _parsed->scale));
+  // Every row is written by a band: the pixels are not cleared first, which for a screen-sized
+  // picture would cost a slow phone a frame of its own. The surface owns them (SDL frees the
+  // pixels of a surface not marked as preallocated).
+  void* pixels = SDL_malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  if (!pixels) return;
+  _surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!_surface) {
+    SDL_free(pixels);
+    return;
+  }
+  _surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
 }
 
 SvgBands::~SvgBands() {

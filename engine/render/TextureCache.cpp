@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, SpriteAssets& assets, bool ke
 }
 
 TextureCache::~TextureCache() {
+  for (PendingUpload& upload : _uploads) {
+    SDL_FreeSurface(upload.surface);
+    if (upload.texture) SDL_DestroyTexture(upload.texture);
+  }
   for (auto& [key, e] : _entries) Release(e);
   Release(_placeholder.texture);
   Release(_white.texture);
@@ -126,13 +131,25 @@ TexturePart TextureCache::Sprite(std::string_view path, Vec2 pixelSize) {
     key += std::to_string(step);
   }
   if (auto t = Find(key)) return *t;
+  if (Uploading(key)) {
+    if (auto near = Neighbour(path, file.nativeSize, step)) return *near;
+    ++_waiting;
+    return TexturePart{};
+  }
 
   SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
   SDL_Surface* surface = nullptr;
   if (file.kind == PictureKind::Svg) {
     const RasterSize size = SvgRasterSize(file.nativeSize, step);
     surface = _assets.TakePrepared(path, size.width, size.height);
-    if (!surface && _assets.hurry) {
+    if (surface) {
+      SDL_RWclose(rw);
+      if (auto part = Arrived(std::move(key), surface)) return *part;
+      if (auto near = Neighbour(path, file.nativeSize, step)) return *near;
+      ++_waiting;
+      return TexturePart{};
+    }
+    if (_assets.hurry) {
       // While the worker makes this size, a neighbouring one stands in for a frame or two.
       if (auto near = Neighbour(path, file.nativeSize, step)) {
         _assets.hurry(std::string(path), size.width, size.height);
@@ -178,7 +195,8 @@ std::optional<TexturePart> TextureCache::Neighbour(std::string_view path, Vec2 n
       return it->second.part;
     }
     const RasterSize size = SvgRasterSize(nativeSize, step + off);
-    if (SDL_Surface* made = _assets.TakePrepared(path, size.width, size.height)) return Remember(key, made, false);
+    if (SDL_Surface* made = _assets.TakePrepared(path, size.width, size.height))
+      if (auto part = Arrived(key, made)) return part;
   }
   return std::nullopt;
 }
@@ -206,11 +224,83 @@ TexturePart TextureCache::Remember(std::string key, SDL_Surface* surface, bool i
       spdlog::warn("texture \"{}\" could not be created: {}", key, SDL_GetError());
     }
   }
+  return Keep(std::move(key), e);
+}
+
+TexturePart TextureCache::Keep(std::string key, Entry e) {
   _bytes += e.bytes;
   const TexturePart part = e.part;
   _entries[std::move(key)] = e;
   if (_bytes > _budget) TrimToBudget();
   return part.texture ? part : Placeholder();
+}
+
+std::optional<TexturePart> TextureCache::Arrived(std::string key, SDL_Surface* surface) {
+  if (!madeAheadOnly || _keepPixels || static_cast<long>(surface->w) * surface->h <= kSlicedUploadTexels)
+    return Remember(std::move(key), surface, false);
+  _uploads.push_back({std::move(key), surface});
+  return std::nullopt;
+}
+
+bool TextureCache::Uploading(const std::string& key) const {
+  return std::any_of(_uploads.begin(), _uploads.end(), [&](const PendingUpload& u) { return u.key == key; });
+}
+
+bool TextureCache::Upload(double seconds) {
+  if (_uploads.empty()) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  for (bool first = true; !_uploads.empty(); first = false) {
+    PendingUpload& upload = _uploads.front();
+    SDL_Surface* s = upload.surface;
+    if (!upload.texture) {
+      upload.texture = SDL_CreateTexture(_renderer, s->format->format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+      if (!upload.texture) {
+        // Not a format the renderer takes as it is: uploaded whole, converted.
+        std::string key = std::move(upload.key);
+        _uploads.pop_front();
+        Remember(std::move(key), s, false);
+        continue;
+      }
+    }
+    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    const double perRow = upload.rowsDone > 0 ? upload.secondsSoFar / upload.rowsDone : 0;
+    // A slice never starts where not even its one row would fit.
+    if (!first && (left <= 0 || perRow > left)) break;
+    int rows = perRow > 0 ? std::min(static_cast<int>(left / perRow), 2 * upload.lastRows) : kFirstSliceRows;
+    rows = std::clamp(rows, 1, s->h - upload.rowsDone);
+    const SDL_Rect slice{0, upload.rowsDone, s->w, rows};
+    const auto began = Clock::now();
+    const bool sent =
+        SDL_UpdateTexture(upload.texture, &slice, static_cast<const Uint8*>(s->pixels) + upload.rowsDone * s->pitch,
+                          s->pitch) == 0;
+    upload.secondsSoFar += std::chrono::duration<double>(Clock::now() - began).count();
+    upload.rowsDone += rows;
+    upload.lastRows = rows;
+    if (!sent) {
+      spdlog::warn("texture \"{}\" could not be uploaded: {}", upload.key, SDL_GetError());
+      SDL_DestroyTexture(std::exchange(upload.texture, nullptr));
+      upload.rowsDone = s->h;
+    }
+    if (upload.rowsDone < s->h) continue;
+    Uploaded(upload);
+    _uploads.pop_front();
+  }
+  return true;
+}
+
+void TextureCache::Uploaded(PendingUpload& upload) {
+  Entry e;
+  e.lastUsed = _frame;
+  if (upload.texture) {
+    e.part = {upload.texture};
+    e.bytes = static_cast<size_t>(upload.surface->w) * static_cast<size_t>(upload.surface->h) * 4;
+    SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(upload.texture, SDL_ScaleModeLinear);
+    if (const auto middle = OpaqueMiddle(upload.surface)) _opaque.emplace(upload.texture, *middle);
+  }
+  SDL_FreeSurface(upload.surface);
+  Keep(std::move(upload.key), e);
 }
 
 void TextureCache::TrimToBudget() {

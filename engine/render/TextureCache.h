@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,19 @@ class TextureCache {
 
   // Called once per rendered frame: releases surfaces not drawn for a few seconds.
   void EndFrame();
+
+  // Where pictures are made ahead only (madeAheadOnly) on a GPU renderer, a picture made ahead
+  // with more texels than this is uploaded a slice of rows at a time by Upload(), in the
+  // frames' share of time, and drawn once all of it is up (a neighbouring size stands in, or it
+  // is left out, until then): a whole one would cost a slow phone a frame.
+  static constexpr int kSlicedUploadTexels = 256 * 256;
+  // The first slice of an upload; later ones are as many rows as the rows so far say fit, at
+  // most twice the slice before (a larger one may cost the browser more a row).
+  static constexpr int kFirstSliceRows = 16;
+  // Uploads rows of the pictures waiting for `seconds` (at least one slice when any waits).
+  // False when none waits. Main thread.
+  bool Upload(double seconds);
+  int uploading() const { return static_cast<int>(_uploads.size()); }
   void budgetBytes(size_t bytes) { _budget = bytes; }
   size_t bytes() const { return _bytes; }
   int rasterisations() const { return _rasterisations; }
@@ -94,7 +108,23 @@ class TextureCache {
     uint64_t lastUsed = 0;
     bool surface = false;
   };
+  // A picture going up a slice at a time; its texture holds the rows [0, rowsDone).
+  struct PendingUpload {
+    std::string key;
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    int rowsDone = 0;
+    int lastRows = 0;
+    double secondsSoFar = 0;
+  };
   TexturePart Remember(std::string key, SDL_Surface* surface, bool isSurface);
+  // A picture made ahead: remembered at once, or queued for Upload() when it is large and the
+  // frames make pictures ahead (its entry then waits, with no texture, until it is up).
+  std::optional<TexturePart> Arrived(std::string key, SDL_Surface* surface);
+  bool Uploading(const std::string& key) const;
+  // The upload's texture is whole: it becomes the picture's entry.
+  void Uploaded(PendingUpload& upload);
+  TexturePart Keep(std::string key, Entry e);
   // Takes ownership of `surface`. A small picture goes into the atlas (its place set) when
   // `shared`.
   TexturePart MakeTexture(SDL_Surface* surface, bool shared, std::optional<TextureAtlas::Place>* place);
@@ -119,6 +149,7 @@ class TextureCache {
   uint64_t _frame = 1;
   int _rasterisations = 0;
   int _waiting = 0;
+  std::deque<PendingUpload> _uploads;
 };
 
 }  // namespace engine

@@ -103,14 +103,28 @@ TTF_Font* FontLibrary::Font(const std::string& path, int pixelSize, int outlineP
     }
     _ttfStarted = true;
   }
-  TTF_Font* font = TTF_OpenFont(path.c_str(), std::max(1, pixelSize));
+  // Each face reads its file from memory, read once for all its sizes: opened by name, every
+  // glyph a new size loads seeks and reads the file, in the browser a call into the page each.
+  auto file = _files.find(path);
+  if (file == _files.end()) {
+    std::string bytes;
+    if (!ReadFileWhole(path, bytes)) bytes.clear();
+    file = _files.emplace(path, std::move(bytes)).first;
+  }
+  TTF_Font* font = nullptr;
+  if (file->second.empty())
+    SDL_SetError("cannot read the file");
+  else
+    font = TTF_OpenFontRW(SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size())), 1,
+                          std::max(1, pixelSize));
   if (!font) {
     if (std::find(_failed.begin(), _failed.end(), path) == _failed.end()) {
       spdlog::error("Fonts: cannot open {}: {}", path, TTF_GetError());
       _failed.push_back(path);
     }
-  } else if (outlinePixels > 0) {
-    TTF_SetFontOutline(font, outlinePixels);
+  } else {
+    if (!_hinted) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    if (outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
   }
   return _fonts[key] = font;
 }

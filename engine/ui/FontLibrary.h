@@ -43,6 +43,19 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
+  // Glyphs are hinted (snapped to the pixel grid by the font's own program) unless turned off.
+  // The browser draws them unhinted: there the hinting program, run anew for each size and
+  // glyph a text first shows, costs a slow phone a frame, and at the game's text sizes the
+  // glyphs look the same. Applies to the fonts opened after it is set.
+  static constexpr bool kHintedByDefault =
+#ifdef __EMSCRIPTEN__
+      false;
+#else
+      true;
+#endif
+  void hinted(bool on) { _hinted = on; }
+  bool hinted() const { return _hinted; }
+
   const std::string& displayPath() const { return _display; }
   const std::string& fallbackPath() const { return _fallback; }
 
@@ -65,6 +78,8 @@ class FontLibrary {
   std::string _display;
   std::string _fallback;
   bool _ttfStarted = false;
+  bool _hinted = kHintedByDefault;
+  std::map<std::string, std::string> _files;  // font file bytes by path, for the fonts opened from them
   std::map<std::tuple<std::string, int, int>, _TTF_Font*> _fonts;
   std::vector<std::string> _failed;
 };

@@ -141,7 +141,12 @@ void SoundBank::MeasureNext(std::vector<Recipe>& list, const std::string& name) 
     const auto variant = static_cast<uint32_t>(v);
     const engine::PcmLayout layout = engine::Synth::Measure(r.name, variant);
     auto make = [name = r.name, variant, layout] { return EffectSamples(name, variant, layout); };
-    if (auto clip = engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make))
+    // An effect the page is still bringing is not made in the frame that plays it.
+    std::function<bool()> arriving;
+    if (!IsMusic(r.name))
+      arriving = [arrival = ArrivalName(r.name, variant)] { return engine::Page::SoundArrives(arrival); };
+    if (auto clip =
+            engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make, arriving))
       r.clips.push_back(std::move(clip));
   }
 }

@@ -139,10 +139,54 @@
     });
   }
 
+  // Files stored in the cache while the game runs (the caches write a whole file beside the old
+  // one and rename it into place): each is copied out in a task of its own after the frame that
+  // stored it, with the folders above it, so neither a frame nor a profile write walks the
+  // whole cache. What is removed from it is removed from IndexedDB when the page is left.
+  var cacheWritten = [];
+  var cacheCopying = false;
+  function copyWritten() {
+    var path = cacheWritten.shift();
+    if (!path) {
+      cacheCopying = false;
+      return;
+    }
+    var mount = FS.lookupPath(folders.XDG_CACHE_HOME).node.mount;
+    var db = IDBFS.dbs[mount.mountpoint];
+    if (!db) {  // not read yet: the walk works it out
+      cacheWritten.length = 0;
+      cacheCopying = false;
+      return saveCache();
+    }
+    var paths = [];
+    for (var at = path; at.length > mount.mountpoint.length; at = at.substring(0, at.lastIndexOf('/')))
+      paths.unshift(at);
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    var failed = null;
+    var fail = function (e) { if (e && !failed) { failed = e; transaction.abort(); } };
+    transaction.oncomplete = function () { setTimeout(copyWritten, 0); };
+    transaction.onabort = function () {
+      console.error('splinter: the cache could not be saved in the browser: ' + (failed || transaction.error));
+      setTimeout(copyWritten, 0);
+    };
+    paths.forEach(function (at) {
+      IDBFS.loadLocalEntry(at, function (e, entry) {
+        // Gone again (a later store replaced it, or it was trimmed): nothing to copy.
+        if (e) return;
+        IDBFS.storeRemoteEntry(files, at, entry, fail);
+      });
+    });
+  }
+  function cacheStored(path) {
+    if (cacheWritten.indexOf(path) < 0) cacheWritten.push(path);
+    if (cacheCopying) return;
+    cacheCopying = true;
+    setTimeout(copyWritten, 0);
+  }
   // Called after each committed write.
   Module.splinterSaveProfile = function () {
     saveProfile();
-    saveCache();
   };
   // Resolves once every profile write so far is in IndexedDB.
   Module.splinterProfileSaved = function () {
@@ -180,6 +224,11 @@
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename(from, to);
+      if (to.indexOf(folders.XDG_CACHE_HOME + '/') === 0) cacheStored(to);
+    };
     Object.keys(folders).forEach(function (variable) {
       var folder = folders[variable];
       FS.mkdir(folder);

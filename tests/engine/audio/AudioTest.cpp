@@ -124,6 +124,37 @@ TEST(AudioClipTest, ADeferredClipKeepsItsLengthWhateverItsMakingGives) {
   EXPECT_FALSE(AudioClip::Deferred("none", 10, 44100, 1, nullptr));
 }
 
+// A clip whose samples may still arrive ready made is not played, nor made, until they have
+// arrived or will not; a clip made already plays whatever its arrival says.
+TEST_F(AudioTest, AClipStillArrivingIsLeftOutUntilItArrives) {
+  Frames(1);
+  int makings = 0;
+  bool arriving = true;
+  auto clip = AudioClip::Deferred(
+      "hit", 4410, 44100, 1,
+      [&] {
+        ++makings;
+        return std::vector<int16_t>(4410, 7);
+      },
+      [&] { return arriving; });
+  ASSERT_TRUE(clip);
+  auto* s = Source("speaker", clip);
+  s->Play();
+  AudioSource::PlayClipAtPoint(clip, Vec3{});
+  EXPECT_TRUE(audio().Recorded().empty()) << audio().Recorded().size() << " sounds recorded while arriving";
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(makings, 0);
+  arriving = false;
+  s->Play();
+  EXPECT_TRUE(s->isPlaying()) << "not played once arrived";
+  ASSERT_EQ(audio().Recorded().size(), 1u);
+  (void)clip->samples();
+  arriving = true;
+  s->Play();
+  EXPECT_EQ(audio().Recorded().size(), 2u) << "a clip made already was left out";
+  EXPECT_EQ(makings, 1);
+}
+
 TEST_F(AudioTest, TwoClipsAtPointInOneFrameOverlapAndTheirEmittersGoWhenDone) {
   ASSERT_TRUE(audio().IsSilent()) << "headless engines record instead of playing";
   Frames(1);

@@ -136,6 +136,39 @@ TEST_F(RasterCacheTest, ALaterLaunchReadsThePixelsTheRasteriserMade) {
   EXPECT_TRUE(LogLines("Picture cache").empty()) << LogLines("Picture cache").front();
 }
 
+// Kept a piece at a time, with no time to spare: each step does one slice of rows, the file is
+// in place only after the last (a reader meanwhile finds none), and it reads back as made; one
+// dropped unfinished leaves no file, temporary or not.
+TEST_F(RasterCacheTest, APictureKeptInPiecesIsInPlaceOnlyWhenWhole) {
+  constexpr int kW = 80, kH = 48;  // two slices, the second short
+  const SurfacePtr made(Rasterise(kPicture, kW, kH));
+  ASSERT_EQ(made->format->format, SDL_PIXELFORMAT_RGBA32);
+  const int slices = (kH + RasterCache::kKeepSliceRows - 1) / RasterCache::kKeepSliceRows;
+  RasterCache cache(folder);
+  {
+    auto dropped = cache.StartKeep("Sprites/Test/dropped", Bytes(kPicture), kW, kH, made.get());
+    ASSERT_TRUE(dropped);
+    for (int i = 0; i < slices + 1; ++i) ASSERT_FALSE(dropped->Step(0)) << "done after " << i + 1 << " steps";
+  }
+  EXPECT_TRUE(fs::is_empty(folder)) << "a store dropped unfinished left " << fs::directory_iterator(folder)->path();
+
+  auto keeping = cache.StartKeep("Sprites/Test/log", Bytes(kPicture), kW, kH, made.get());
+  ASSERT_TRUE(keeping);
+  // The rows hashed a slice a step, then written (the last step puts the file in place).
+  int steps = 1;
+  for (; !keeping->Step(0); ++steps) {
+    ASSERT_LE(steps, 2 * slices) << "the store never ends";
+    EXPECT_FALSE(fs::exists(cache.FileFor("Sprites/Test/log", kW, kH))) << "in place after " << steps << " steps";
+  }
+  EXPECT_EQ(steps, 2 * slices);
+  EXPECT_EQ(cache.stores(), 1);
+  RasterCache later(folder);
+  const SurfacePtr cached = Get(later, kPicture, kW, kH);
+  EXPECT_EQ(rasterised, 0) << "the picture kept in pieces was not read back";
+  EXPECT_EQ(PixelDifference(cached.get(), made.get()), "");
+  EXPECT_TRUE(LogLines("Picture cache").empty()) << LogLines("Picture cache").front();
+}
+
 TEST_F(RasterCacheTest, AnEditedPictureAnotherSizeOrAnotherPathIsRasterisedAfresh) {
   const std::string edited = Edited(kPicture);
   struct Case {
