@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -24,6 +25,7 @@
 #include "app/PlaceholderScene.h"
 #include "app/QuitSignals.h"
 #include "app/ScriptRunner.h"
+#include "app/StagedStart.h"
 #include "app/StateDump.h"
 #include "app/UserFiles.h"
 #include "app/WindowRecord.h"
@@ -35,10 +37,12 @@
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/platform/Page.h"
+#include "engine/platform/RunLoop.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RasterCache.h"
 #include "game/core/DataError.h"
+#include "game/core/DataFile.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GameStringConstants.h"
 #include "game/level/LevelData.h"
@@ -132,24 +136,23 @@ namespace {
 // A message about the command line, the data or the art; the page shows these to the player too.
 void Complain(const std::string& text) { std::fprintf(stderr, "splinter: %s\n", text.c_str()); }
 
-// Loads and checks the design data under `root`; prints what is wrong and returns false on a fault.
-// Both files are read even when the first is refused, so one run names the faults of each.
-bool LoadDesignData(const std::filesystem::path& root) {
-  bool ok = true;
-  const auto load = [&ok](auto&& read) {
-    try {
-      read();
-    } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
-      Complain(std::string("bad design data: ") + e.what());
-      ok = false;
-    }
-  };
-  load([&root] { game::GameSettings::Current() = game::GameSettings::Load(root / "data" / "config.json"); });
-  load([&root] { game::LevelData::Current() = game::LevelData::Load(root / "data" / "levels.json", root / "assets"); });
-  if (!ok) return false;
-  game::GameStringConstants::livesCount = game::GameSettings::Current().livesCount;
-  return true;
+// Reads one file of design data with `read`; prints what is wrong and returns false on a fault.
+bool LoadDataFile(const std::function<void()>& read) {
+  try {
+    read();
+    return true;
+  } catch (const std::exception& e) {  // a DataError, or a fault no loader expected
+    Complain(std::string("bad design data: ") + e.what());
+    return false;
+  }
 }
+
+bool LoadSettings(const std::filesystem::path& root) {
+  return LoadDataFile(
+      [&root] { game::GameSettings::Current() = game::GameSettings::Load(root / "data" / "config.json"); });
+}
+
+std::filesystem::path LevelsFile(const std::filesystem::path& root) { return root / "data" / "levels.json"; }
 
 void ConfigureLogging(const AppOptions& options) {
 #ifndef __EMSCRIPTEN__
@@ -223,12 +226,10 @@ std::filesystem::path CacheFolder(const AppOptions& options) {
 }
 
 // What lives for the whole process and must be in place before an engine starts: the sound
-// bank (static; its clips outlive every engine) and the process seed (each generator the
-// engine makes reads it when it is made).
+// bank's folder (its clips outlive every engine; they are laid out next) and the process seed
+// (each generator the engine makes reads it when it is made).
 void PrepareProcessState(const AppOptions& options, const std::filesystem::path& cacheDir) {
-  // Only the clips' lengths: their samples are made when a sound device first plays them.
   game::SoundBank::KeepIn(cacheDir);
-  game::SoundBank::Load();
   engine::Rng::SetProcessSeed(options.seed);
   engine::Random::Reset();
 }
@@ -340,47 +341,147 @@ int Finish(engine::Engine& eng, const AppOptions& options, const ScriptRunner* s
   return dumped && shot && !(script && script->failed()) ? 0 : 1;
 }
 
+// Everything a launch makes on its way to the first frame, and the stages that make it in the
+// order they must run. It lives on the heap: the page runs the stages one a pass of its loop,
+// and the frames call into it long after Run's stack is gone. Everything after the engine
+// starts is undone in reverse (the profile closed, then the services stopped, then the engine)
+// on every way out.
+class Launch {
+ public:
+  explicit Launch(const AppOptions& given) : _given(given) {}
+  ~Launch() {
+    if (_servicesStarted) StopServices();  // before the engine goes
+  }
+  Launch(const Launch&) = delete;
+  Launch& operator=(const Launch&) = delete;
+
+  void AddStages(StagedStart& start) {
+    start.Add([this] { return ReadSettings(); });
+    start.Add([this] { return ParseLevels(); });
+    start.Add([this] { return ReadLevels(); });
+    start.Add([this] { return ReadInput(); });
+    start.Add([] { return game::SoundBank::LoadSome(kSoundNamesAPass) ? StagedStart::kNext : StagedStart::kAgain; });
+    start.Add([this] { return StartEngine(); });
+    start.Add([this] { return OpenTheProfile(); });
+    start.Add([this] { return StartTheServices(); });
+    start.Add([this] { return StartScenes(); });
+  }
+
+  // After the stages: the frames until the last, then what a run leaves (the desktop's; the
+  // page's loop takes over from the stages and this returns at once).
+  int Play() {
+    engine::Engine& eng = *_engine;
+    _frames = WatchFrames(eng, _options);
+    eng.Run(_options.frames);
+    if (engine::LoopReturns()) return Finish(eng, _options, _script.get());
+    return 0;
+  }
+
+ private:
+  // The sounds a pass lays out: a few milliseconds on a slow phone.
+  static constexpr size_t kSoundNamesAPass = 24;
+
+  // Both design files are read even when the first is refused, so one run names the faults of
+  // each.
+  int ReadSettings() {
+    ConfigureLogging(_given);
+    _root = FindDataFolder(_given.data);
+    if (!_root) return 2;
+    _dataOk = LoadSettings(*_root);
+    return StagedStart::kNext;
+  }
+
+  // The levels file is parsed in one stage and read in the next.
+  int ParseLevels() {
+    _levelsParsed = LoadDataFile([this] { _levels.emplace(LevelsFile(*_root)); });
+    return StagedStart::kNext;
+  }
+
+  int ReadLevels() {
+    if (_levelsParsed)
+      _levelsParsed =
+          LoadDataFile([this] { game::LevelData::Current() = game::LevelData::From(*_levels, *_root / "assets"); });
+    _levels.reset();
+    _dataOk = _levelsParsed && _dataOk;
+    if (!_dataOk) return 2;
+    game::GameStringConstants::livesCount = game::GameSettings::Current().livesCount;
+    if (_given.checkData) return CheckData(*_root);
+    return StagedStart::kNext;
+  }
+
+  int ReadInput() {
+    ScriptSettings scripted;
+    if (!LoadScript(_given, _script, scripted)) return 2;
+    _options = WithScriptSettings(_given, scripted);
+    if (!OpenRecorder(_options, _recorder)) return 2;
+    _cacheDir = CacheFolder(_options);
+    PrepareProcessState(_options, _cacheDir);
+    return StagedStart::kNext;
+  }
+
+  int StartEngine() {
+    CatchQuitSignals();  // before the engine, so SDL leaves ours in place
+    _config = EngineConfigFor(_options, _cacheDir, *_root);
+    _engine = std::make_unique<engine::Engine>(_config);
+    PinClock(_options);
+    return StagedStart::kNext;
+  }
+
+  int OpenTheProfile() {
+    _profile = OpenProfile(_options);
+    return _profile ? StagedStart::kNext : 2;
+  }
+
+  int StartTheServices() {
+    StartServices(_options.services, *_profile);
+    _servicesStarted = true;
+    PresetProfile(_options);
+    PlaceWindow(_options, *_engine);
+    return StagedStart::kNext;
+  }
+
+  int StartScenes() {
+    if (!StartFirstScene(_options)) {
+      engine::PlayerPrefs::Close();
+      return 2;
+    }
+    if (_script) _script->Attach(*_engine);
+    if (_recorder) StartRecording(*_recorder, _script.get(), *_engine, _options, _config);
+    return StagedStart::kNext;
+  }
+
+  const AppOptions _given;
+  AppOptions _options;  // with the script's settings
+  std::optional<std::filesystem::path> _root;
+  bool _dataOk = true;
+  std::optional<game::DataFile> _levels;
+  bool _levelsParsed = false;
+  std::unique_ptr<ScriptRunner> _script;  // outlives the engine, whose frames call it
+  std::unique_ptr<InputRecorder> _recorder;
+  std::filesystem::path _cacheDir;
+  engine::EngineConfig _config;
+  std::unique_ptr<engine::Engine> _engine;
+  std::optional<std::filesystem::path> _profile;
+  bool _servicesStarted = false;
+  engine::Event<>::Connection _frames;
+};
+
 }  // namespace
 
-// The steps in the order they must run; everything after the engine starts is undone in
-// reverse (the profile closed, then the services stopped, then the engine) on every way out.
 int Run(const AppOptions& given) {
-  ConfigureLogging(given);
-  const std::optional<std::filesystem::path> root = FindDataFolder(given.data);
-  if (!root || !LoadDesignData(*root)) return 2;
-  if (given.checkData) return CheckData(*root);
-  // What the frames use lives on the heap: the browser's frame loop calls back into it after
-  // this function's stack is gone.
-  std::unique_ptr<ScriptRunner> script;  // outlives the engine, whose frames call it
-  ScriptSettings scripted;
-  if (!LoadScript(given, script, scripted)) return 2;
-  AppOptions options = WithScriptSettings(given, scripted);
-  std::unique_ptr<InputRecorder> recorder;
-  if (!OpenRecorder(options, recorder)) return 2;
-  const std::filesystem::path cacheDir = CacheFolder(options);
-  PrepareProcessState(options, cacheDir);
-  CatchQuitSignals();  // before the engine, so SDL leaves ours in place
-  const engine::EngineConfig config = EngineConfigFor(options, cacheDir, *root);
-  const auto running = std::make_unique<engine::Engine>(config);
-  engine::Engine& eng = *running;
-  PinClock(options);
-  const std::optional<std::filesystem::path> profile = OpenProfile(options);
-  if (!profile) return 2;
-  StartServices(options.services, *profile);
-  struct ServicesStop {
-    ~ServicesStop() { StopServices(); }
-  } servicesStop;  // before the engine goes, on every way out
-  PresetProfile(options);
-  PlaceWindow(options, eng);
-  if (!StartFirstScene(options)) {
-    engine::PlayerPrefs::Close();
-    return 2;
+  auto launch = std::make_unique<Launch>(given);
+  StagedStart start;
+  launch->AddStages(start);
+  if (engine::LoopReturns()) {
+    // The desktop: the stages in one go, then the frames.
+    const std::optional<int> stopped = start.RunAll();
+    return stopped ? *stopped : launch->Play();
   }
-  if (script) script->Attach(eng);
-  if (recorder) StartRecording(*recorder, script.get(), eng, options, config);
-  const engine::Event<>::Connection frames = WatchFrames(eng, options);
-  eng.Run(options.frames);
-  return Finish(eng, options, script.get());
+  // The page: one stage a pass of the browser's loop, which has control between them. The
+  // launch lives as long as the page.
+  Launch* const running = launch.release();
+  start.RunInPasses([running] { running->Play(); }, [running] { delete running; });
+  return 0;
 }
 
 int Main(int argc, const char* const* argv) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/SourceDir.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -127,12 +128,53 @@ void Engine::Run(long maxFrames) {
   const auto step = std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(Time::kFixedStep));
   auto next = LoopClock::now();
   long frames = 0;
-  RunLoop([this, maxFrames, step, next, frames]() mutable -> std::optional<LoopClock::time_point> {
+  // In the browser the first scene is built one part a pass, and its first frame is stepped in
+  // one pass and drawn in the next, so no one pass holds the page for long.
+  const bool cutFirstFrame = !LoopReturns() && !_config.headless;
+  bool built = !cutFirstFrame;
+  bool loading = false;  // the first scene's load has begun; its parts follow one a pass
+  bool drawNext = false;
+  RunLoop([this, maxFrames, step, next, frames, cutFirstFrame, built, loading,
+           drawNext]() mutable -> std::optional<LoopClock::time_point> {
+    if (drawNext) {
+      drawNext = false;
+      _graphics->FrameBegins();
+      Render();
+      next = LoopClock::now() + step;
+      return next;
+    }
     if (quitRequested() || (maxFrames >= 0 && frames >= maxFrames)) return std::nullopt;
     if (_config.headless) {
       Frame();
       ++frames;
       return LoopClock::now();
+    }
+    if (!built) {
+      IterateAtOnce(true);
+      if (!loading) {
+        const auto pending = SceneManager::PendingLoad();
+        loading = pending && Page::SceneDataReady(*pending);
+        built = !loading;  // a scene still waiting for its data loads in the frames, as later ones do
+        if (loading) {
+          SceneManager::BuildInPasses();
+          ApplyPendingLoad();
+        }
+      } else {
+        built = !SceneManager::BuildNextPart();
+      }
+      next = LoopClock::now() + step;
+      return next;
+    }
+    if (cutFirstFrame && Time::frameCount() == 0) {
+      const uint64_t before = Time::frameCount();
+      Step();
+      if (Time::frameCount() != before) {
+        ++frames;
+        drawNext = true;
+      }
+      IterateAtOnce(drawNext);  // a paused page waits for animation frames, which stop while hidden
+      next = LoopClock::now() + step;
+      return next;
     }
     _graphics->FrameBegins();
     // While the first frame waits for its pictures, the game waits with it, and the pictures are

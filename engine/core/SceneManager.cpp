@@ -102,9 +102,39 @@ bool SceneManager::ApplyPendingLoad() {
   scenes.active = scene->name;
   scenes.activeIndex = scene->buildIndex;
   spdlog::info("Scene \"{}\" loaded", scenes.active);
+  scenes.later.clear();
+  scenes.building = true;
   scene->builder();
-  scenes.loaded.Invoke(scenes.active);
+  if (scenes.inPasses) {
+    scenes.inPasses = false;
+    return true;
+  }
+  while (BuildNextPart()) {
+  }
   return true;
+}
+
+void SceneManager::BuildLater(Builder part) {
+  if (Runtime* runtime = Runtime::Current()) runtime->scenes().later.push_back(std::move(part));
+}
+
+void SceneManager::BuildInPasses() {
+  if (Runtime* runtime = Runtime::Current()) runtime->scenes().inPasses = true;
+}
+
+bool SceneManager::BuildNextPart() {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime || !runtime->scenes().building) return false;
+  SceneRegistry& scenes = runtime->scenes();
+  if (!scenes.later.empty()) {
+    Builder part = std::move(scenes.later.front());
+    scenes.later.erase(scenes.later.begin());
+    part();
+    if (!scenes.later.empty()) return true;
+  }
+  scenes.building = false;
+  scenes.loaded.Invoke(scenes.active);
+  return false;
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ class SceneRegistry {
   size_t count() const { return _scenes.size(); }
 
   std::optional<std::string> pending;
+  // The parts the load under way still has to build (SceneManager::BuildLater), in order.
+  std::vector<Builder> later;
+  bool building = false;  // a load is under way: its `loaded` listeners have not run yet
+  bool inPasses = false;  // the next load leaves its later parts to the engine's passes
   std::string active;
   int activeIndex = -1;
   Event<const std::string&> loaded;
@@ -55,6 +59,17 @@ class SceneManager {
   static std::optional<std::string> PendingLoad();
   // Engine only: applies a pending load; returns true when one happened.
   static bool ApplyPendingLoad();
+
+  // Called by a builder: `part` builds more of the scene after the builder returns (after the
+  // parts queued before it). A load builds every part before it is done, and its `loaded`
+  // listeners run after the last; no frame runs in between.
+  static void BuildLater(Builder part);
+  // Engine only: the next load leaves its later parts to BuildNextPart, one a pass of a loop
+  // that hands control back between passes (the browser's).
+  static void BuildInPasses();
+  // Engine only: builds the next part of the load under way; true while more are left (or the
+  // load is not done yet).
+  static bool BuildNextPart();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // returns what the dump provider gives, and a hidden page pauses the application at once
 // (the browser stops animation frames while hidden). On the desktop these do nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +15,8 @@ namespace engine::Page {
 void OnDumpState(std::function<std::string()> dump);
 // window.splinter.recording() returns what this gives (the --record text).
 void OnRecording(std::function<std::string()> recording);
+// Start-up has done `done` of its `total` stages: the page's loading bar shows it.
+void StartingUp(size_t done, size_t total);
 // Called after each drawn frame; the first one tells the page the game is on screen, and the
 // page hears of each scene once it is drawn.
 void FrameDrawn();

@@ -46,14 +46,16 @@ void FindUnknownKeys(const json& v, const std::string& pattern, std::vector<Step
   if (v.is_array()) {
     const std::string inner = pattern + "[]";
     for (size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_structured()) continue;  // a number or a text holds no keys
       steps.push_back({nullptr, i});
       FindUnknownKeys(v[i], inner, steps, known, unknown);
       steps.pop_back();
     }
     return;
   }
+  if (!v.is_object()) return;
   const auto keys = known.find(pattern);
-  if (!v.is_object() || keys == known.end()) return;
+  if (keys == known.end()) return;
   for (const auto& [key, child] : v.items()) {
     steps.push_back({&key, 0});
     if (keys->second.count(key) == 0) {

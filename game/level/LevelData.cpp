@@ -142,7 +142,10 @@ LevelData& LevelData::Current() {
 }
 
 LevelData LevelData::Load(const std::filesystem::path& file, const std::filesystem::path& assetsDir) {
-  const DataFile f(file);
+  return From(DataFile(file), assetsDir);
+}
+
+LevelData LevelData::From(const DataFile& f, const std::filesystem::path& assetsDir) {
   const Reader r{f, assetsDir};
   const json& j = f.root();
   f.RefuseUnknownKeys({

@@ -10,6 +10,10 @@
 #include "game/level/RotationVariation.h"
 
 namespace game {
+class DataFile;
+}
+
+namespace game {
 
 struct LogRecord {
   std::string name;
@@ -39,6 +43,9 @@ struct LevelData {
   // Throws DataError naming the file, the entry and the field. `assetsDir` is used to check that
   // every picture exists; pass an empty path to skip that check.
   static LevelData Load(const std::filesystem::path& file, const std::filesystem::path& assetsDir);
+  // The same from a file already read and parsed (a start-up that spreads its work over several
+  // passes reads the file in one and this in the next).
+  static LevelData From(const DataFile& file, const std::filesystem::path& assetsDir);
   static LevelData& Current();
 };
 

@@ -96,14 +96,9 @@ void BuildHud(GamePlayManager& gm) {
   gm.SkipLevelButton = &skip->gameObject();
 }
 
-}  // namespace
-
-void BuildGameScene(const GameSceneOptions& options) {
+void BuildPlayObjects(const GameSceneOptions& options) {
   const LevelData& data = LevelData::Current();
   GameTemplates& templates = GameTemplates::Get();
-  BuildSharedObjects("GameScene");
-  BuildMetaScreens();  // first, so the shop has published the equipped knife before the first one spawns
-
   Object* bg = BuildCameraAndBackground(data.backgrounds.front());
 
   Object* holder = engine::CreateObject("AnimationHolder");
@@ -148,6 +143,18 @@ void BuildGameScene(const GameSceneOptions& options) {
     bot->missChance = options.autoplayMiss;
   }
   if (options.autoplay) controller->AddComponent<RewardBoxBot>();
+}
+
+}  // namespace
+
+// In three parts, built in this order (SceneManager::BuildLater): the page gets control between
+// them while the first scene is built.
+void BuildGameScene(const GameSceneOptions& options) {
+  GameTemplates::Get();
+  BuildSharedObjects("GameScene");
+  // First, so the shop has published the equipped knife before the first one spawns.
+  engine::SceneManager::BuildLater(BuildMetaScreens);
+  engine::SceneManager::BuildLater([options] { BuildPlayObjects(options); });
 }
 
 void RegisterGameScene(const GameSceneOptions& options) {

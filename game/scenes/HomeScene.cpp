@@ -126,12 +126,26 @@ void BuildGift(Object* canvas, MainMenu& menu) {
   menu.giftSfx = SoundBank::Get("gift");
 }
 
+void BuildHomeMenu();
+
+// The screen in parts, built in this order (SceneManager::BuildLater): the page gets
+// control between them while the first scene is built.
 void BuildHomeScene() {
   BuildSharedObjects("HomeScene");
   engine::CreateObject("AnalyticsReadiness")->AddComponent<AnalyticsReadiness>();
   const LevelData& data = LevelData::Current();
   BuildCameraAndBackground(data.backgrounds.size() > 1 ? data.backgrounds[1] : data.backgrounds.front());
+  engine::SceneManager::BuildLater(BuildHomeMenu);
+  engine::SceneManager::BuildLater([] { GameTemplates::Get(); });  // the knife shop's knives
+  engine::SceneManager::BuildLater([] {
+    BuildMetaScreens();
+    BuildPowerUpsWindow(46);
+    // While the home screen is up, the play scene's pictures are made ahead of the first run.
+    PreparePlayScenePictures();
+  });
+}
 
+void BuildHomeMenu() {
   Object* canvas = ui::Canvas("HomeUI", 0);
   auto* menu = canvas->AddComponent<MainMenu>();
 
@@ -169,11 +183,6 @@ void BuildHomeScene() {
               &MainMenu::OpenSettingUI);
   RoundButton(canvas, *menu, "OpenPowerUpsWindow", "Sprites/UI/bolt", 150, Color::Hex(0xb45cff),
               &MainMenu::OpenPowerUpsWindow);
-
-  BuildMetaScreens();
-  BuildPowerUpsWindow(46);
-  // While the home screen is up, the play scene's pictures are made ahead of the first run.
-  PreparePlayScenePictures();
 }
 
 }  // namespace
@@ -181,7 +190,9 @@ void BuildHomeScene() {
 void RegisterHomeScene(const HomeSceneOptions& options) {
   engine::SceneManager::RegisterScene("HomeScene", 0, [options] {
     BuildHomeScene();
-    if (options.autoplay && MainMenu::intance) MainMenu::intance->gameObject().AddComponent<HomeBot>();
+    engine::SceneManager::BuildLater([options] {
+      if (options.autoplay && MainMenu::intance) MainMenu::intance->gameObject().AddComponent<HomeBot>();
+    });
   });
 }
 

@@ -101,54 +101,94 @@ std::vector<int16_t> EffectSamples(const std::string& name, uint32_t variant, co
 
 void SoundBank::KeepIn(std::filesystem::path folder) { TheMaking().folder = std::move(folder); }
 
-std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
-  TheMaking();
-  static std::vector<Recipe> recipes = [] {
+namespace {
+
+// The recipes as they are laid out: each name measured in turn, the clips of pieces joined once
+// every name is.
+struct Layout {
+  std::vector<std::string> names;
+  size_t measured = 0;
+  bool done = false;
+};
+
+Layout& TheLayout() {
+  static Layout layout = [] {
     RegisterSoundRecipes();
-    auto names = engine::Synth::RecipeNames();
+    Layout made;
+    made.names = engine::Synth::RecipeNames();
     // The music takes longest to make and the home screen starts it at once: it goes first.
-    std::stable_partition(names.begin(), names.end(), IsMusic);
-    std::vector<Recipe> list;
-    for (const std::string& name : names) {
-      if (const std::string_view whole = PieceOf(name); !whole.empty()) {
-        if (list.empty() || list.back().name != whole) list.emplace_back().name = whole;
-        auto piece = std::make_unique<Piece>();
-        piece->name = name;
-        piece->layout = engine::Synth::Measure(name, 0);
-        list.back().pieces.push_back(std::move(piece));
-        continue;
-      }
-      Recipe& r = list.emplace_back();
-      r.name = name;
-      const int variants = IsMusic(r.name) ? 1 : kVariants;
-      for (int v = 0; v < variants; ++v) {
-        const auto variant = static_cast<uint32_t>(v);
-        const engine::PcmLayout layout = engine::Synth::Measure(r.name, variant);
-        auto make = [name = r.name, variant, layout] { return EffectSamples(name, variant, layout); };
-        // An effect the page is still bringing is not made in the frame that plays it.
-        std::function<bool()> arriving;
-        if (!IsMusic(r.name))
-          arriving = [arrival = ArrivalName(r.name, variant)] { return engine::Page::SoundArrives(arrival); };
-        if (auto clip =
-                engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make, arriving))
-          r.clips.push_back(std::move(clip));
-      }
-    }
-    for (Recipe& r : list) {
-      if (r.pieces.empty()) continue;
-      size_t frames = 0;
-      for (const auto& piece : r.pieces) frames += piece->layout.frames;
-      const engine::PcmLayout& layout = r.pieces.front()->layout;
-      auto make = [recipe = &r] {
-        if (recipe->arrived) return std::exchange(*recipe->arrived, {});
-        return JoinPieces(recipe->pieces);
-      };
-      if (auto clip = engine::AudioClip::Deferred(r.name, frames, layout.sampleRate, layout.channels, make))
-        r.clips.push_back(std::move(clip));
-    }
-    return list;
+    std::stable_partition(made.names.begin(), made.names.end(), IsMusic);
+    return made;
   }();
+  return layout;
+}
+
+}  // namespace
+
+void SoundBank::MeasureNext(std::vector<Recipe>& list, const std::string& name) {
+  if (const std::string_view whole = PieceOf(name); !whole.empty()) {
+    if (list.empty() || list.back().name != whole) list.emplace_back().name = whole;
+    auto piece = std::make_unique<Piece>();
+    piece->name = name;
+    piece->layout = engine::Synth::Measure(name, 0);
+    list.back().pieces.push_back(std::move(piece));
+    return;
+  }
+  Recipe& r = list.emplace_back();
+  r.name = name;
+  const int variants = IsMusic(r.name) ? 1 : kVariants;
+  for (int v = 0; v < variants; ++v) {
+    const auto variant = static_cast<uint32_t>(v);
+    const engine::PcmLayout layout = engine::Synth::Measure(r.name, variant);
+    auto make = [name = r.name, variant, layout] { return EffectSamples(name, variant, layout); };
+    // An effect the page is still bringing is not made in the frame that plays it.
+    std::function<bool()> arriving;
+    if (!IsMusic(r.name))
+      arriving = [arrival = ArrivalName(r.name, variant)] { return engine::Page::SoundArrives(arrival); };
+    if (auto clip =
+            engine::AudioClip::Deferred(r.name, layout.frames, layout.sampleRate, layout.channels, make, arriving))
+      r.clips.push_back(std::move(clip));
+  }
+}
+
+// The clips of pieces point at their recipe: they are made once the list no longer grows.
+void SoundBank::JoinPieceClips(std::vector<Recipe>& list) {
+  for (Recipe& r : list) {
+    if (r.pieces.empty()) continue;
+    size_t frames = 0;
+    for (const auto& piece : r.pieces) frames += piece->layout.frames;
+    const engine::PcmLayout& layout = r.pieces.front()->layout;
+    auto make = [recipe = &r] {
+      if (recipe->arrived) return std::exchange(*recipe->arrived, {});
+      return JoinPieces(recipe->pieces);
+    };
+    if (auto clip = engine::AudioClip::Deferred(r.name, frames, layout.sampleRate, layout.channels, make))
+      r.clips.push_back(std::move(clip));
+  }
+}
+
+std::vector<SoundBank::Recipe>& SoundBank::Recipes() {
+  while (!LoadSome(1)) {
+  }
+  return List();
+}
+
+std::vector<SoundBank::Recipe>& SoundBank::List() {
+  TheMaking();
+  static std::vector<Recipe> recipes;
   return recipes;
+}
+
+bool SoundBank::LoadSome(size_t names) {
+  Layout& layout = TheLayout();
+  if (layout.done) return true;
+  std::vector<Recipe>& list = List();
+  for (size_t n = 0; n < names && layout.measured < layout.names.size(); ++n)
+    MeasureNext(list, layout.names[layout.measured++]);
+  if (layout.measured < layout.names.size()) return false;
+  JoinPieceClips(list);
+  layout.done = true;
+  return true;
 }
 
 void SoundBank::Load() { Recipes(); }

@@ -30,6 +30,9 @@ class SoundBank {
   static void KeepIn(std::filesystem::path folder);
   // Lays out every clip (lengths only); cheap to call again.
   static void Load();
+  // Lays out the clips of the next `names` recipes, so the work can be spread over several
+  // passes of the page's loop; true once every clip is laid out (Load() is then free).
+  static bool LoadSome(size_t names);
   // Starts the worker that makes every clip not made yet; cheap to call again. Quitting does
   // not wait for it: the sound it is on is called off.
   static void MakeAllAhead();
@@ -41,7 +44,12 @@ class SoundBank {
 
  private:
   struct Recipe;
+  // Every recipe, laid out in full first.
   static std::vector<Recipe>& Recipes();
+  // The recipes laid out so far.
+  static std::vector<Recipe>& List();
+  static void MeasureNext(std::vector<Recipe>& list, const std::string& name);
+  static void JoinPieceClips(std::vector<Recipe>& list);
   static const std::vector<std::shared_ptr<engine::AudioClip>>* Clips(const std::string& name);
   static engine::Rng& _rnd();
 };

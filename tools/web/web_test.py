@@ -159,6 +159,29 @@ def restamp(site, marker):
 SCENE = "(() => { const s = window.splinter.dumpState().scene; return s === 'GameScene' ? s : null; })()"
 
 
+# Each width the loading bar takes before the game is ready, in percent, in order.
+BAR_WIDTHS = """window.barWidths = [];
+new MutationObserver(() => {
+  const fill = document.querySelector('#bar > div');
+  if (!fill || (window.splinter && window.splinter.ready)) return;
+  const width = parseFloat(fill.style.width);
+  if (!isNaN(width) && width !== window.barWidths[window.barWidths.length - 1]) window.barWidths.push(width);
+}).observe(document, {attributes: true, attributeFilter: ['style'], subtree: true});"""
+
+
+def check_start_in_stages(checks, base):
+    # After the download the game starts in stages, the page getting control between them, and
+    # the loading bar's second half follows them to the end before the first frame.
+    with driver.Chromium() as browser:
+        browser.before_page_scripts(BAR_WIDTHS)
+        browser.navigate(base + "/?seed=3")
+        browser.wait_for("window.splinter.ready", timeout=60)
+        widths = browser.evaluate("window.barWidths")
+        stages = [w for w in widths if w > 50]
+        checks.check("the loading bar moves with each stage of the start, up to full before the first frame",
+                     len(stages) >= 5 and stages == sorted(stages) and stages[-1] == 100, f"widths {widths}")
+
+
 def check_split_download(checks, base):
     # The play scene's art is held back on its way: the home screen works without it, PLAY waits
     # for it with the loading bar, then plays. Where it never comes the page says which. No
@@ -684,6 +707,7 @@ def main():
             text = browser.wait_for("document.getElementById('message').textContent", timeout=60)
             checks.check("a bad parameter shows its message", "--start-stage" in text, repr(text))
         check_page_extras(checks, base, os.path.dirname(shot))
+        check_start_in_stages(checks, base)
         check_split_download(checks, base)
         check_split_code(checks, base)
         check_music(checks, base)

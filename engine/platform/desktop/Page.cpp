@@ -4,6 +4,7 @@ namespace engine::Page {
 
 void OnDumpState(std::function<std::string()>) {}
 void OnRecording(std::function<std::string()>) {}
+void StartingUp(size_t, size_t) {}
 void FrameDrawn() {}
 bool SceneDataReady(const std::string&) { return true; }
 bool Vibrate(int) { return false; }

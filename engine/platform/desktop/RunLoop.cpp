@@ -10,4 +10,8 @@ void RunLoop(std::function<std::optional<LoopClock::time_point>()> iteration) {
 
 void IterateAtOnce(bool) {}
 
+bool LoopReturns() { return true; }
+
+void AbandonLoop() {}
+
 }  // namespace engine

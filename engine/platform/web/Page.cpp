@@ -30,6 +30,14 @@ std::function<std::string()>& Recording() {
 
 void OnRecording(std::function<std::string()> recording) { Recording() = std::move(recording); }
 
+void StartingUp(size_t done, size_t total) {
+  EM_ASM(
+      {
+        if (window.splinter && window.splinter.onStarting) window.splinter.onStarting($0, $1);
+      },
+      static_cast<int>(done), static_cast<int>(total));
+}
+
 void FrameDrawn() {
   static bool told = false;
   if (!told) {

@@ -52,13 +52,21 @@
     });
   }
 
+  // Writes each of the index's files with its bytes; each folder is made once, not once a file.
+  function writeFiles(files, bytesOf) {
+    var made = {};
+    files.forEach(function (file) {
+      var folder = file.path.slice(0, file.path.lastIndexOf('/'));
+      if (!made[folder]) FS.mkdirTree(folder);
+      made[folder] = true;
+      FS.writeFile(file.path, bytesOf(file));
+    });
+  }
+
   function place(index, buffer) {
     var bytes = new Uint8Array(buffer);
     if (bytes.length < index.size) throw new Error(piece + '.data is cut short');
-    index.files.forEach(function (file) {
-      FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
-      FS.writeFile(file.path, bytes.subarray(file.start, file.end));
-    });
+    writeFiles(index.files, function (file) { return bytes.subarray(file.start, file.end); });
   }
 
   function bar() { return document.querySelector('#bar > div'); }
@@ -170,10 +178,9 @@
   var onRuntimeInitialized = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     if (!state.ready) {
-      JSON.parse(FS.readFile('/splinter/play.json', {encoding: 'utf8'})).files.forEach(function (file) {
-        FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
-        FS.writeFile(file.path, new Uint8Array(0));
-      });
+      var empty = new Uint8Array(0);
+      writeFiles(JSON.parse(FS.readFile('/splinter/play.json', {encoding: 'utf8'})).files,
+                 function () { return empty; });
     }
     if (onRuntimeInitialized) onRuntimeInitialized();
   };

@@ -18,7 +18,7 @@ namespace {
 using namespace engine;
 using testing_support::SurfacePtr;
 
-std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
+std::vector<unsigned char> ReadSvgFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -81,7 +81,7 @@ const ArtFile kPictures[] = {
 
 TEST(SvgBandsTest, MadeInOneBandItIsSdlImagesOwnPicture) {
   for (const ArtFile& p : kPictures) {
-    const auto svg = ReadFile(std::filesystem::path(SourceDir()) / p.file);
+    const auto svg = ReadSvgFile(std::filesystem::path(SourceDir()) / p.file);
     ASSERT_FALSE(svg.empty()) << p.file;
     const SurfacePtr whole = Whole(svg, p.width, p.height);
     const SurfacePtr banded = InBands(svg, p.width, p.height, 1 << 20);
@@ -96,7 +96,7 @@ TEST(SvgBandsTest, MadeInOneBandItIsSdlImagesOwnPicture) {
 TEST(SvgBandsTest, MadeInBandsOfAnyHeightItDrawsTheSame) {
   for (const ArtFile& p : kPictures)
     for (int rows : {1, 3, 16, 101}) {
-      const auto svg = ReadFile(std::filesystem::path(SourceDir()) / p.file);
+      const auto svg = ReadSvgFile(std::filesystem::path(SourceDir()) / p.file);
       const SurfacePtr whole = Whole(svg, p.width, p.height);
       const SurfacePtr banded = InBands(svg, p.width, p.height, rows);
       const Difference d = Compare(whole.get(), banded.get());
