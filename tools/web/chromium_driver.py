@@ -208,12 +208,27 @@ class Chromium:
         self._events.clear()
         self.call("Page.navigate", {"url": url})
         deadline = time.monotonic() + timeout
+        # The page's load event now comes within a few dozen milliseconds, before the game's code
+        # is asked for, and Chromium sometimes does not report it: a page that says it is
+        # complete at the address asked for has loaded too.
+        next_look = time.monotonic() + 1.0
         while not any(e.get("method") == "Page.loadEventFired" for e in self._events):
-            message = self._read_message(deadline)
+            message = self._read_message(min(deadline, next_look))
             if message is None:
-                raise DriverError(f"{url}: page did not load in {timeout} s")
+                if time.monotonic() >= deadline:
+                    raise DriverError(f"{url}: page did not load in {timeout} s")
+                next_look = time.monotonic() + 1.0
+                if self._loaded(url):
+                    return
+                continue
             if "method" in message:
                 self._events.append(message)
+
+    def _loaded(self, url):
+        looked = self.call("Runtime.evaluate", {"expression": "[document.readyState, location.href]",
+                                                "returnByValue": True})
+        state, href = looked.get("result", {}).get("value") or ["", ""]
+        return state == "complete" and href == url
 
     def evaluate(self, expression, timeout=30):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,

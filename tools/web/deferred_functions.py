@@ -10,7 +10,8 @@ smaller after new code (scripts/web --build-only first). It serves the built pag
 code, instrumented by wasm-split to note each function's first call, and plays two visits of the
 home screen in headless Chromium: a first one on an empty browser (the page hidden and shown
 again, the gift, the knife shop, the settings, the back key, PLAY pressed while the play scene's
-files are held back) and a second one from what the first kept (touches, a mouse click, the Tab
+files are held back) and a second one from what the first kept, with the flags tests and bug
+reports start with (?seed, ?now, ?record; touches, a mouse click, the Tab
 key, and back twice to the page's end screen). Every function neither visit called is listed;
 the rest, and any function the list does not know, stay in the first module. A listed function
 the home screen calls still works: the page fetches the second module the moment it is called
@@ -125,7 +126,8 @@ def main():
                 sys.exit(f"deferred_functions: the tour of the home screen stopped early: {state[0]['scene']}, "
                          f"loading bar {state[1]}, console {[text for _, text in browser.console][-5:]}")
             browser.evaluate("window.splinter.profileSaved()")
-            profiles.append(visit(browser, base, "?seed=4", by_hand=True))
+            # With the flags tests and bug reports start with, whose checks run before the first frame.
+            profiles.append(visit(browser, base, "?seed=4&now=1800000000&record", by_hand=True))
         server.shutdown()
         paths = []
         for i, profile in enumerate(profiles):
