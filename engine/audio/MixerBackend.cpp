@@ -21,40 +21,36 @@ constexpr int kResamplerTailFrames = 4096;
 // The calls the game makes into SDL2_mixer. The desktop game loads the library when it first
 // opens a sound device (on the opener's worker), so a run that never opens one (headless play,
 // the tools) does not map it and the fifty-odd decoder and sound-server libraries it brings,
-// which took about a fifth of a headless launch. The page links it into its code.
+// which took about a fifth of a headless launch. The page links it into its code. Each call is
+// listed once, its field in MixerCalls beside the library's symbol.
+#define SPLINTER_MIXER_CALLS(X)             \
+  X(openAudio, Mix_OpenAudio)               \
+  X(querySpec, Mix_QuerySpec)               \
+  X(allocateChannels, Mix_AllocateChannels) \
+  X(setPostMix, Mix_SetPostMix)             \
+  X(haltChannel, Mix_HaltChannel)           \
+  X(closeAudio, Mix_CloseAudio)             \
+  X(quickLoadRaw, Mix_QuickLoad_RAW)        \
+  X(freeChunk, Mix_FreeChunk)               \
+  X(playing, Mix_Playing)                   \
+  X(volume, Mix_Volume)                     \
+  X(playChannel, Mix_PlayChannel)           \
+  X(pause, Mix_Pause)                       \
+  X(resume, Mix_Resume)
+
 struct MixerCalls {
-  decltype(&Mix_OpenAudio) openAudio = nullptr;
-  decltype(&Mix_QuerySpec) querySpec = nullptr;
-  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
-  decltype(&Mix_SetPostMix) setPostMix = nullptr;
-  decltype(&Mix_HaltChannel) haltChannel = nullptr;
-  decltype(&Mix_CloseAudio) closeAudio = nullptr;
-  decltype(&Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
-  decltype(&Mix_FreeChunk) freeChunk = nullptr;
-  decltype(&Mix_Playing) playing = nullptr;
-  decltype(&Mix_Volume) volume = nullptr;
-  decltype(&Mix_PlayChannel) playChannel = nullptr;
-  decltype(&Mix_Pause) pause = nullptr;
-  decltype(&Mix_Resume) resume = nullptr;
+#define SPLINTER_MIXER_FIELD(field, symbol) decltype(&symbol) field = nullptr;
+  SPLINTER_MIXER_CALLS(SPLINTER_MIXER_FIELD)
+#undef SPLINTER_MIXER_FIELD
   std::string problem;  // why the library could not be used; empty once every call is found
 };
 
 MixerCalls LoadMixer() {
   MixerCalls calls;
 #ifdef __EMSCRIPTEN__
-  calls.openAudio = &Mix_OpenAudio;
-  calls.querySpec = &Mix_QuerySpec;
-  calls.allocateChannels = &Mix_AllocateChannels;
-  calls.setPostMix = &Mix_SetPostMix;
-  calls.haltChannel = &Mix_HaltChannel;
-  calls.closeAudio = &Mix_CloseAudio;
-  calls.quickLoadRaw = &Mix_QuickLoad_RAW;
-  calls.freeChunk = &Mix_FreeChunk;
-  calls.playing = &Mix_Playing;
-  calls.volume = &Mix_Volume;
-  calls.playChannel = &Mix_PlayChannel;
-  calls.pause = &Mix_Pause;
-  calls.resume = &Mix_Resume;
+#define SPLINTER_MIXER_TAKE(field, symbol) calls.field = &symbol;
+  SPLINTER_MIXER_CALLS(SPLINTER_MIXER_TAKE)
+#undef SPLINTER_MIXER_TAKE
 #else
   constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
   void* library = SDL_LoadObject(kLibrary);  // kept to the end of the process
@@ -67,22 +63,13 @@ MixerCalls LoadMixer() {
     if (!found && calls.problem.empty()) calls.problem = std::string(kLibrary) + " has no " + name;
     call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(found);
   };
-  find(calls.openAudio, "Mix_OpenAudio");
-  find(calls.querySpec, "Mix_QuerySpec");
-  find(calls.allocateChannels, "Mix_AllocateChannels");
-  find(calls.setPostMix, "Mix_SetPostMix");
-  find(calls.haltChannel, "Mix_HaltChannel");
-  find(calls.closeAudio, "Mix_CloseAudio");
-  find(calls.quickLoadRaw, "Mix_QuickLoad_RAW");
-  find(calls.freeChunk, "Mix_FreeChunk");
-  find(calls.playing, "Mix_Playing");
-  find(calls.volume, "Mix_Volume");
-  find(calls.playChannel, "Mix_PlayChannel");
-  find(calls.pause, "Mix_Pause");
-  find(calls.resume, "Mix_Resume");
+#define SPLINTER_MIXER_FIND(field, symbol) find(calls.field, #symbol);
+  SPLINTER_MIXER_CALLS(SPLINTER_MIXER_FIND)
+#undef SPLINTER_MIXER_FIND
 #endif
   return calls;
 }
+#undef SPLINTER_MIXER_CALLS
 
 const MixerCalls& Mixer() {
   static const MixerCalls calls = LoadMixer();

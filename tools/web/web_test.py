@@ -169,6 +169,20 @@ new MutationObserver(() => {
 }).observe(document, {attributes: true, attributeFilter: ['style'], subtree: true});"""
 
 
+def play_once_released(browser):
+    """Waits for the play scene after its held files were let through, throws a few knives and
+    returns the scene and the state."""
+    try:
+        scene = browser.wait_for(SCENE, timeout=30)
+    except driver.DriverError:
+        scene = browser.evaluate("window.splinter.dumpState().scene")
+    browser.pump(1.5)
+    for _ in range(6):
+        browser.tap(0.5, 0.8)
+        browser.pump(0.45)
+    return scene, browser.evaluate("window.splinter.dumpState()") or {}
+
+
 def check_start_in_stages(checks, base):
     # After the download the game starts in stages, the page getting control between them, and
     # the loading bar's second half follows them to the end before the first frame.
@@ -210,15 +224,7 @@ def check_split_download(checks, base):
                    browser.evaluate("getComputedStyle(document.getElementById('loading')).display"), len(held))
         for request in held:
             browser.send("Fetch.continueRequest", {"requestId": request})
-        try:
-            scene = browser.wait_for(SCENE, timeout=30)
-        except driver.DriverError:
-            scene = browser.evaluate("window.splinter.dumpState().scene")
-        browser.pump(1.5)
-        for _ in range(6):
-            browser.tap(0.5, 0.8)
-            browser.pump(0.45)
-        state = browser.evaluate("window.splinter.dumpState()") or {}
+        scene, state = play_once_released(browser)
         unmade = [text for _, text in browser.console if "sprite \"" in text]
         checks.check("PLAY waits for the play scene's art behind the loading bar, then plays",
                      waiting == ("HomeScene", "block", 1) and scene == "GameScene"
@@ -279,15 +285,7 @@ def check_split_code(checks, base):
             recording = e
         early = browser.evaluate("Module.splinterPlayData.code.early")
         browser.evaluate("window.splinterHeld.forEach((release) => release())")
-        try:
-            scene = browser.wait_for(SCENE, timeout=30)
-        except driver.DriverError:
-            scene = browser.evaluate("window.splinter.dumpState().scene")
-        browser.pump(1.5)
-        for _ in range(6):
-            browser.tap(0.5, 0.8)
-            browser.pump(0.45)
-        state = browser.evaluate("window.splinter.dumpState()") or {}
+        scene, state = play_once_released(browser)
         checks.check("a call into the code that follows before it came fetches it at once and goes on; "
                      "PLAY then plays",
                      isinstance(recording, str) and early == 1 and scene == "GameScene" and state.get("score", 0) > 0,
